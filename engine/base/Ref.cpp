@@ -1,0 +1,56 @@
+#include "base/Ref.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace lark {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    assert(refs_ > 0 && "retain of a released object");
+    ++refs_;
+}
+
+void Ref::release() {
+    assert(refs_ > 0 && "release of a released object");
+    if (--refs_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+namespace {
+std::vector<std::unique_ptr<AutoreleasePool>>& poolStack() {
+    static std::vector<std::unique_ptr<AutoreleasePool>> pools;
+    if (pools.empty()) pools.push_back(std::make_unique<AutoreleasePool>());
+    return pools;
+}
+}  // namespace
+
+AutoreleasePool& AutoreleasePool::current() { return *poolStack().back(); }
+
+void AutoreleasePool::push() { poolStack().push_back(std::make_unique<AutoreleasePool>()); }
+
+void AutoreleasePool::pop() {
+    auto& pools = poolStack();
+    if (pools.size() <= 1) return;
+    pools.back()->drain();
+    pools.pop_back();
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> draining;
+    draining.swap(objects_);
+    for (Ref* object : draining) object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace lark
