@@ -1,11 +1,11 @@
 #include <jni.h>
 
-// The host loads libpicnic.so; the virtual machine is kept for the device services bridge.
-namespace {
-JavaVM* gVm = nullptr;
-}
+#include "utils/Kel_JNI_Helper.h"
 
+// The host loads libpicnic.so: keep its virtual machine for the device services bridge.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    gVm = vm;
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) env = nullptr;
+    Kel_JNI_Helper::getInstance()->init(env);
     return JNI_VERSION_1_4;
 }

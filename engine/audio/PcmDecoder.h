@@ -1,0 +1,30 @@
+#pragma once
+// Decoding of a whole sound file into interleaved signed 16-bit PCM, through FFmpeg.
+//
+// The mixer plays raw PCM at its own rate and channel count; files it cannot read itself (AAC in
+// an .m4a container above all) are decoded here, resampled and remixed to that format in one go.
+// The result is plain bytes the caller owns; nothing is kept between calls.
+//
+//     PcmFormat format{44100, 2};
+//     std::vector<uint8_t> pcm;
+//     std::string error;
+//     if (!decodeToPcm("sound/eat.m4a", format, pcm, &error)) lark::log("%s", error.c_str());
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lark {
+
+/// The output layout: native-endian signed 16-bit samples, interleaved.
+struct PcmFormat {
+    int sampleRate = 44100;
+    int channels = 2;
+    int bytesPerFrame() const { return channels * 2; }
+};
+
+/// Replaces `out` with the decoded file. Returns false, with a one-line reason in `*error` when
+/// given, if the file is missing, holds no audio stream or cannot be decoded; `out` is then empty.
+bool decodeToPcm(const std::string& path, const PcmFormat& format, std::vector<uint8_t>& out,
+                 std::string* error = nullptr);
+
+}  // namespace lark

@@ -1,0 +1,240 @@
+#include "input/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+
+namespace lark {
+
+namespace {
+bool contains(const std::vector<Touch*>& touches, const Touch* touch) {
+    return std::find(touches.begin(), touches.end(), touch) != touches.end();
+}
+void erase(std::vector<Touch*>& touches, const Touch* touch) {
+    touches.erase(std::remove(touches.begin(), touches.end(), touch), touches.end());
+}
+}  // namespace
+
+TouchDispatcher* TouchDispatcher::instance() {
+    static TouchDispatcher dispatcher;
+    return &dispatcher;
+}
+
+TouchDispatcher::Entry* TouchDispatcher::findEntry(const TouchListener* listener) {
+    for (auto& e : entries_)
+        if (e.listener == listener && !e.removed) return &e;
+    return nullptr;
+}
+
+const TouchDispatcher::Entry* TouchDispatcher::findEntry(const TouchListener* listener) const {
+    for (auto& e : entries_)
+        if (e.listener == listener && !e.removed) return &e;
+    return nullptr;
+}
+
+const TouchDispatcher::Entry* TouchDispatcher::findPending(const TouchListener* listener) const {
+    for (auto& e : pendingAdds_)
+        if (e.listener == listener) return &e;
+    return nullptr;
+}
+
+void TouchDispatcher::addTargetedListener(TouchListener* listener, int priority, bool swallows) {
+    if (!listener) return;
+    if (findEntry(listener) || findPending(listener)) {
+        log("TouchDispatcher: listener %p is already registered", static_cast<void*>(listener));
+        return;
+    }
+    Entry entry{listener, priority, swallows, false, nextOrder_++, {}};
+    if (dispatching_) {
+        pendingAdds_.push_back(std::move(entry));
+        return;
+    }
+    entries_.push_back(std::move(entry));
+    sortEntries();
+}
+
+void TouchDispatcher::removeListener(TouchListener* listener) {
+    if (!listener) return;
+    pendingAdds_.erase(std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
+                                      [&](const Entry& e) { return e.listener == listener; }),
+                       pendingAdds_.end());
+    pendingPriorities_.erase(
+        std::remove_if(pendingPriorities_.begin(), pendingPriorities_.end(),
+                       [&](const PendingPriority& p) { return p.listener == listener; }),
+        pendingPriorities_.end());
+    if (dispatching_) {
+        // The vector being walked must keep its shape; the entry goes when the walk ends.
+        if (Entry* e = findEntry(listener)) {
+            e->removed = true;
+            e->claimed.clear();
+        }
+        return;
+    }
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.listener == listener; }),
+                   entries_.end());
+}
+
+void TouchDispatcher::removeAllListeners() {
+    pendingAdds_.clear();
+    pendingPriorities_.clear();
+    if (dispatching_) {
+        for (auto& e : entries_) {
+            e.removed = true;
+            e.claimed.clear();
+        }
+        return;
+    }
+    entries_.clear();
+}
+
+void TouchDispatcher::setPriority(TouchListener* listener, int priority) {
+    for (auto& e : pendingAdds_) {
+        if (e.listener == listener) {
+            e.priority = priority;
+            return;
+        }
+    }
+    Entry* e = findEntry(listener);
+    if (!e) return;
+    if (dispatching_) {
+        pendingPriorities_.push_back({listener, priority});
+        return;
+    }
+    e->priority = priority;
+    sortEntries();
+}
+
+bool TouchDispatcher::hasListener(const TouchListener* listener) const {
+    return findEntry(listener) || findPending(listener);
+}
+
+int TouchDispatcher::listenerCount() const {
+    int n = static_cast<int>(pendingAdds_.size());
+    for (auto& e : entries_)
+        if (!e.removed) ++n;
+    return n;
+}
+
+Touch* TouchDispatcher::touchForId(int id) const {
+    for (Touch* t : touches_)
+        if (t->id() == id) return t;
+    return nullptr;
+}
+
+void TouchDispatcher::sortEntries() {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+    });
+}
+
+void TouchDispatcher::applyPending() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const Entry& e) { return e.removed; }),
+                   entries_.end());
+    for (auto& p : pendingPriorities_)
+        if (Entry* e = findEntry(p.listener)) e->priority = p.priority;
+    pendingPriorities_.clear();
+    for (auto& e : pendingAdds_) entries_.push_back(std::move(e));
+    pendingAdds_.clear();
+    sortEntries();
+}
+
+void TouchDispatcher::endDispatch() {
+    if (--dispatching_ == 0) applyPending();
+}
+
+void TouchDispatcher::dispatchBegan(Touch* touch) {
+    ++dispatching_;
+    // Indexes, not iterators: a listener may re-enter the dispatcher from its callback.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].removed) continue;
+        bool claims = entries_[i].listener->touchBegan(touch);
+        Entry& e = entries_[i];
+        if (!claims || e.removed) continue;
+        // The touch may have ended inside the callback (a re-entrant end).
+        if (!contains(touches_, touch)) break;
+        e.claimed.push_back(touch);
+        if (e.swallows) break;
+    }
+    endDispatch();
+}
+
+void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase) {
+    ++dispatching_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.removed || !contains(e.claimed, touch)) continue;
+        if (phase != Phase::Moved) erase(e.claimed, touch);
+        TouchListener* listener = e.listener;
+        switch (phase) {
+            case Phase::Moved: listener->touchMoved(touch); break;
+            case Phase::Ended: listener->touchEnded(touch); break;
+            case Phase::Cancelled: listener->touchCancelled(touch); break;
+        }
+    }
+    endDispatch();
+}
+
+void TouchDispatcher::releaseTouch(Touch* touch) {
+    for (auto& e : entries_) erase(e.claimed, touch);
+    erase(touches_, touch);
+    touch->release();
+}
+
+void TouchDispatcher::touchesBegan(int id, Vec2 point) {
+    if (!dispatchEvents_) return;
+    if (Touch* old = touchForId(id)) {
+        log("TouchDispatcher: finger %d began again; cancelling its old touch", id);
+        dispatchClaimed(old, Phase::Cancelled);
+        releaseTouch(old);
+    }
+    Touch* touch = new Touch(id, point);
+    touches_.push_back(touch);
+    touch->retain();  // alive for the whole dispatch even if a re-entrant end releases it
+    dispatchBegan(touch);
+    // A touch nobody claimed has no one to hear it: forget it at once.
+    bool claimed = false;
+    for (auto& e : entries_)
+        if (contains(e.claimed, touch)) claimed = true;
+    if (!claimed && contains(touches_, touch)) releaseTouch(touch);
+    touch->release();
+}
+
+void TouchDispatcher::touchesMoved(int id, Vec2 point) {
+    Touch* touch = touchForId(id);
+    if (!touch) return;
+    touch->moveTo(point);
+    touch->retain();
+    dispatchClaimed(touch, Phase::Moved);
+    touch->release();
+}
+
+void TouchDispatcher::touchesEnded(int id, Vec2 point) {
+    Touch* touch = touchForId(id);
+    if (!touch) return;
+    touch->moveTo(point);
+    touch->retain();
+    dispatchClaimed(touch, Phase::Ended);
+    if (contains(touches_, touch)) releaseTouch(touch);
+    touch->release();
+}
+
+void TouchDispatcher::touchesCancelled(int id, Vec2 point) {
+    Touch* touch = touchForId(id);
+    if (!touch) return;
+    touch->moveTo(point);
+    touch->retain();
+    dispatchClaimed(touch, Phase::Cancelled);
+    if (contains(touches_, touch)) releaseTouch(touch);
+    touch->release();
+}
+
+void TouchDispatcher::cancelAllTouches() {
+    while (!touches_.empty()) {
+        Touch* touch = touches_.front();
+        touchesCancelled(touch->id(), touch->location());
+    }
+}
+
+}  // namespace lark

@@ -1,0 +1,93 @@
+#pragma once
+// Targeted single-touch dispatch: each finger is offered to listeners one by one.
+//
+// A new touch is offered in priority order (lower values first; equal priorities in order of
+// registration). A listener that answers true from `touchBegan` claims the touch and alone
+// hears its moves, end or cancellation; a claimant registered as swallowing keeps the touch
+// from being offered to later listeners. Listeners added, removed or re-prioritised while a
+// touch is being dispatched take effect once that dispatch is over, except that a removed
+// listener is never called again, not even by the dispatch in progress.
+//
+// The dispatcher owns the Touch objects of the claimed fingers that are down (a touch nobody
+// claims is forgotten at once) and only points to listeners; a listener removes itself
+// before it is destroyed (removal drops its claims).
+//
+//     auto* d = lark::TouchDispatcher::instance();
+//     d->addTargetedListener(this, -128, true);   // on entering the stage
+//     d->removeListener(this);                    // on leaving it
+//     d->touchesBegan(0, {100, 200});             // the view, in points
+#include <vector>
+
+#include "base/Geometry.h"
+#include "input/Touch.h"
+
+namespace lark {
+
+class TouchDispatcher {
+public:
+    static TouchDispatcher* instance();
+
+    /// Registers `listener`; a listener already registered keeps its place (logged).
+    void addTargetedListener(TouchListener* listener, int priority, bool swallowsTouches);
+    /// Unregisters `listener` and drops its claims; it hears nothing more. Unknown: no-op.
+    void removeListener(TouchListener* listener);
+    void removeAllListeners();
+    /// New priority; the listener keeps its registration order among equals.
+    void setPriority(TouchListener* listener, int priority);
+    /// Registered, counting changes that are waiting for the dispatch in progress.
+    bool hasListener(const TouchListener* listener) const;
+    /// Number of registered listeners (as hasListener counts them).
+    int listenerCount() const;
+
+    /// The four finger events, `id` naming the finger, `point` in design points.
+    /// A began for a finger already down cancels the old touch first; moves and ends of
+    /// an unknown finger are ignored.
+    void touchesBegan(int id, Vec2 point);
+    void touchesMoved(int id, Vec2 point);
+    void touchesEnded(int id, Vec2 point);
+    void touchesCancelled(int id, Vec2 point);
+    /// Cancels every finger that is down (the application lost the screen).
+    void cancelAllTouches();
+
+    /// False: new fingers are ignored; fingers already down still move and end as usual.
+    void setDispatchEvents(bool on) { dispatchEvents_ = on; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
+    /// The touch of a claimed finger that is down, or null.
+    Touch* touchForId(int id) const;
+
+private:
+    enum class Phase { Moved, Ended, Cancelled };
+    struct Entry {
+        TouchListener* listener;
+        int priority;
+        bool swallows;
+        bool removed;
+        long order;                    // registration sequence, breaks priority ties
+        std::vector<Touch*> claimed;   // touches this listener claimed, not retained
+    };
+    struct PendingPriority {
+        TouchListener* listener;
+        int priority;
+    };
+
+    TouchDispatcher() = default;
+    void dispatchBegan(Touch* touch);
+    void dispatchClaimed(Touch* touch, Phase phase);
+    void endDispatch();
+    void applyPending();
+    void sortEntries();
+    Entry* findEntry(const TouchListener* listener);
+    const Entry* findEntry(const TouchListener* listener) const;
+    const Entry* findPending(const TouchListener* listener) const;
+    void releaseTouch(Touch* touch);
+
+    std::vector<Entry> entries_;        // sorted by (priority, order)
+    std::vector<Entry> pendingAdds_;
+    std::vector<PendingPriority> pendingPriorities_;
+    std::vector<Touch*> touches_;       // fingers that are down, retained
+    long nextOrder_ = 0;
+    int dispatching_ = 0;
+    bool dispatchEvents_ = true;
+};
+
+}  // namespace lark

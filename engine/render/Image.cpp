@@ -1,0 +1,363 @@
+#include "render/Image.h"
+
+#include <png.h>
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/Log.h"
+
+namespace lark {
+
+namespace {
+
+// Larger pictures are refused as malformed rather than allocated.
+constexpr int kMaxSide = 16384;
+
+bool sizeAcceptable(long w, long h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
+
+std::string lowerExtension(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+
+}  // namespace
+
+// libjpeg reports errors by longjmp. Everything the jump must leave intact lives in a job
+// owned by the caller, and the functions that call setjmp hold no objects with destructors.
+struct JpegDecoding {
+    jpeg_decompress_struct info;
+    JpegError error;
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    Image* image = nullptr;
+};
+
+struct JpegEncoding {
+    jpeg_compress_struct info;
+    JpegError error;
+    const Image* image = nullptr;
+    int quality = 90;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+};
+
+bool Image::runJpegDecoding(JpegDecoding& job) {
+    jpeg_decompress_struct& info = job.info;
+    info.err = jpeg_std_error(&job.error.manager);
+    job.error.manager.error_exit = jpegErrorExit;
+    job.error.manager.emit_message = jpegSilence;
+    jpeg_create_decompress(&info);
+    if (setjmp(job.error.jump)) {
+        log("Image: JPEG data: %s", job.error.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, job.bytes, static_cast<unsigned long>(job.length));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    if (!sizeAcceptable(info.image_width, info.image_height)) {
+        log("Image: JPEG of %ux%u refused", info.image_width, info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    Image& image = *job.image;
+    image.width_ = static_cast<int>(info.output_width);
+    image.height_ = static_cast<int>(info.output_height);
+    image.pixels_.resize(static_cast<size_t>(image.width_) * image.height_ * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &image.pixels_[static_cast<size_t>(info.output_scanline) * image.width_ * 4];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    image.hasAlpha_ = false;
+    return true;
+}
+
+bool Image::runJpegEncoding(JpegEncoding& job) {
+    jpeg_compress_struct& info = job.info;
+    info.err = jpeg_std_error(&job.error.manager);
+    job.error.manager.error_exit = jpegErrorExit;
+    job.error.manager.emit_message = jpegSilence;
+    jpeg_create_compress(&info);
+    if (setjmp(job.error.jump)) {
+        log("Image: JPEG encoding: %s", job.error.message);
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    const Image& image = *job.image;
+    jpeg_mem_dest(&info, &job.buffer, &job.size);
+    info.image_width = static_cast<JDIMENSION>(image.width_);
+    info.image_height = static_cast<JDIMENSION>(image.height_);
+    // The fourth byte of each pixel (alpha) is skipped by the encoder.
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, job.quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(
+            &image.pixels_[static_cast<size_t>(info.next_scanline) * image.width_ * 4]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+void Image::clear() {
+    pixels_.clear();
+    width_ = height_ = 0;
+    hasAlpha_ = false;
+}
+
+Image::FileFormat Image::detectFormat(const uint8_t* bytes, size_t length) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes && length >= 8 && std::memcmp(bytes, kPng, 8) == 0) return FileFormat::Png;
+    if (bytes && length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return FileFormat::Jpeg;
+    return FileFormat::Unknown;
+}
+
+bool Image::readFile(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool Image::writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("Image: cannot write %s", path.c_str());
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    log("Image: writing %s failed", path.c_str());
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool Image::initWithFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, bytes)) {
+        clear();
+        log("Image: cannot read %s", path.c_str());
+        return false;
+    }
+    if (!initWithData(bytes.data(), bytes.size())) {
+        log("Image: cannot decode %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithData(const uint8_t* bytes, size_t length) {
+    clear();
+    switch (detectFormat(bytes, length)) {
+        case FileFormat::Png: return decodePng(bytes, length);
+        case FileFormat::Jpeg: return decodeJpeg(bytes, length);
+        case FileFormat::Unknown: break;
+    }
+    log("Image: data is neither PNG nor JPEG (%zu bytes)", length);
+    return false;
+}
+
+bool Image::initWithRgba(const uint8_t* rgba, int width, int height) {
+    clear();
+    if (!rgba || !sizeAcceptable(width, height)) {
+        log("Image: invalid raw image %dx%d", width, height);
+        return false;
+    }
+    pixels_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    width_ = width;
+    height_ = height;
+    hasAlpha_ = true;
+    return true;
+}
+
+bool Image::initWithColor(int width, int height, Color4B color) {
+    clear();
+    if (!sizeAcceptable(width, height)) {
+        log("Image: invalid size %dx%d", width, height);
+        return false;
+    }
+    pixels_.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = color.r;
+        pixels_[i + 1] = color.g;
+        pixels_[i + 2] = color.b;
+        pixels_[i + 3] = color.a;
+    }
+    width_ = width;
+    height_ = height;
+    hasAlpha_ = true;
+    return true;
+}
+
+Color4B Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::flipVertically() {
+    size_t stride = static_cast<size_t>(width_) * 4;
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels_.begin() + top * stride, pixels_.begin() + (top + 1) * stride,
+                         pixels_.begin() + bottom * stride);
+}
+
+bool Image::decodePng(const uint8_t* bytes, size_t length) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes, length)) {
+        log("Image: PNG header: %s", png.message);
+        return false;
+    }
+    if (!sizeAcceptable(png.width, png.height)) {
+        log("Image: PNG of %ux%u refused", png.width, png.height);
+        png_image_free(&png);
+        return false;
+    }
+    bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0 || (png.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    png.format = PNG_FORMAT_RGBA;
+    pixels_.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels_.data(), 0, nullptr)) {
+        log("Image: PNG data: %s", png.message);
+        png_image_free(&png);
+        clear();
+        return false;
+    }
+    width_ = static_cast<int>(png.width);
+    height_ = static_cast<int>(png.height);
+    hasAlpha_ = alpha;
+    return true;
+}
+
+bool Image::decodeJpeg(const uint8_t* bytes, size_t length) {
+    JpegDecoding job;
+    job.bytes = bytes;
+    job.length = length;
+    job.image = this;
+    if (runJpegDecoding(job)) return true;
+    clear();
+    return false;
+}
+
+bool Image::encodePng(std::vector<uint8_t>& out, bool withAlpha) const {
+    out.clear();
+    if (empty()) return false;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width_);
+    png.height = static_cast<png_uint_32>(height_);
+    std::vector<uint8_t> rgb;
+    const uint8_t* source = pixels_.data();
+    if (withAlpha) {
+        png.format = PNG_FORMAT_RGBA;
+    } else {
+        png.format = PNG_FORMAT_RGB;
+        rgb.resize(static_cast<size_t>(width_) * height_ * 3);
+        for (size_t i = 0, j = 0; i < pixels_.size(); i += 4, j += 3) std::memcpy(&rgb[j], &pixels_[i], 3);
+        source = rgb.data();
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, source, 0, nullptr)) {
+        log("Image: PNG size: %s", png.message);
+        return false;
+    }
+    out.resize(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, source, 0, nullptr)) {
+        log("Image: PNG encoding: %s", png.message);
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+bool Image::encodeJpeg(std::vector<uint8_t>& out, int quality) const {
+    out.clear();
+    if (empty()) return false;
+    if (quality < 1 || quality > 100) {
+        log("Image: JPEG quality %d clamped", quality);
+        quality = quality < 1 ? 1 : 100;
+    }
+    JpegEncoding job;
+    job.image = this;
+    job.quality = quality;
+    bool ok = runJpegEncoding(job);
+    if (ok) out.assign(job.buffer, job.buffer + job.size);
+    std::free(job.buffer);
+    return ok;
+}
+
+bool Image::savePng(const std::string& path, bool withAlpha) const {
+    std::vector<uint8_t> bytes;
+    if (!encodePng(bytes, withAlpha)) {
+        log("Image: nothing to save to %s", path.c_str());
+        return false;
+    }
+    return writeFileAtomically(path, bytes);
+}
+
+bool Image::saveJpeg(const std::string& path, int quality) const {
+    std::vector<uint8_t> bytes;
+    if (!encodeJpeg(bytes, quality)) {
+        log("Image: nothing to save to %s", path.c_str());
+        return false;
+    }
+    return writeFileAtomically(path, bytes);
+}
+
+bool Image::saveToFile(const std::string& path, bool withAlpha) const {
+    std::string ext = lowerExtension(path);
+    if (ext == "png") return savePng(path, withAlpha);
+    if (ext == "jpg" || ext == "jpeg") return saveJpeg(path);
+    log("Image: unknown image format for %s", path.c_str());
+    return false;
+}
+
+}  // namespace lark

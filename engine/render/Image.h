@@ -1,0 +1,91 @@
+#pragma once
+// A picture in memory: RGBA8 with straight (not premultiplied) alpha, rows top-down.
+//
+// Images are decoded from PNG (libpng) or JPEG (libjpeg-turbo) files or bytes, chosen by the
+// bytes' signature, never by the file name. They are saved as PNG (with or without the alpha
+// channel) or JPEG (colour only, quality 1..100). Saving writes a temporary file beside the
+// target, syncs it and renames it over the target, so an interrupted save leaves either the
+// old file or the new one.
+//
+// An Image owns its pixels and nothing else; it does not touch OpenGL, so it can be used
+// without a context (the desktop runner uses it for screenshots). Texture2D uploads it.
+//
+//     lark::Image* img = new lark::Image();
+//     if (img->initWithFile("/abs/path/cake.png")) {
+//         img->flipVertically();
+//         img->saveToFile("/tmp/cake.jpg", false);   // by extension: JPEG
+//     }
+//     img->release();
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Ref.h"
+
+namespace lark {
+
+struct JpegDecoding;
+struct JpegEncoding;
+
+class Image : public Ref {
+public:
+    enum class FileFormat { Png, Jpeg, Unknown };
+
+    Image() = default;
+
+    /// Decodes a PNG or JPEG file. False (with a log line naming the file) on failure; the
+    /// image is then empty.
+    bool initWithFile(const std::string& path);
+    /// Decodes PNG or JPEG bytes.
+    bool initWithData(const uint8_t* bytes, size_t length);
+    /// Copies w x h RGBA8 pixels, rows top-down, straight alpha.
+    bool initWithRgba(const uint8_t* rgba, int width, int height);
+    /// A w x h image filled with one colour.
+    bool initWithColor(int width, int height, Color4B color);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
+    /// True when the source had an alpha channel (PNG with alpha, or raw RGBA given in memory).
+    bool hasAlpha() const { return hasAlpha_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& pixels() { return pixels_; }
+    /// Pixel (x, y), y counted from the top; transparent black outside the image.
+    Color4B pixelAt(int x, int y) const;
+    size_t byteSize() const { return pixels_.size(); }
+
+    /// Turns the picture upside down (GL reads rows bottom-up).
+    void flipVertically();
+
+    /// Saves by the file's extension: ".png" (alpha kept when `withAlpha`), ".jpg"/".jpeg"
+    /// (colour only). Anything else is refused with a log line.
+    bool saveToFile(const std::string& path, bool withAlpha = true) const;
+    bool savePng(const std::string& path, bool withAlpha) const;
+    bool saveJpeg(const std::string& path, int quality = 90) const;
+
+    /// Encoders into memory (the file savers use them).
+    bool encodePng(std::vector<uint8_t>& out, bool withAlpha) const;
+    bool encodeJpeg(std::vector<uint8_t>& out, int quality) const;
+
+    static FileFormat detectFormat(const uint8_t* bytes, size_t length);
+    /// Reads a whole file; false when it cannot be opened or read.
+    static bool readFile(const std::string& path, std::vector<uint8_t>& out);
+    /// Writes bytes to `path` through a synced temporary file and a rename.
+    static bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+private:
+    bool decodePng(const uint8_t* bytes, size_t length);
+    bool decodeJpeg(const uint8_t* bytes, size_t length);
+    void clear();
+    static bool runJpegDecoding(JpegDecoding& job);
+    static bool runJpegEncoding(JpegEncoding& job);
+
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+};
+
+}  // namespace lark

@@ -1,0 +1,95 @@
+#pragma once
+// A texture you can draw nodes into: photos of the screen, painting, erasing.
+//
+// Drawing: between `begin()` (or `beginWithClear`) and `end()`, whatever is drawn goes into
+// the texture instead of the screen. `drawNode(node)` draws a node and its children there as
+// if the node stood at the root: its own position, scale and rotation count, its parent's do
+// not. World points map 1:1 to texture pixels, origin bottom-left, so a node at (x, y) lands
+// on pixel (x, y) of the texture.
+//
+//     rt->begin();
+//     rt->drawNode(Director::instance()->runningScene());   // a photo of the screen
+//     rt->end();
+//     lark::Image* photo = rt->newImage();                  // upright; caller releases
+//     photo->saveToFile(path, false);
+//     photo->release();
+//
+// Erasing: draw a sprite with BlendFunc::erase() (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) and the
+// texture is cleared wherever that sprite is opaque (kept where it is transparent).
+//
+// Showing: the render texture is a node of its size, anchored at its centre, whose child
+// `sprite()` shows the texture upright (flipped vertically, since GL rows run bottom-up).
+// The texture itself works for any sprite; such a sprite needs setFlipY(true) to be upright.
+//
+// Readback: `newImage()` returns straight-alpha RGBA (colours divided by alpha again), rows
+// top-down when `flipped` (upright), bottom-up otherwise.
+//
+// Context loss: while observing (the default) the render texture keeps a copy of its pixels
+// when "event_come_to_background" is posted, so a recreated context gets them back; the
+// copy is dropped on "event_come_to_foreground". `setKeepsContentOnContextLoss(false)`
+// stops observing both (the observer is this object, for NotificationCenter too); the
+// content then comes back transparent.
+//
+// Ownership: owns its framebuffer object, texture and sprite. Drawing goes through the
+// current renderer (Renderer::current()).
+#include <string>
+
+#include "base/Color.h"
+#include "render/GL.h"
+#include "scene/Node.h"
+
+namespace lark {
+
+class Image;
+class Renderer;
+class Sprite;
+class Texture2D;
+
+class RenderTexture : public Node {
+public:
+    static constexpr const char* kBackgroundNotification = "event_come_to_background";
+    static constexpr const char* kForegroundNotification = "event_come_to_foreground";
+
+    /// A transparent w x h texture (points = pixels); null (logged) when the size is not
+    /// positive or the framebuffer cannot be made.
+    static RenderTexture* create(int width, int height);
+
+    RenderTexture();
+    ~RenderTexture() override;
+    bool init(int width, int height);
+
+    void begin();
+    /// begin(), then the whole texture is cleared to the colour (components 0..1).
+    void beginWithClear(float r, float g, float b, float a);
+    void end();
+    /// Clears the whole texture to the colour, outside begin/end.
+    void clear(float r, float g, float b, float a);
+    /// Draws `node` (and its subtree) into the texture; only between begin() and end().
+    void drawNode(Node* node);
+
+    Sprite* sprite() const { return sprite_; }
+    Texture2D* texture() const { return texture_; }
+
+    /// The content read back (see above); null on failure. The caller releases it.
+    Image* newImage(bool flipped = true);
+    /// PNG or JPEG by extension; a relative name goes to the writable directory.
+    bool saveToFile(const std::string& path, bool withAlpha = true);
+
+    void setKeepsContentOnContextLoss(bool keep);
+    bool keepsContentOnContextLoss() const { return observing_; }
+
+private:
+    bool ensureFramebuffer();
+    void snapshot();
+
+    GLuint framebuffer_ = 0;
+    unsigned attachedUpload_ = 0;   // the texture upload the framebuffer was made with
+    Texture2D* texture_ = nullptr;
+    Sprite* sprite_ = nullptr;
+    Renderer* renderer_ = nullptr;  // while between begin and end
+    int width_ = 0;
+    int height_ = 0;
+    bool observing_ = false;
+};
+
+}  // namespace lark

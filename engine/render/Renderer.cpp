@@ -1,0 +1,395 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/Log.h"
+#include "render/ShaderCache.h"
+#include "render/ShaderProgram.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "scene/Node.h"
+#include "scene/View.h"
+
+namespace lark {
+
+namespace {
+
+Renderer* gCurrent = nullptr;
+// Programs remember the serial of the projection they hold; serials are unique across
+// renderers and contexts so a program never keeps a stale matrix.
+unsigned gProjectionSerial = 0;
+
+Rect intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX());
+    float y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX());
+    float y1 = std::min(a.maxY(), b.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    queue_.resize(kBatchCapacity);
+    scissors_.reserve(16);
+    targets_.reserve(4);
+}
+
+Renderer::~Renderer() {
+    if (view_) view_->setScissorHook(nullptr);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Renderer* Renderer::current() { return gCurrent; }
+
+void Renderer::flushIfPending(const ShaderProgram* program) {
+    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedProgram_ == program) gCurrent->flush();
+}
+
+void Renderer::flushIfPendingTexture(GLuint name) {
+    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedTexture_ == name) gCurrent->flush();
+}
+
+bool Renderer::createBuffers() {
+    std::vector<GLushort> indices(static_cast<size_t>(kBatchCapacity) * 6);
+    for (int i = 0; i < kBatchCapacity; ++i) {
+        auto base = static_cast<GLushort>(i * 4);
+        GLushort* q = &indices[static_cast<size_t>(i) * 6];
+        // bl, br, tl and tl, br, tr
+        q[0] = base;
+        q[1] = static_cast<GLushort>(base + 1);
+        q[2] = static_cast<GLushort>(base + 2);
+        q[3] = static_cast<GLushort>(base + 2);
+        q[4] = static_cast<GLushort>(base + 1);
+        q[5] = static_cast<GLushort>(base + 3);
+    }
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kBatchCapacity, nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    return !gl::checkError("Renderer buffers");
+}
+
+bool Renderer::init() {
+    gCurrent = this;
+    if (!isReady() && !createBuffers()) return false;
+    if (!ShaderCache::instance()->loadDefaultShaders()) return false;
+    restoreDefaults();
+    return true;
+}
+
+void Renderer::setView(View* view) {
+    if (view_ == view) return;
+    if (view_) view_->setScissorHook(nullptr);
+    view_ = view;
+    if (view_)
+        view_->setScissorHook([this](bool enabled, const Rect& pixels) { onViewScissor(enabled, pixels); });
+}
+
+void Renderer::setFrameSize(int width, int height) {
+    frameWidth_ = width;
+    frameHeight_ = height;
+}
+
+// --- screen and projection ----------------------------------------------------------------
+
+void Renderer::setOrtho(float width, float height) {
+    // Column-major orthographic projection of [0, w] x [0, h] x [-1024, 1024].
+    std::memset(projection_, 0, sizeof projection_);
+    const float nearZ = -1024, farZ = 1024;
+    projection_[0] = width > 0 ? 2 / width : 1;
+    projection_[5] = height > 0 ? 2 / height : 1;
+    projection_[10] = -2 / (farZ - nearZ);
+    projection_[12] = -1;
+    projection_[13] = -1;
+    projection_[14] = -(farZ + nearZ) / (farZ - nearZ);
+    projection_[15] = 1;
+    projectionSerial_ = ++gProjectionSerial;
+}
+
+void Renderer::applyScreen() {
+    framebuffer_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (view_) {
+        viewport_ = view_->viewport();
+        points_ = view_->designResolutionSize();
+    } else {
+        viewport_ = Rect(0, 0, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+        points_ = Size(static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+    }
+    glViewport(static_cast<GLint>(std::lround(viewport_.origin.x)),
+               static_cast<GLint>(std::lround(viewport_.origin.y)),
+               static_cast<GLsizei>(std::lround(viewport_.size.width)),
+               static_cast<GLsizei>(std::lround(viewport_.size.height)));
+    setOrtho(points_.width, points_.height);
+}
+
+Rect Renderer::pointsToPixels(const Rect& p) const {
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    float x0 = std::round(viewport_.origin.x + p.minX() * sx);
+    float y0 = std::round(viewport_.origin.y + p.minY() * sy);
+    float x1 = std::round(viewport_.origin.x + p.maxX() * sx);
+    float y1 = std::round(viewport_.origin.y + p.maxY() * sy);
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+// --- frames -------------------------------------------------------------------------------
+
+void Renderer::beginFrame() {
+    gCurrent = this;
+    queued_ = 0;
+    drawCalls_ = 0;
+    quads_ = 0;
+    if (!targets_.empty()) {
+        log("Renderer: a render target was left open; closing it");
+        targets_.clear();
+    }
+    scissors_.clear();
+    scissorBase_ = 0;
+    if (view_ && view_->isScissorEnabled()) {
+        applyingViewScissor_ = true;
+        view_->disableScissor();
+        applyingViewScissor_ = false;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int fw = frameWidth_, fh = frameHeight_;
+    if (view_) {
+        fw = static_cast<int>(view_->frameSize().width);
+        fh = static_cast<int>(view_->frameSize().height);
+    }
+    glViewport(0, 0, fw, fh);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyScreen();
+}
+
+void Renderer::endFrame() {
+    flush();
+    if (!targets_.empty()) {
+        log("Renderer: a render target was left open at the end of the frame");
+        while (!targets_.empty()) popRenderTarget();
+    }
+    lastDrawCalls_ = drawCalls_;
+    lastQuads_ = quads_;
+}
+
+void Renderer::drawScene(Node* scene) {
+    beginFrame();
+    if (scene) scene->visit(*this, AffineTransform::identity(), true);
+    endFrame();
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture, ShaderProgram* program,
+                         BlendFunc blend) {
+    if (!quads || count <= 0 || !isReady()) return;
+    if (!program) {
+        program = texture ? ShaderCache::instance()->positionTextureColor()
+                          : ShaderCache::instance()->positionColor();
+        if (!program) return;
+    }
+    GLuint name = texture ? texture->name() : 0;
+    if (queued_ > 0 && (name != queuedTexture_ || program != queuedProgram_ || blend != queuedBlend_)) flush();
+    queuedTexture_ = name;
+    queuedProgram_ = program;
+    queuedBlend_ = blend;
+    while (count > 0) {
+        if (queued_ == kBatchCapacity) flush();
+        int n = std::min(count, kBatchCapacity - queued_);
+        std::memcpy(&queue_[static_cast<size_t>(queued_)], quads, sizeof(Quad) * static_cast<size_t>(n));
+        queued_ += n;
+        quads += n;
+        count -= n;
+    }
+}
+
+void Renderer::useProgram(ShaderProgram* program) {
+    if (program) program->use(projection_, projectionSerial_);
+}
+
+void Renderer::flush() {
+    if (queued_ == 0) return;
+    ShaderProgram* program = queuedProgram_;
+    program->use(projection_, projectionSerial_);
+    if (Texture2D* second = program->texture1()) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, second->name());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, queuedTexture_);
+    glBlendFunc(queuedBlend_.src, queuedBlend_.dst);
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // Orphaning the buffer lets the driver hand out fresh storage instead of waiting.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kBatchCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(Quad) * static_cast<size_t>(queued_)),
+                    queue_.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(ShaderProgram::kPosition);
+    glEnableVertexAttribArray(ShaderProgram::kColor);
+    glEnableVertexAttribArray(ShaderProgram::kTexCoord);
+    glVertexAttribPointer(ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    quads_ += queued_;
+    queued_ = 0;
+}
+
+// --- scissor ------------------------------------------------------------------------------
+
+void Renderer::applyScissor() {
+    if (scissors_.size() <= scissorBase_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    Rect px = pointsToPixels(scissors_.back());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(px.origin.x), static_cast<GLint>(px.origin.y),
+              static_cast<GLsizei>(px.size.width), static_cast<GLsizei>(px.size.height));
+}
+
+void Renderer::pushScissor(const Rect& worldPoints) {
+    flush();
+    Rect clip = isScissorEnabled() ? intersection(scissors_.back(), worldPoints)
+                                   : intersection(worldPoints, worldPoints);
+    scissors_.push_back(clip);
+    applyScissor();
+    if (view_ && targets_.empty()) {
+        applyingViewScissor_ = true;
+        view_->setScissorInPoints(clip);
+        applyingViewScissor_ = false;
+    }
+}
+
+void Renderer::popScissor() {
+    if (scissors_.size() <= scissorBase_) {
+        log("Renderer: popScissor without a matching push");
+        return;
+    }
+    flush();
+    scissors_.pop_back();
+    applyScissor();
+    if (view_ && targets_.empty()) {
+        applyingViewScissor_ = true;
+        if (isScissorEnabled())
+            view_->setScissorInPoints(scissors_.back());
+        else
+            view_->disableScissor();
+        applyingViewScissor_ = false;
+    }
+}
+
+bool Renderer::isScissorEnabled() const { return scissors_.size() > scissorBase_; }
+
+Rect Renderer::scissorRect() const { return isScissorEnabled() ? scissors_.back() : Rect(); }
+
+void Renderer::onViewScissor(bool enabled, const Rect&) {
+    if (applyingViewScissor_) return;
+    // Someone drove the view directly: honour it with this renderer's mapping (which also
+    // holds inside render targets).
+    flush();
+    if (!enabled) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    Rect px = pointsToPixels(view_->getScissorRect());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(px.origin.x), static_cast<GLint>(px.origin.y),
+              static_cast<GLsizei>(px.size.width), static_cast<GLsizei>(px.size.height));
+}
+
+// --- render targets -----------------------------------------------------------------------
+
+void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh) {
+    flush();
+    Target saved;
+    saved.framebuffer = static_cast<GLint>(framebuffer_);
+    saved.viewport = viewport_;
+    std::memcpy(saved.projection, projection_, sizeof projection_);
+    saved.points = points_;
+    saved.scissorBase = scissorBase_;
+    saved.screen = targets_.empty();
+    targets_.push_back(saved);
+
+    framebuffer_ = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    viewport_ = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    points_ = viewport_.size;
+    glViewport(0, 0, pixelsWide, pixelsHigh);
+    setOrtho(points_.width, points_.height);
+    scissorBase_ = scissors_.size();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::popRenderTarget() {
+    if (targets_.empty()) {
+        log("Renderer: popRenderTarget without a matching push");
+        return;
+    }
+    flush();
+    Target saved = targets_.back();
+    targets_.pop_back();
+    scissors_.resize(std::min(scissors_.size(), std::max(saved.scissorBase, scissorBase_)));
+    scissorBase_ = saved.scissorBase;
+    framebuffer_ = static_cast<GLuint>(saved.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    viewport_ = saved.viewport;
+    points_ = saved.points;
+    glViewport(static_cast<GLint>(std::lround(viewport_.origin.x)),
+               static_cast<GLint>(std::lround(viewport_.origin.y)),
+               static_cast<GLsizei>(std::lround(viewport_.size.width)),
+               static_cast<GLsizei>(std::lround(viewport_.size.height)));
+    std::memcpy(projection_, saved.projection, sizeof projection_);
+    projectionSerial_ = ++gProjectionSerial;
+    applyScissor();
+}
+
+// --- state --------------------------------------------------------------------------------
+
+void Renderer::restoreDefaults() {
+    queued_ = 0;
+    glEnable(GL_BLEND);
+    BlendFunc blend = BlendFunc::premultiplied();
+    glBlendFunc(blend.src, blend.dst);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    clearColor_ = Color4F{0, 0, 0, 1};
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    if (view_)
+        view_->setScissorHook([this](bool enabled, const Rect& pixels) { onViewScissor(enabled, pixels); });
+    if (targets_.empty()) {
+        applyScreen();
+        applyScissor();
+    }
+}
+
+void Renderer::handleContextRecreated() {
+    gCurrent = this;
+    targets_.clear();
+    scissors_.clear();
+    scissorBase_ = 0;
+    // The old names died with their context.
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+    createBuffers();
+    ShaderCache::instance()->reloadDefaultShaders();
+    TextureCache::instance()->reloadAllTextures();
+    restoreDefaults();
+}
+
+}  // namespace lark

@@ -1,0 +1,201 @@
+#pragma once
+// The renderer: turns the quads that nodes hand it into as few GL draw calls as possible.
+//
+// Batching. Nodes call `drawQuads` with world-space quads (design points) and a texture,
+// a shader program and a blend function. Consecutive quads that share all three are queued
+// and drawn together by one glDrawElements; anything that changes state (another texture,
+// program or blend function, a scissor change, a render-target switch, a uniform change on
+// the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
+// texture in a row cost one draw call. Vertices live in a buffer made once; a frame
+// allocates nothing.
+//
+// Screen. The projection maps design points (origin bottom-left) onto the view's viewport
+// (View: design resolution, no-border fitting). `beginFrame()` clears the whole frame with
+// the clear colour (black, alpha 1) and sets viewport and projection; `endFrame()` draws
+// what is queued and records the frame's draw calls (`drawCallsLastFrame()`).
+//
+// Scissor. `pushScissor(rect)` clips to `rect` (design points, world space) intersected
+// with the scissor already in force; `popScissor()` returns to the previous one. An empty
+// intersection draws nothing until popped. Points become pixels through the view (on the
+// screen) or 1:1 (inside a render target, whose scissor stack starts empty). The View's own
+// `setScissorInPoints` / `disableScissor` are honoured too: the renderer installs the view's
+// scissor hook, so code that drives the view directly clips the same way.
+//
+// Render targets. `pushRenderTarget` (RenderTexture::begin does it) draws the queue, then
+// sends drawing into a framebuffer object whose pixels map 1:1 to world points: a node at
+// world (x, y) lands on texture pixel (x, y). `popRenderTarget` restores the previous
+// target, viewport, projection and scissor.
+//
+// State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
+// culling off, clear colour black with alpha 1. Code that issues its own GL calls calls
+// `flush()` first and `addDrawCalls(n)` after. `handleContextRecreated()` is the whole
+// context-loss path: GL objects of the renderer made again, every shader program rebuilt
+// (ShaderCache::reloadDefaultShaders), every texture re-uploaded
+// (TextureCache::reloadAllTextures), defaults restored; nodes keep their objects.
+//
+// Ownership: the renderer owns its GL buffers and points to the view (not owned). The host
+// creates one renderer per context and attaches it to the director.
+//
+//     lark::Renderer renderer;
+//     renderer.init();                       // a GL context is current
+//     renderer.setView(&view);
+//     director->setRenderer(&renderer);      // the director calls beginFrame/visit/endFrame
+//     int calls = renderer.drawCallsLastFrame();
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "render/BlendFunc.h"
+#include "render/GL.h"
+
+namespace lark {
+
+class Node;
+class ShaderProgram;
+class Texture2D;
+class View;
+
+/// One vertex as the shaders read it: position (x, y, z), colour (premultiplied bytes),
+/// texture coordinates. 24 bytes.
+struct Vertex {
+    float x = 0, y = 0, z = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+static_assert(sizeof(Vertex) == 24, "the vertex layout is part of the shader interface");
+
+/// Four corners; as a triangle strip: bl, br, tl, tr.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+class Renderer {
+public:
+    /// Quads drawn by one call at most; a longer run is split.
+    static constexpr int kBatchCapacity = 8192;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Makes the GL objects in the current context and applies the defaults. Makes this the
+    /// current renderer.
+    bool init();
+    bool isReady() const { return vertexBuffer_ != 0; }
+
+    /// The view that fits the design area to the frame (not owned). Without one, the frame
+    /// is `setFrameSize` pixels and one point is one pixel.
+    void setView(View* view);
+    View* view() const { return view_; }
+    void setFrameSize(int width, int height);
+
+    void setClearColor(Color4F color) { clearColor_ = color; }
+    Color4F clearColor() const { return clearColor_; }
+
+    // --- frames ---------------------------------------------------------------------------
+    void beginFrame();
+    void endFrame();
+    /// beginFrame, the scene's visit from the identity transform, endFrame.
+    void drawScene(Node* scene);
+
+    // --- drawing --------------------------------------------------------------------------
+    /// Queues quads (world points). A null texture draws untextured (position-colour
+    /// programs). A null program means the engine's default for the texture (or none).
+    void drawQuads(const Quad* quads, int count, const Texture2D* texture, ShaderProgram* program,
+                   BlendFunc blend);
+    void drawQuad(const Quad& quad, const Texture2D* texture, ShaderProgram* program, BlendFunc blend) {
+        drawQuads(&quad, 1, texture, program, blend);
+    }
+    /// Draws what is queued now.
+    void flush();
+    /// For code that draws with its own GL calls (after `flush()`).
+    void addDrawCalls(int n) { drawCalls_ += n; }
+    int drawCallsThisFrame() const { return drawCalls_; }
+    int drawCallsLastFrame() const { return lastDrawCalls_; }
+    int quadsLastFrame() const { return lastQuads_; }
+
+    /// The current projection (column-major 4x4) of world points.
+    const float* projection() const { return projection_; }
+    /// Binds `program` with the current projection and its pending uniforms (custom GL code).
+    void useProgram(ShaderProgram* program);
+
+    // --- scissor --------------------------------------------------------------------------
+    void pushScissor(const Rect& worldPoints);
+    void popScissor();
+    bool isScissorEnabled() const;
+    /// The clip in force, design points (meaningful while enabled).
+    Rect scissorRect() const;
+
+    // --- render targets -------------------------------------------------------------------
+    void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh);
+    void popRenderTarget();
+    bool isDrawingToTarget() const { return !targets_.empty(); }
+
+    // --- state ----------------------------------------------------------------------------
+    /// Blending on with the default function, depth and culling off, clear colour black,
+    /// viewport and projection applied again; forgets the state it tracks.
+    void restoreDefaults();
+    /// The context was lost and a new one is current: see above.
+    void handleContextRecreated();
+
+    /// The renderer that drew last or was initialised last (nodes that draw outside a
+    /// frame, like render textures, use it). Null when none exists.
+    static Renderer* current();
+    /// Draws the current renderer's queue if it uses `program` (before a uniform changes).
+    static void flushIfPending(const ShaderProgram* program);
+    /// Draws the current renderer's queue if it uses the GL texture `name` (before it goes).
+    static void flushIfPendingTexture(GLuint name);
+    /// A program is going away: a queued batch must not point to it.
+    static void forgetProgram(const ShaderProgram* program) { flushIfPending(program); }
+
+private:
+    struct Target {
+        GLint framebuffer;
+        Rect viewport;        // pixels
+        float projection[16];
+        Size points;          // world points the target spans
+        size_t scissorBase;
+        bool screen;
+    };
+
+    bool createBuffers();
+    void applyScreen();
+    void setOrtho(float width, float height);
+    void applyScissor();
+    Rect pointsToPixels(const Rect& points) const;
+    void onViewScissor(bool enabled, const Rect& pixels);
+
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    std::vector<Quad> queue_;
+    int queued_ = 0;
+    GLuint queuedTexture_ = 0;
+    ShaderProgram* queuedProgram_ = nullptr;
+    BlendFunc queuedBlend_;
+
+    int drawCalls_ = 0;
+    int lastDrawCalls_ = 0;
+    int quads_ = 0;
+    int lastQuads_ = 0;
+
+    View* view_ = nullptr;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    Color4F clearColor_{0, 0, 0, 1};
+
+    float projection_[16] = {};
+    unsigned projectionSerial_ = 0;
+    Rect viewport_;            // pixels of the current target
+    Size points_;              // world points the current target spans
+    GLuint framebuffer_ = 0;
+
+    std::vector<Rect> scissors_;   // effective clips, world points
+    size_t scissorBase_ = 0;       // first entry of the current target
+    bool applyingViewScissor_ = false;
+    std::vector<Target> targets_;
+};
+
+}  // namespace lark

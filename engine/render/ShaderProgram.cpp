@@ -1,0 +1,266 @@
+#include "render/ShaderProgram.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/Log.h"
+#include "render/Renderer.h"
+#include "render/Texture2D.h"
+#include "support/FileUtils.h"
+
+namespace lark {
+
+namespace {
+
+std::vector<ShaderProgram*>& registry() {
+    static std::vector<ShaderProgram*> live;
+    return live;
+}
+
+const char kPositionTextureColorVertex[] = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char kPositionTextureColorFragment[] = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
+}
+)";
+
+const char kPositionColorVertex[] = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+uniform mat4 u_mvp;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
+}
+)";
+
+const char kPositionColorFragment[] = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+GLuint compile(GLenum type, const std::string& source) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char message[1024] = {};
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        log("ShaderProgram: %s shader does not compile: %s",
+            type == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+const char* ShaderProgram::positionTextureColorVertex() { return kPositionTextureColorVertex; }
+const char* ShaderProgram::positionTextureColorFragment() { return kPositionTextureColorFragment; }
+const char* ShaderProgram::positionColorVertex() { return kPositionColorVertex; }
+const char* ShaderProgram::positionColorFragment() { return kPositionColorFragment; }
+
+ShaderProgram* ShaderProgram::createWithSources(const std::string& vertex, const std::string& fragment) {
+    auto* program = new ShaderProgram();
+    if (program->initWithSources(vertex, fragment)) {
+        program->autorelease();
+        return program;
+    }
+    delete program;
+    return nullptr;
+}
+
+ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
+    auto* program = new ShaderProgram();
+    if (program->initWithFiles(vertexFile, fragmentFile)) {
+        program->autorelease();
+        return program;
+    }
+    delete program;
+    return nullptr;
+}
+
+ShaderProgram::ShaderProgram() { registry().push_back(this); }
+
+ShaderProgram::~ShaderProgram() {
+    auto& live = registry();
+    live.erase(std::find(live.begin(), live.end(), this));
+    Renderer::forgetProgram(this);
+    if (program_) glDeleteProgram(program_);
+    if (texture1_) texture1_->release();
+}
+
+const std::vector<ShaderProgram*>& ShaderProgram::livePrograms() { return registry(); }
+
+bool ShaderProgram::initWithSources(const std::string& vertex, const std::string& fragment) {
+    vertexSource_ = vertex;
+    fragmentSource_ = fragment;
+    if (program_) glDeleteProgram(program_);
+    program_ = 0;
+    return build();
+}
+
+bool ShaderProgram::initWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
+    auto* files = FileUtils::instance();
+    std::string vertex = files->getString(vertexFile);
+    std::string fragment = files->getString(fragmentFile);
+    if (vertex.empty() || fragment.empty()) {
+        log("ShaderProgram: cannot read %s or %s", vertexFile.c_str(), fragmentFile.c_str());
+        return false;
+    }
+    return initWithSources(vertex, fragment);
+}
+
+bool ShaderProgram::build() {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragmentSource_) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glLinkProgram(program);
+    // The program keeps what it needs; the shader objects can go now.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char message[1024] = {};
+        glGetProgramInfoLog(program, sizeof message, nullptr, message);
+        log("ShaderProgram: program does not link: %s", message);
+        glDeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+    mvpLocation_ = glGetUniformLocation(program, "u_mvp");
+    mvpSerial_ = 0;
+    // Samplers never change unit, so they are set once here.
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(program);
+    GLint unit0 = glGetUniformLocation(program, "u_texture");
+    if (unit0 >= 0) glUniform1i(unit0, 0);
+    GLint unit1 = glGetUniformLocation(program, "u_texture1");
+    if (unit1 >= 0) glUniform1i(unit1, 1);
+    glUseProgram(static_cast<GLuint>(previous));
+    for (Uniform& u : uniforms_) {
+        u.location = glGetUniformLocation(program, u.name.c_str());
+        u.dirty = true;
+    }
+    gl::checkError("ShaderProgram link");
+    return true;
+}
+
+bool ShaderProgram::reload() {
+    program_ = 0;   // abandoned with its context
+    if (vertexSource_.empty()) return false;
+    return build();
+}
+
+GLint ShaderProgram::uniformLocation(const char* name) const {
+    return program_ ? glGetUniformLocation(program_, name) : -1;
+}
+
+ShaderProgram::Uniform& ShaderProgram::slot(const std::string& name, Kind kind) {
+    // A queued batch must draw with the value it was queued with.
+    Renderer::flushIfPending(this);
+    for (Uniform& u : uniforms_) {
+        if (u.name == name) {
+            u.kind = kind;
+            u.dirty = true;
+            return u;
+        }
+    }
+    uniforms_.emplace_back();
+    Uniform& u = uniforms_.back();
+    u.name = name;
+    u.kind = kind;
+    u.location = program_ ? glGetUniformLocation(program_, name.c_str()) : -1;
+    if (program_ && u.location < 0) log("ShaderProgram: no active uniform %s", name.c_str());
+    return u;
+}
+
+void ShaderProgram::setUniform(const std::string& name, int value) { slot(name, Kind::Int).intValue = value; }
+
+void ShaderProgram::setUniform(const std::string& name, float value) { slot(name, Kind::Float).values[0] = value; }
+
+void ShaderProgram::setUniform(const std::string& name, float x, float y) {
+    Uniform& u = slot(name, Kind::Vec2);
+    u.values[0] = x;
+    u.values[1] = y;
+}
+
+void ShaderProgram::setUniform(const std::string& name, float x, float y, float z, float w) {
+    Uniform& u = slot(name, Kind::Vec4);
+    u.values[0] = x;
+    u.values[1] = y;
+    u.values[2] = z;
+    u.values[3] = w;
+}
+
+void ShaderProgram::setUniformMatrix4(const std::string& name, const float* columnMajor16) {
+    std::memcpy(slot(name, Kind::Mat4).values, columnMajor16, sizeof(float) * 16);
+}
+
+void ShaderProgram::setTexture1(Texture2D* texture) {
+    if (texture == texture1_) return;
+    Renderer::flushIfPending(this);
+    assignRetained(texture1_, texture);
+}
+
+void ShaderProgram::send(Uniform& u) {
+    u.dirty = false;
+    if (u.location < 0) return;
+    switch (u.kind) {
+        case Kind::Int: glUniform1i(u.location, u.intValue); break;
+        case Kind::Float: glUniform1f(u.location, u.values[0]); break;
+        case Kind::Vec2: glUniform2f(u.location, u.values[0], u.values[1]); break;
+        case Kind::Vec4: glUniform4f(u.location, u.values[0], u.values[1], u.values[2], u.values[3]); break;
+        case Kind::Mat4: glUniformMatrix4fv(u.location, 1, GL_FALSE, u.values); break;
+    }
+}
+
+void ShaderProgram::use(const float* mvp, unsigned mvpSerial) {
+    glUseProgram(program_);
+    if (mvpLocation_ >= 0 && mvpSerial != mvpSerial_) {
+        glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, mvp);
+        mvpSerial_ = mvpSerial;
+    }
+    for (Uniform& u : uniforms_)
+        if (u.dirty) send(u);
+}
+
+}  // namespace lark

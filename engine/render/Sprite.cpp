@@ -1,0 +1,208 @@
+#include "render/Sprite.h"
+
+#include <utility>
+
+#include "base/Log.h"
+#include "render/ShaderProgram.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace lark {
+
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* sprite = new Sprite();
+    if (sprite->initWithFile(file)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    auto* sprite = new Sprite();
+    if (sprite->initWithFile(file, rect)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    auto* sprite = new Sprite();
+    if (sprite->initWithTexture(texture)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    auto* sprite = new Sprite();
+    if (sprite->initWithTexture(texture, rect)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    auto* sprite = new Sprite();
+    if (sprite->initWithSpriteFrame(frame)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite::Sprite() { setDefaultAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+Sprite::~Sprite() {
+    if (texture_) texture_->release();
+    if (program_) program_->release();
+}
+
+bool Sprite::init() { return Node::init(); }
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture2D* texture = TextureCache::instance()->addImage(file);
+    if (!texture) {
+        log("Sprite: no picture %s", file.c_str());
+        return false;
+    }
+    return initWithTexture(texture);
+}
+
+bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::instance()->addImage(file);
+    if (!texture) {
+        log("Sprite: no picture %s", file.c_str());
+        return false;
+    }
+    return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    if (!texture) {
+        log("Sprite: no texture");
+        return false;
+    }
+    return initWithTexture(texture, Rect(Vec2(), texture->contentSize()));
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    if (!Node::init()) return false;
+    if (!texture) {
+        log("Sprite: no texture");
+        return false;
+    }
+    assignRetained(texture_, texture);
+    setTextureRect(rect);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite: no sprite frame");
+        return false;
+    }
+    return initWithTexture(frame->texture(), frame->rect());
+}
+
+void Sprite::setTexture(Texture2D* texture, bool resetRect) {
+    bool hadTexture = texture_ != nullptr;
+    assignRetained(texture_, texture);
+    if (texture_ && (resetRect || !hadTexture))
+        setTextureRect(Rect(Vec2(), texture_->contentSize()));
+    else
+        updateTexCoords();
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    rect_ = rect;
+    setContentSize(rect.size);
+    updateTexCoords();
+}
+
+void Sprite::updateTexCoords() {
+    if (!texture_ || texture_->pixelsWide() == 0 || texture_->pixelsHigh() == 0) {
+        u0_ = u1_ = v0_ = v1_ = 0;
+        return;
+    }
+    float w = static_cast<float>(texture_->pixelsWide());
+    float h = static_cast<float>(texture_->pixelsHigh());
+    u0_ = rect_.minX() / w;
+    u1_ = rect_.maxX() / w;
+    v0_ = rect_.minY() / h;
+    v1_ = rect_.maxY() / h;
+    if (flipX_) std::swap(u0_, u1_);
+    if (flipY_) std::swap(v0_, v1_);
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    assignRetained(texture_, frame->texture());
+    setTextureRect(frame->rect());
+}
+
+SpriteFrame* Sprite::displayFrame() const {
+    return texture_ ? SpriteFrame::createWithTexture(texture_, rect_) : nullptr;
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame && frame->texture() == texture_ && frame->rect() == rect_;
+}
+
+void Sprite::setFlipX(bool flip) {
+    if (flipX_ == flip) return;
+    flipX_ = flip;
+    updateTexCoords();
+}
+
+void Sprite::setFlipY(bool flip) {
+    if (flipY_ == flip) return;
+    flipY_ = flip;
+    updateTexCoords();
+}
+
+void Sprite::setShaderProgram(ShaderProgram* program) { assignRetained(program_, program); }
+
+Quad Sprite::quadFor(const AffineTransform& m) const {
+    Size size = rect_.size;
+    Color3B c = displayedColor();
+    unsigned a = displayedOpacity();
+    Color4B color{static_cast<uint8_t>((c.r * a + 127) / 255), static_cast<uint8_t>((c.g * a + 127) / 255),
+                  static_cast<uint8_t>((c.b * a + 127) / 255), static_cast<uint8_t>(a)};
+    auto corner = [&](float x, float y, float u, float v) {
+        Vertex out;
+        out.x = m.a * x + m.c * y + m.tx;
+        out.y = m.b * x + m.d * y + m.ty;
+        out.color = color;
+        out.u = u;
+        out.v = v;
+        return out;
+    };
+    Quad q;
+    q.bl = corner(0, 0, u0_, v1_);
+    q.br = corner(size.width, 0, u1_, v1_);
+    q.tl = corner(0, size.height, u0_, v0_);
+    q.tr = corner(size.width, size.height, u1_, v0_);
+    return q;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_) return;
+    // Fully transparent vertices leave the destination as it is under these blends.
+    if (displayedOpacity() == 0 && (blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE)) return;
+    Quad q = quadFor(nodeToWorld);
+    renderer.drawQuad(q, texture_, program_, blend_);
+}
+
+}  // namespace lark

@@ -1,0 +1,148 @@
+#include "render/Texture2D.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+
+namespace lark {
+
+namespace {
+
+unsigned gUploads = 0;
+
+std::vector<Texture2D*>& registry() {
+    static std::vector<Texture2D*> live;
+    return live;
+}
+
+void premultiply(const uint8_t* in, uint8_t* out, size_t pixels) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        unsigned a = in[i + 3];
+        out[i] = static_cast<uint8_t>((in[i] * a + 127) / 255);
+        out[i + 1] = static_cast<uint8_t>((in[i + 1] * a + 127) / 255);
+        out[i + 2] = static_cast<uint8_t>((in[i + 2] * a + 127) / 255);
+        out[i + 3] = static_cast<uint8_t>(a);
+    }
+}
+
+}  // namespace
+
+Texture2D::Texture2D() { registry().push_back(this); }
+
+Texture2D::~Texture2D() {
+    auto& live = registry();
+    live.erase(std::find(live.begin(), live.end(), this));
+    if (name_) {
+        Renderer::flushIfPendingTexture(name_);
+        glDeleteTextures(1, &name_);
+    }
+}
+
+const std::vector<Texture2D*>& Texture2D::liveTextures() { return registry(); }
+
+bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("Texture2D: invalid size %dx%d", width, height);
+        return false;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+        log("Texture2D: %dx%d exceeds the largest texture (%d)", width, height, maxSize);
+        return false;
+    }
+    if (name_) {
+        Renderer::flushIfPendingTexture(name_);
+        glDeleteTextures(1, &name_);
+    }
+    glGenTextures(1, &name_);
+    uploadSerial_ = ++gUploads;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // ES 2 allows any size when there are no mipmaps and edges clamp.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    width_ = width;
+    height_ = height;
+    applyFilter();
+    return !gl::checkError("Texture2D upload");
+}
+
+bool Texture2D::initWithImage(const Image& image, bool keepPixels) {
+    if (image.empty()) {
+        log("Texture2D: empty image");
+        return false;
+    }
+    std::vector<uint8_t> premultiplied(image.byteSize());
+    premultiply(image.pixels().data(), premultiplied.data(),
+                static_cast<size_t>(image.width()) * image.height());
+    if (!upload(premultiplied.data(), image.width(), image.height())) return false;
+    if (keepPixels) kept_ = std::move(premultiplied);
+    return true;
+}
+
+bool Texture2D::initWithPremultipliedData(const uint8_t* rgba, int width, int height, bool keepPixels) {
+    if (!rgba || !upload(rgba, width, height)) return false;
+    if (keepPixels) kept_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return true;
+}
+
+bool Texture2D::initEmpty(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("Texture2D: invalid size %dx%d", width, height);
+        return false;
+    }
+    std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
+    return upload(clear.data(), width, height);
+}
+
+void Texture2D::applyFilter() {
+    if (!name_) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    linear_ = true;
+    applyFilter();
+}
+
+void Texture2D::setAliasTexParameters() {
+    linear_ = false;
+    applyFilter();
+}
+
+void Texture2D::keepPixels(std::vector<uint8_t> premultipliedRgba) {
+    if (premultipliedRgba.size() != bytesResident()) {
+        log("Texture2D: kept pixels of the wrong size ignored");
+        return;
+    }
+    kept_ = std::move(premultipliedRgba);
+}
+
+bool Texture2D::reload() {
+    name_ = 0;   // abandoned with its context
+    if (!kept_.empty()) return upload(kept_.data(), width_, height_);
+    if (!sourceFile_.empty()) {
+        Image image;
+        if (image.initWithFile(sourceFile_)) {
+            std::vector<uint8_t> premultiplied(image.byteSize());
+            premultiply(image.pixels().data(), premultiplied.data(),
+                        static_cast<size_t>(image.width()) * image.height());
+            return upload(premultiplied.data(), image.width(), image.height());
+        }
+        log("Texture2D: %s could not be reloaded; it stays transparent", sourceFile_.c_str());
+    }
+    if (width_ <= 0 || height_ <= 0) return false;
+    std::vector<uint8_t> clear(bytesResident(), 0);
+    return upload(clear.data(), width_, height_);
+}
+
+}  // namespace lark

@@ -1,0 +1,104 @@
+#pragma once
+// A picture uploaded to the GPU: an RGBA8 OpenGL ES texture.
+//
+// Alpha convention: every texture holds PREMULTIPLIED alpha (colour already multiplied by
+// alpha). Images are straight-alpha in memory and are premultiplied on upload; render
+// textures are premultiplied because everything is drawn with premultiplied colours. The
+// matching blend function, the engine's default, is (GL_ONE, GL_ONE_MINUS_SRC_ALPHA); see
+// BlendFunc.h.
+//
+// Rows: the first row uploaded is texture coordinate t = 0. Images are uploaded top row
+// first, so t = 0 is the picture's top. A render texture's rows come from GL, bottom row
+// first, which is why a sprite showing one is flipped vertically.
+//
+// Sizes: the engine draws one texture pixel per design point, so `contentSize()` equals
+// the pixel size.
+//
+// Context loss: each texture remembers how to make its pixels again, so that after the
+// context is recreated `reload()` (through TextureCache::reloadAllTextures) re-uploads it
+// into a fresh GL name while the Texture2D object, and every sprite pointing at it, stays.
+// File textures decode their file again; textures made from memory keep a copy of their
+// pixels; render textures keep the snapshot they were given (or come back transparent).
+//
+// Ownership: the texture owns its GL name and its kept pixels. Sprites retain the texture
+// they show; TextureCache retains the textures it caches.
+//
+//     lark::Texture2D* tex = lark::TextureCache::instance()->addImage("bg/sky.jpg");
+//     tex->setAliasTexParameters();          // nearest filtering
+//     auto* sky = lark::Sprite::createWithTexture(tex);
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "render/GL.h"
+
+namespace lark {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    /// Uploads the image (premultiplying it). With `keepPixels` the premultiplied pixels are
+    /// kept for reloads; file textures pass false and record their file with setSourceFile.
+    bool initWithImage(const Image& image, bool keepPixels = true);
+    /// Uploads w x h RGBA8 pixels that are already premultiplied, first row at t = 0.
+    bool initWithPremultipliedData(const uint8_t* rgba, int width, int height, bool keepPixels = true);
+    /// A transparent w x h texture (render targets).
+    bool initEmpty(int width, int height);
+
+    GLuint name() const { return name_; }
+    /// Changes on every upload (process-wide unique), so holders of GL objects tied to the
+    /// name, such as a render texture's framebuffer, can tell the name was made again.
+    unsigned uploadSerial() const { return uploadSerial_; }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    /// In points; equal to the pixel size.
+    Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    /// Always true: see the alpha convention above.
+    bool hasPremultipliedAlpha() const { return true; }
+
+    /// Linear filtering (the default), smooth when scaled.
+    void setAntiAliasTexParameters();
+    /// Nearest filtering, crisp pixels.
+    void setAliasTexParameters();
+    bool isAntiAliased() const { return linear_; }
+
+    /// GPU memory this texture occupies (width x height x 4).
+    size_t bytesResident() const { return static_cast<size_t>(width_) * height_ * 4; }
+
+    /// The file this texture reloads from (set by TextureCache).
+    void setSourceFile(const std::string& fullPath) { sourceFile_ = fullPath; }
+    const std::string& sourceFile() const { return sourceFile_; }
+    /// Replaces the pixels kept for reloads (premultiplied, `pixelsWide x pixelsHigh`, in
+    /// upload row order). Render textures store their content here before a context loss.
+    void keepPixels(std::vector<uint8_t> premultipliedRgba);
+    bool hasKeptPixels() const { return !kept_.empty(); }
+    void dropKeptPixels() { std::vector<uint8_t>().swap(kept_); }
+
+    /// Makes the texture again in the current context from its kept pixels, its file, or as
+    /// transparent. The old GL name is abandoned, not deleted (it died with its context).
+    bool reload();
+
+    /// Every texture alive, in creation order (TextureCache reloads them all).
+    static const std::vector<Texture2D*>& liveTextures();
+
+private:
+    bool upload(const uint8_t* rgba, int width, int height);
+    void applyFilter();
+
+    GLuint name_ = 0;
+    unsigned uploadSerial_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool linear_ = true;
+    std::string sourceFile_;
+    std::vector<uint8_t> kept_;
+};
+
+}  // namespace lark

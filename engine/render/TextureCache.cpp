@@ -1,0 +1,118 @@
+#include "render/TextureCache.h"
+
+#include "base/Log.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
+#include "support/FileUtils.h"
+
+namespace lark {
+
+TextureCache* TextureCache::instance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+std::string TextureCache::keyFor(const std::string& name) const {
+    return FileUtils::instance()->fullPathForFilename(name);
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) {
+        log("TextureCache: empty file name");
+        return nullptr;
+    }
+    std::string path = keyFor(name);
+    auto found = textures_.find(path);
+    if (found != textures_.end()) return found->second;
+
+    Image image;
+    if (!image.initWithFile(path)) {
+        log("TextureCache: cannot load %s", name.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    // The file is the reload source, so the pixels need not stay in memory.
+    if (!texture->initWithImage(image, false)) {
+        log("TextureCache: cannot upload %s", name.c_str());
+        texture->release();
+        return nullptr;
+    }
+    texture->setSourceFile(path);
+    textures_[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second;
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image, true)) {
+        texture->release();
+        return nullptr;
+    }
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& name) const {
+    auto found = textures_.find(name);
+    if (found == textures_.end()) found = textures_.find(keyFor(name));
+    return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second == texture) {
+            textures_.erase(it);
+            texture->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    auto found = textures_.find(name);
+    if (found == textures_.end()) found = textures_.find(keyFor(name));
+    if (found == textures_.end()) return;
+    Texture2D* texture = found->second;
+    textures_.erase(found);
+    texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : textures_) entry.second->release();
+    textures_.clear();
+}
+
+void TextureCache::reloadAllTextures() {
+    int failed = 0;
+    for (Texture2D* texture : Texture2D::liveTextures())
+        if (!texture->reload()) ++failed;
+    if (failed) log("TextureCache: %d textures could not be reloaded", failed);
+}
+
+size_t TextureCache::totalBytes() const {
+    size_t bytes = 0;
+    for (Texture2D* texture : Texture2D::liveTextures()) bytes += texture->bytesResident();
+    return bytes;
+}
+
+size_t TextureCache::cachedBytes() const {
+    size_t bytes = 0;
+    for (auto& entry : textures_) bytes += entry.second->bytesResident();
+    return bytes;
+}
+
+}  // namespace lark

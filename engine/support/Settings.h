@@ -1,0 +1,60 @@
+#pragma once
+// Key-value settings the game keeps between runs: booleans, integers, reals and strings.
+//
+// The values live in one property-list file, "settings.xml", in the writable directory; it
+// is read on first use (and again when the writable directory changes). `flush()` replaces
+// the file atomically, so a process killed at any moment leaves the old settings or the new
+// ones. A file that cannot be read is renamed to "settings.xml.broken-N", logged, and the
+// defaults are used. Every set writes the trace line "setting KEY VALUE" (booleans as
+// true/false, numbers in decimal). Reads of a missing key, or of a value that does not fit
+// the type asked for, return the fallback.
+//
+//     auto* s = lark::Settings::instance();
+//     int level = s->getInt("foodLevel", 1);
+//     s->setBool("isMusicOpen", false);
+//     s->flush();
+#include <string>
+
+#include "support/PlistValue.h"
+
+namespace lark {
+
+class Settings {
+public:
+    static constexpr const char* kFileName = "settings.xml";
+
+    static Settings* instance();
+
+    bool getBool(const std::string& key, bool fallback = false);
+    int getInt(const std::string& key, int fallback = 0);
+    float getFloat(const std::string& key, float fallback = 0);
+    double getDouble(const std::string& key, double fallback = 0);
+    std::string getString(const std::string& key, const std::string& fallback = std::string());
+    bool hasKey(const std::string& key);
+
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+    void removeKey(const std::string& key);
+
+    /// Writes every value to the file; false (logged) when it could not be written.
+    bool flush();
+    /// The file the settings belong to.
+    std::string filePath();
+    /// Forgets unflushed changes and reads the file again on next use.
+    void reload();
+
+private:
+    Settings() = default;
+    void ensureLoaded();
+    void load();
+    void setAside(const std::string& why);
+    void set(const std::string& key, PlistValue value, const std::string& traced);
+
+    std::string path_;     // file the values were read from; empty: not loaded
+    PlistValue values_ = PlistValue::dict();
+};
+
+}  // namespace lark

@@ -1,0 +1,74 @@
+#include "RunnerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace picnic {
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+
+bool parseSide(const char* first, const char* last, int& out) {
+    if (first == last) return false;
+    auto result = std::from_chars(first, last, out);
+    return result.ec == std::errc() && result.ptr == last && out > 0 && out <= kMaxFrameSide;
+}
+
+}  // namespace
+
+bool parseFrameSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    if (!parseSide(begin, begin + x, w) || !parseSide(begin + x + 1, begin + text.size(), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else if (arg == "--size") {
+            std::string size;
+            if (!value(size)) return false;
+            if (!parseFrameSize(size, options.width, options.height)) {
+                error = "--size wants WxH in pixels (e.g. 1024x768), not \"" + size + "\"";
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return false;
+        } else if (arg == "--script") {
+            if (!value(options.scriptPath)) return false;
+        } else if (arg == "--stats") {
+            if (!value(options.statsPath)) return false;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/picnic-kitchen";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/picnic-kitchen";
+}
+
+}  // namespace picnic

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the desktop runner.
+//
+//     ./picnic [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE]
+//
+// `--stats FILE` is the benchmark's hook: one line of frame statistics is appended per frame.
+// Parsing never throws and never exits: a bad argument comes back as an error message that
+// the caller prints before leaving with the usage status.
+//
+//     picnic::RunnerOptions options;
+//     std::string error;
+//     if (!picnic::parseRunnerOptions(args, options, error)) { fprintf(stderr, "%s\n", ...); return 2; }
+#include <string>
+#include <vector>
+
+namespace picnic {
+
+struct RunnerOptions {
+    bool headless = false;
+    int width = 1024;
+    int height = 768;
+    std::string dataDir;      // empty: the user's data directory (see defaultDataDir)
+    std::string scriptPath;   // empty: no script
+    std::string statsPath;    // empty: no statistics
+    bool trace = false;
+};
+
+/// False with `error` set on an unknown option, a missing value or a bad size.
+bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error);
+
+/// "WxH" with two positive integers up to 16384; false otherwise.
+bool parseFrameSize(const std::string& text, int& width, int& height);
+
+/// $XDG_DATA_HOME/picnic-kitchen, else $HOME/.local/share/picnic-kitchen.
+std::string defaultDataDir();
+
+}  // namespace picnic

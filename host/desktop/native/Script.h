@@ -1,0 +1,43 @@
+#pragma once
+// The runner's script: one command per line, read and checked whole before anything runs.
+//
+//     wait S | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 S
+//     back | menu | background | foreground | context-lost | sheet N | shot FILE | quit
+//
+// `#` starts a comment, blank lines are skipped, fields are separated by spaces or tabs.
+// Coordinates are design points; S is seconds of game time (not negative); N is an integer;
+// FILE is the rest of the line. Numbers are read the same way whatever the process locale.
+//
+//     picnic::Script script;
+//     picnic::ScriptError error;
+//     if (!picnic::parseScript(text, script, error)) report(error.line, error.text, error.message);
+#include <string>
+#include <vector>
+
+namespace picnic {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Back, Menu, Background, Foreground,
+                      ContextLost, Sheet, Shot, Quit };
+    Kind kind = Kind::Quit;
+    double args[5] = {0, 0, 0, 0, 0};   // numbers in the order written
+    int sheetIndex = 0;
+    std::string path;                    // shot
+    int line = 0;                        // 1-based line in the file
+};
+
+using Script = std::vector<ScriptCommand>;
+
+struct ScriptError {
+    int line = 0;
+    std::string text;      // the line as written, without its line break
+    std::string message;   // what is wrong with it
+};
+
+/// Parses the whole text; on the first malformed line returns false with `error` filled in.
+bool parseScript(const std::string& text, Script& script, ScriptError& error);
+
+/// Number of 1/60 s frames that make up `seconds` (rounded up, so any positive time runs at least one).
+int framesFor(double seconds);
+
+}  // namespace picnic

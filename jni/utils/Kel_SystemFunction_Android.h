@@ -1,0 +1,129 @@
+#pragma once
+// Device services: what the game asks of the host layer (mail, alerts, store pages, storage
+// path, news panel, analytics, gallery), through the host's system-functions object.
+//
+// `KelSystemFunction` is what scenes use: a stateless value object, made where a service is
+// needed, that forwards to `SystemFunctionManager`. The manager holds the host object and the
+// identifiers of its methods; the host registers itself through its native `nativeInit` (and
+// leaves through `nativeDestroy`), normally before the game starts and after it ends.
+//
+// Nothing here ever fails loudly: until a host has registered with every method, each call
+// writes its line to the device log ("E/from jni: ...") and returns its default ("" for the
+// storage path, true for the two checks, 0 for the density). The same happens when the calling
+// thread cannot get a JNI environment, or when a host method throws.
+//
+// Owns: the manager owns two global references (host class and host object) until `destroy()`.
+// The value object owns nothing. Calls come from the rendering thread.
+//
+//     KelSystemFunction sys;
+//     std::string storage = sys.getSdCardPath();       // "" until the host is registered
+//     sys.sendEmailAndFilePic("Look!", "My picnic", storage + "/temp.png");
+#include <jni.h>
+
+#include <string>
+
+class SystemFunctionManager {
+public:
+    /// The host methods, in the order `init` looks them up.
+    enum Method {
+        SendEmail,
+        PopAlertDialog,
+        MakeToast,
+        ShowMoreGame,
+        Go2MarketDetail,
+        Rating,
+        ContactUs,
+        SendEmailAndAssetPic,
+        SendEmailAndFilePic,
+        GetSdCardPath,
+        CheckNetworkAvailable,
+        IsTabletAvailable,
+        DensityScale,
+        RateUs,
+        NewsBlast,
+        EndAnalytics,
+        RefreshDCIM,
+        MethodCount
+    };
+
+    static SystemFunctionManager* getInstance();
+    /// Deletes both global references and the instance; the next use makes a fresh one.
+    static void destroy();
+
+    /// Caches the class and methods of `hostObject`; false (and no host) at the first method
+    /// that is missing.
+    bool init(JNIEnv* env, jobject hostObject);
+    bool hasHost() const { return hostObject_ != nullptr; }
+
+    void sendEmail(const std::string& subject, const std::string& body);
+    void popAlertDialog(const std::string& message);
+    void makeToast(const std::string& message);
+    void showMoreGame();
+    void go2MarketDetail(const std::string& id);
+    void rating();
+    void contactUs();
+    void sendEmailAndAssetPic(const std::string& subject, const std::string& body,
+                              const std::string& assetName);
+    void sendEmailAndFilePic(const std::string& subject, const std::string& body,
+                             const std::string& filePath);
+    std::string getSdCardPath();
+    bool checkNetworkAvailable();
+    bool isTabletAvailable();
+    float densityScale();
+    void rateUs();
+    void dismissRateUs() {}
+    void doNewsBlast();
+    void endAnalytics();
+    void refreshDCIM(const std::string& path);
+
+private:
+    SystemFunctionManager() = default;
+    ~SystemFunctionManager();
+    void releaseHost(JNIEnv* env);
+
+    // Calls a host method taking `count` texts; `invoke` makes the actual Call*MethodA.
+    // Returns false (after logging) when the call did not happen or the host threw.
+    template <typename Invoke>
+    bool call(Method method, const std::string* const* texts, int count, Invoke&& invoke);
+    void callVoid(Method method, const std::string* a = nullptr, const std::string* b = nullptr,
+                  const std::string* c = nullptr);
+    bool callBoolean(Method method, bool fallback);
+
+    static SystemFunctionManager* instance_;
+
+    jclass hostClass_ = nullptr;
+    jobject hostObject_ = nullptr;
+    jmethodID methods_[MethodCount] = {};
+};
+
+class KelSystemFunction {
+public:
+    KelSystemFunction() = default;
+
+    virtual void sendEmail(const std::string& subject, const std::string& body);
+    virtual void popAlertDialog(const std::string& message);
+    virtual void makeToast(const std::string& message);
+    virtual void showMoreGame();
+    virtual void rating();
+    virtual void go2MarketDetail(const std::string& id);
+    virtual void contactUs();
+    virtual void sendEmailAndAssetPic(const std::string& subject, const std::string& body,
+                                      const std::string& assetName);
+    virtual void sendEmailAndFilePic(const std::string& subject, const std::string& body,
+                                     const std::string& filePath);
+    virtual bool checkNetworkAvailable();
+    virtual bool isTabletAvailable();
+    virtual float densityScale();
+    virtual void rateUs();
+    virtual void dismissRateUs();
+    virtual void saveImage(const std::string& path);
+    virtual void goToPrivacy();
+    virtual void showNewsBlast();
+    virtual void showNewsBlast(int mode);
+    // Declared after the operations so that they keep the first slots of the table.
+    virtual ~KelSystemFunction() = default;
+
+    std::string getSdCardPath();
+    void endAnalytics();
+    void refreshDCIM(const std::string& path);
+};

@@ -1,0 +1,74 @@
+"""Running ./picnic headless for the end-to-end tests: a fresh data directory per run, the trace
+captured line by line, and pixel probes on the shots it saves."""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+import pngread
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build"))
+WORK = os.environ.get("PICNIC_E2E_WORK", os.path.join(BUILD, "e2e-work"))
+TIMEOUT = 300
+
+
+class Run:
+    def __init__(self, status, stdout, stderr, workdir, data_dir):
+        self.status = status
+        self.stdout = stdout
+        self.stderr = stderr
+        self.workdir = workdir
+        self.data_dir = data_dir
+        self.trace = [line for line in stdout.splitlines() if line]
+
+    def lines(self, kind):
+        """The details of every trace line of that kind, in order."""
+        prefix = kind + " "
+        return [line[len(prefix):] for line in self.trace if line.startswith(prefix) or line == kind]
+
+    def path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def shot(self, name):
+        return pngread.read(self.path(name))
+
+    def describe(self):
+        return f"exit status {self.status}\n--- stdout\n{self.stdout}\n--- stderr\n{self.stderr}"
+
+
+def run_picnic(name, script, size=(512, 384), args=(), trace=True):
+    """Runs `script` (text) headless in a fresh folder WORK/name; shots land there."""
+    workdir = os.path.join(WORK, name)
+    shutil.rmtree(workdir, ignore_errors=True)
+    os.makedirs(workdir)
+    data_dir = os.path.join(workdir, "data")
+    script_path = os.path.join(workdir, "script.txt")
+    with open(script_path, "w") as f:
+        f.write(script)
+    command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
+               "--data-dir", data_dir, "--script", script_path]
+    if trace:
+        command.append("--trace")
+    command += list(args)
+    env = dict(os.environ, PICNIC_BUILD_DIR=BUILD)
+    done = subprocess.run(command, cwd=workdir, env=env, capture_output=True, text=True, timeout=TIMEOUT)
+    return Run(done.returncode, done.stdout, done.stderr, workdir, data_dir)
+
+
+def near(got, want, tolerance=12):
+    return all(abs(g - w) <= tolerance for g, w in zip(got[:3], want[:3]))
+
+
+class PicnicTestCase(unittest.TestCase):
+    def assertRanCleanly(self, run):
+        self.assertEqual(run.status, 0, run.describe())
+
+    def assertPixel(self, picture, x, y, want, tolerance=12):
+        got = picture.pixel(int(x), int(y))
+        self.assertTrue(near(got, want, tolerance), f"pixel ({x}, {y}) is {got[:3]}, expected about {want}")
+
+
+def main():
+    unittest.main(argv=sys.argv, verbosity=2)

@@ -1,0 +1,72 @@
+"""The runner contract of ./picnic, whatever scene the game shows: options, script commands,
+exit statuses, trace and shots."""
+import os
+
+import e2e
+
+
+class RunnerContract(e2e.PicnicTestCase):
+    def test_a_malformed_line_stops_the_run_with_status_2_naming_the_line(self):
+        run = e2e.run_picnic("malformed", "shot before.png\n# comment\n\ntap 10\nquit\n")
+        self.assertEqual(run.status, 2, run.describe())
+        self.assertIn("line 4", run.stderr)
+        self.assertIn('"tap 10"', run.stderr)
+        self.assertFalse(os.path.exists(run.path("before.png")), "the script ran before it was checked")
+
+    def test_an_unknown_command_is_malformed_too(self):
+        run = e2e.run_picnic("unknown-command", "wait 0.1\nswipe 1 2 3 4\n")
+        self.assertEqual(run.status, 2, run.describe())
+        self.assertIn("line 2", run.stderr)
+        self.assertIn("swipe", run.stderr)
+
+    def test_a_bad_size_is_refused_with_status_2(self):
+        run = e2e.run_picnic("bad-size", "quit\n", args=["--size", "big"])
+        self.assertEqual(run.status, 2, run.describe())
+        self.assertIn("--size", run.stderr)
+
+    def test_the_first_scene_is_traced(self):
+        run = e2e.run_picnic("trace-scene", "wait 0.1\n")
+        self.assertRanCleanly(run)
+        scenes = run.lines("scene")
+        self.assertTrue(scenes and scenes[0], f"no scene line in the trace:\n{run.stdout}")
+
+    def test_without_trace_standard_output_stays_empty(self):
+        run = e2e.run_picnic("no-trace", "wait 0.1\n", trace=False)
+        self.assertRanCleanly(run)
+        self.assertEqual(run.stdout, "")
+
+    def test_a_shot_is_a_png_of_the_frame_size_in_folders_made_for_it(self):
+        run = e2e.run_picnic("shot-size", "wait 0.1\nshot out/deeper/frame.png\n", size=(320, 200))
+        self.assertRanCleanly(run)
+        picture = run.shot("out/deeper/frame.png")
+        self.assertEqual((picture.width, picture.height), (320, 200))
+        self.assertEqual(picture.pixel(0, 0)[3], 255, "a shot is opaque")
+
+    def test_every_command_runs_in_one_script(self):
+        script = """
+            wait 0.2
+            down 500 400
+            move 510 410
+            up 520 420
+            tap 100 100
+            drag 100 100 300 300 0.25
+            menu
+            background
+            wait 0.5
+            foreground
+            context-lost
+            sheet 1
+            wait 0.1
+            shot last.png
+        """
+        run = e2e.run_picnic("all-commands", script)
+        self.assertRanCleanly(run)
+        self.assertTrue(os.path.exists(run.path("last.png")))
+
+    def test_quit_ends_the_run_before_the_rest_of_the_script(self):
+        run = e2e.run_picnic("quit", "wait 0.1\nquit\nshot never.png\n")
+        self.assertRanCleanly(run)
+        self.assertFalse(os.path.exists(run.path("never.png")))
+
+if __name__ == "__main__":
+    e2e.main()

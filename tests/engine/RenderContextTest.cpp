@@ -1,0 +1,59 @@
+#include <GLES2/gl2.h>
+
+#include "RenderTestSupport.h"
+
+namespace {
+
+using rendertest::ContextTest;
+using rendertest::Rgba;
+
+TEST_F(ContextTest, ClearedDefaultFramebufferReadsBackItsColour) {
+    glClearColor(1, 0.5f, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Rgba c = readAt(kWidth - 1, kHeight - 1);
+    EXPECT_TRUE(rendertest::near(c, {255, 128, 0, 255}, 1)) << c;
+}
+
+TEST_F(ContextTest, ReadbackRowsAreBottomUp) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, kWidth, 10);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_TRUE(rendertest::near(readAt(5, 2), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(rendertest::near(readAt(5, kHeight - 2), {0, 0, 0, 255}, 1));
+}
+
+TEST_F(ContextTest, TwoContextsKeepTheirOwnPixels) {
+    auto other = lark::OffscreenContext::create(16, 16);
+    ASSERT_TRUE(other);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context_->makeCurrent());
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<uint8_t> small;
+    ASSERT_TRUE(other->readPixels(small));
+    EXPECT_TRUE(rendertest::near(rendertest::pixelAt(small, 16, 3, 3), {0, 0, 255, 255}, 1));
+    other.reset();
+    EXPECT_TRUE(rendertest::near(readAt(3, 3), {255, 0, 0, 255}, 1));
+}
+
+TEST_F(ContextTest, DestroyedContextRefusesWork) {
+    context_->destroy();
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(context_->isValid());
+    EXPECT_FALSE(context_->makeCurrent());
+    EXPECT_FALSE(context_->readPixels(rgba));
+    auto again = lark::OffscreenContext::create(8, 8);
+    EXPECT_TRUE(again) << "a new context after the last one was destroyed";
+}
+
+TEST(OffscreenContext, NonPositiveSizeGivesNoContext) {
+    EXPECT_FALSE(lark::OffscreenContext::create(0, 10));
+    EXPECT_FALSE(lark::OffscreenContext::create(10, -1));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "RenderTestSupport.h"
+#include "render/LayerColor.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
+
+namespace {
+
+using lark::Rect;
+using rendertest::near;
+using rendertest::RenderTest;
+using rendertest::Rgba;
+
+const Rgba kLit{255, 255, 255, 255};
+const Rgba kDark{0, 0, 0, 255};
+
+// A node that clips its children to a rectangle of its own (as scroll views do).
+class Clip : public lark::Node {
+public:
+    static Clip* create(Rect r) {
+        auto* c = new Clip();
+        c->init();
+        c->rect_ = r;
+        c->autorelease();
+        return c;
+    }
+    void visit(lark::Renderer& r, const lark::AffineTransform& m, bool dirty) override {
+        r.pushScissor(rect_);
+        seenEnabled = r.isScissorEnabled();
+        seen = r.scissorRect();
+        Node::visit(r, m, dirty);
+        r.popScissor();
+    }
+    Rect rect_;
+    Rect seen;
+    bool seenEnabled = false;
+};
+
+lark::LayerColor* white(float w, float h) { return lark::LayerColor::create({255, 255, 255, 255}, w, h); }
+
+using Renderer = RenderTest;
+
+TEST_F(Renderer, NestedScissorsClipToTheirIntersection) {
+    auto* outer = Clip::create(Rect(10, 10, 60, 40));   // x 10..70, y 10..50
+    auto* inner = Clip::create(Rect(40, 30, 60, 60));   // x 40..100, y 30..90
+    inner->addChild(white(128, 96));
+    outer->addChild(inner);
+    auto* root = lark::Node::create();
+    root->addChild(outer);
+    auto px = frame(root);
+    EXPECT_EQ(inner->seen, Rect(40, 30, 30, 20));
+    EXPECT_TRUE(near(at(px, 45, 35), kLit));
+    EXPECT_TRUE(near(at(px, 69, 49), kLit));
+    EXPECT_TRUE(near(at(px, 35, 35), kDark)) << "inside outer only";
+    EXPECT_TRUE(near(at(px, 80, 35), kDark)) << "inside inner only";
+    EXPECT_TRUE(near(at(px, 45, 55), kDark));
+    EXPECT_FALSE(renderer_->isScissorEnabled()) << "balanced pushes and pops";
+    EXPECT_FALSE(view_.isScissorEnabled());
+}
+
+TEST_F(Renderer, PoppingAScissorRestoresTheOuterOne) {
+    auto* outer = Clip::create(Rect(0, 0, 64, 96));
+    auto* inner = Clip::create(Rect(0, 0, 10, 10));
+    outer->addChild(inner);
+    outer->addChild(white(128, 96), 1);   // drawn after the inner clip was popped
+    auto px = frame(outer);
+    EXPECT_TRUE(near(at(px, 30, 50), kLit));
+    EXPECT_TRUE(near(at(px, 100, 50), kDark));
+}
+
+TEST_F(Renderer, DisjointScissorsDrawNothing) {
+    auto* outer = Clip::create(Rect(0, 0, 20, 20));
+    auto* inner = Clip::create(Rect(50, 50, 20, 20));
+    inner->addChild(white(128, 96));
+    outer->addChild(inner);
+    auto px = frame(outer);
+    EXPECT_TRUE(near(at(px, 10, 10), kDark));
+    EXPECT_TRUE(near(at(px, 60, 60), kDark));
+}
+
+TEST_F(Renderer, ViewScissorSetDirectlyIsHonoured) {
+    struct DirectClip : lark::Node {
+        lark::View* view = nullptr;
+        void visit(lark::Renderer& r, const lark::AffineTransform& m, bool dirty) override {
+            view->setScissorInPoints(Rect(0, 0, 30, 30));
+            Node::visit(r, m, dirty);
+            view->disableScissor();
+        }
+    };
+    auto* clip = new DirectClip();
+    clip->init();
+    clip->view = &view_;
+    clip->addChild(white(128, 96));
+    auto px = frame(clip);
+    EXPECT_TRUE(near(at(px, 20, 20), kLit));
+    EXPECT_TRUE(near(at(px, 40, 20), kDark));
+    clip->release();
+}
+
+struct FitCase {
+    const char* what;
+    float designW, designH;
+    lark::Vec2 point;   // design point of a 2 x 2 white dot's centre
+    int px, py;         // where it must land in the 128 x 96 frame
+};
+
+class RendererFit : public RenderTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(RendererFit, DesignPointsLandWhereTheViewFitsThem) {
+    const FitCase& c = GetParam();
+    view_.setDesignResolutionSize(c.designW, c.designH, lark::ResolutionPolicy::NoBorder);
+    auto* dot = lark::Sprite::createWithTexture(rendertest::solidTexture(2, 2, {255, 255, 255, 255}));
+    dot->setPosition(c.point);
+    auto px = frame(dot);
+    EXPECT_TRUE(near(at(px, c.px, c.py), kLit, 16)) << c.what << ": " << at(px, c.px, c.py);
+    EXPECT_TRUE(near(at(px, c.px + 6, c.py), kDark)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, RendererFit,
+    ::testing::Values(FitCase{"one to one", 128, 96, {64, 48}, 64, 48},
+                      FitCase{"scale 2", 64, 48, {32, 24}, 64, 48},
+                      // 128 x 64 on 128 x 96: scale 1.5, 32 pixels cut on the left and right.
+                      FitCase{"no border, cut sides", 128, 64, {64, 32}, 64, 48},
+                      FitCase{"no border, left edge", 128, 64, {32, 2}, 16, 3}));
+
+TEST_F(Renderer, ScissorPointsFollowTheViewScale) {
+    view_.setDesignResolutionSize(64, 48, lark::ResolutionPolicy::NoBorder);
+    auto* clip = Clip::create(Rect(0, 0, 16, 16));   // pixels 0..32
+    clip->addChild(white(64, 48));
+    auto px = frame(clip);
+    EXPECT_TRUE(near(at(px, 30, 30), kLit));
+    EXPECT_TRUE(near(at(px, 34, 10), kDark));
+}
+
+TEST_F(Renderer, RenderTargetStartsUnclippedAndTheScreenClipReturnsAfterIt) {
+    auto* rt = lark::RenderTexture::create(20, 20);
+    struct Capture : lark::Node {
+        lark::RenderTexture* rt = nullptr;
+        bool clippedInside = true;
+        void draw(lark::Renderer& r, const lark::AffineTransform&) override {
+            rt->begin();
+            clippedInside = r.isScissorEnabled();
+            auto* fill = lark::LayerColor::create({255, 255, 255, 255}, 20, 20);
+            rt->drawNode(fill);
+            rt->end();
+        }
+    };
+    auto* clip = Clip::create(Rect(0, 0, 10, 10));
+    auto* capture = new Capture();
+    capture->init();
+    capture->rt = rt;
+    clip->addChild(capture);
+    clip->addChild(white(128, 96), 1);
+    auto px = frame(clip);
+    EXPECT_FALSE(capture->clippedInside);
+    EXPECT_TRUE(near(at(px, 5, 5), kLit));
+    EXPECT_TRUE(near(at(px, 15, 5), kDark)) << "the screen clip is back after the pass";
+    lark::Image* img = rt->newImage();
+    EXPECT_EQ(img->pixelAt(15, 15).a, 255) << "the whole target was filled";
+    img->release();
+    capture->release();
+}
+
+TEST_F(Renderer, DrawCallsAreCountedPerFrame) {
+    auto* root = lark::Node::create();
+    root->addChild(lark::Sprite::createWithTexture(rendertest::solidTexture(2, 2, {255, 0, 0, 255})));
+    root->addChild(lark::Sprite::createWithTexture(rendertest::solidTexture(2, 2, {0, 255, 0, 255})));
+    frame(root);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2);
+    root->removeAllChildren();
+    frame(root);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+}
+
+TEST_F(Renderer, ARunLongerThanTheBatchIsSplit) {
+    std::vector<lark::Quad> quads(lark::Renderer::kBatchCapacity + 10);
+    lark::Texture2D* texture = rendertest::solidTexture(2, 2, {255, 0, 0, 255});
+    renderer_->beginFrame();
+    renderer_->drawQuads(quads.data(), static_cast<int>(quads.size()), texture, nullptr,
+                         lark::BlendFunc::premultiplied());
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2);
+    EXPECT_EQ(renderer_->quadsLastFrame(), static_cast<int>(quads.size()));
+}
+
+TEST_F(Renderer, ClearColourFillsTheWholeFrameEvenWhenTheViewportIsCut) {
+    view_.setDesignResolutionSize(128, 64, lark::ResolutionPolicy::NoBorder);
+    renderer_->setClearColor({0, 0, 1, 1});
+    auto px = frame(nullptr);
+    EXPECT_TRUE(near(at(px, 0, 0), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(px, 127, 95), {0, 0, 255, 255}));
+    renderer_->restoreDefaults();
+    EXPECT_TRUE(near(at(frame(nullptr), 64, 48), kDark)) << "defaults clear to black";
+}
+
+}  // namespace

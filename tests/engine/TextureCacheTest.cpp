@@ -1,0 +1,101 @@
+#include <sys/stat.h>
+
+#include "RenderTestSupport.h"
+#include "render/Sprite.h"
+#include "support/FileUtils.h"
+
+namespace {
+
+using lark::Texture2D;
+using lark::TextureCache;
+using rendertest::RenderTest;
+
+// Pictures written to a private resource root, found by relative names like the game's.
+class TextureCacheTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        root_ = ::testing::TempDir() + "lark_texture_cache/";
+        ::mkdir(root_.c_str(), 0755);
+        ::mkdir((root_ + "pics").c_str(), 0755);
+        previousRoot_ = lark::FileUtils::instance()->resourceRoot();
+        lark::FileUtils::instance()->setResourceRoot(root_);
+        write("pics/a.png", 16, 16);
+        write("pics/b.png", 8, 4);
+        std::FILE* f = std::fopen((root_ + "pics/broken.png").c_str(), "wb");
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    void TearDown() override {
+        if (!previousRoot_.empty()) lark::FileUtils::instance()->setResourceRoot(previousRoot_);
+        RenderTest::TearDown();
+    }
+    void write(const char* name, int w, int h) {
+        lark::Image image;
+        image.initWithColor(w, h, {10, 20, 30, 255});
+        ASSERT_TRUE(image.savePng(root_ + name, true));
+    }
+
+    TextureCache* cache() { return TextureCache::instance(); }
+    std::string root_;
+    std::string previousRoot_;
+};
+
+TEST_F(TextureCacheTest, OneFileIsOneTextureWhateverTheSpelling) {
+    Texture2D* relative = cache()->addImage("pics/a.png");
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(cache()->addImage(root_ + "pics/a.png"), relative);
+    EXPECT_EQ(cache()->textureForKey("pics/a.png"), relative);
+    EXPECT_EQ(relative->contentSize(), lark::Size(16, 16));
+    EXPECT_EQ(relative->sourceFile(), root_ + "pics/a.png");
+    EXPECT_EQ(cache()->cachedCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNoTextureAndCacheNothing) {
+    EXPECT_EQ(cache()->addImage("pics/none.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("pics/broken.png"), nullptr);
+    EXPECT_EQ(cache()->addImage(""), nullptr);
+    EXPECT_EQ(cache()->cachedCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedDropsOnlyWhatNothingElseHolds) {
+    Texture2D* a = cache()->addImage("pics/a.png");
+    cache()->addImage("pics/b.png");
+    auto* sprite = lark::Sprite::create("pics/a.png");
+    sprite->retain();
+    lark::AutoreleasePool::current().drain();   // the sprite's own pool reference goes
+
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey("pics/b.png"), nullptr) << "unused: dropped";
+    EXPECT_EQ(cache()->textureForKey("pics/a.png"), a) << "held by a sprite: kept";
+
+    sprite->release();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->cachedCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, BytesCountEveryLiveTexture) {
+    size_t before = cache()->totalBytes();
+    cache()->addImage("pics/a.png");          // 16 x 16
+    Texture2D* loose = rendertest::solidTexture(10, 10, {1, 2, 3, 4});
+    EXPECT_EQ(cache()->totalBytes(), before + 16 * 16 * 4 + 10 * 10 * 4);
+    EXPECT_EQ(cache()->cachedBytes(), 16u * 16 * 4);
+    EXPECT_EQ(loose->bytesResident(), 400u);
+    cache()->removeTextureForKey("pics/a.png");
+    EXPECT_EQ(cache()->cachedCount(), 0u);
+    EXPECT_EQ(cache()->totalBytes(), before + 400);
+}
+
+TEST_F(TextureCacheTest, ImagesCanBeCachedUnderAKey) {
+    lark::Image image;
+    image.initWithColor(4, 4, {255, 0, 0, 255});
+    Texture2D* t = cache()->addImage(image, "photo:1");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->hasKeptPixels()) << "memory textures keep their pixels for reloads";
+    EXPECT_EQ(cache()->addImage(image, "photo:1"), t);
+    cache()->removeTexture(t);
+    EXPECT_EQ(cache()->textureForKey("photo:1"), nullptr);
+}
+
+}  // namespace

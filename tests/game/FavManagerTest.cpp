@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FavManager.h"
+#include "base/Array.h"
+#include "render/Image.h"
+#include "support/FileUtils.h"
+#include "support/PropertyList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A store that has never read an index, as at the first launch.
+struct FreshFavManager : FavManager {};
+
+using Entry = std::pair<std::string, std::string>;  // key, the value's XML
+
+std::string indexXml(const std::vector<Entry>& entries) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n";
+    for (const Entry& e : entries) xml += "\t<key>" + e.first + "</key>\n\t" + e.second + "\n";
+    return xml + "</dict>\n</plist>\n";
+}
+
+std::string str(const std::string& text) { return "<string>" + text + "</string>"; }
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeWhole(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Listed {
+    int tag;
+    std::string name;
+    bool operator==(const Listed& o) const { return tag == o.tag && name == o.name; }
+};
+std::ostream& operator<<(std::ostream& out, const Listed& l) {
+    return out << l.tag << ":" << l.name;
+}
+
+std::vector<Listed> listOf(FavManager& favs) {
+    std::vector<Listed> out;
+    for (lark::Ref* r : *favs.getAllFavs()) {
+        auto* item = static_cast<FavItem*>(r);
+        out.push_back({item->getTag(), item->getName()});
+    }
+    return out;
+}
+
+class FavStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lark::AutoreleasePool::push();
+        char pattern[] = "/tmp/picnic-favs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        lark::FileUtils::instance()->setWritablePath((root_ / "data").string() + "/");
+    }
+    void TearDown() override {
+        lark::AutoreleasePool::pop();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path indexPath() const { return root_ / "data" / "favadata.plist"; }
+    // No host in tests, so the storage path is the writable directory.
+    fs::path folder() const { return root_ / "data" / "velpinox" / "favorite"; }
+    void writeIndex(const std::vector<Entry>& entries) { writeWhole(indexPath(), indexXml(entries)); }
+
+    // The index on disk, as any plist reader sees it.
+    std::vector<Listed> indexOnDisk() const {
+        lark::PlistValue root;
+        EXPECT_TRUE(lark::readPlistFile(indexPath().string(), root));
+        EXPECT_TRUE(root.isDict());
+        std::vector<Listed> out;
+        for (const auto& m : root.members()) out.push_back({std::stoi(m.key), m.value.asString()});
+        return out;
+    }
+
+    fs::path root_;
+};
+
+struct Numbering {
+    const char* what;
+    std::optional<std::vector<Entry>> index;  // none: no index file at all
+    std::vector<Listed> loaded;
+    int counter;
+    const char* nextName;
+    int nextTag;
+};
+
+TEST_F(FavStore, NextPhotoNameAndNumberFollowTheIndex) {
+    const Numbering cases[] = {
+        {"first run", std::nullopt, {}, 0, "fav_0.png", 1},
+        {"three in a row",
+         std::vector<Entry>{{"1", str("fav_0.png")}, {"2", str("fav_1.png")}, {"3", str("fav_2.png")}},
+         {{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_2.png"}}, 3, "fav_3.png", 4},
+        {"empty index", std::vector<Entry>{}, {}, 1, "fav_0.png", 2},
+        {"key that is no number", std::vector<Entry>{{"abc", str("fav_0.png")}},
+         {{0, "fav_0.png"}}, 1, "fav_1.png", 2},
+        {"gaps after removals", std::vector<Entry>{{"2", str("fav_1.png")}, {"7", str("fav_6.png")}},
+         {{2, "fav_1.png"}, {7, "fav_6.png"}}, 7, "fav_7.png", 8},
+        {"hand-edited index already lists the next name", std::vector<Entry>{{"1", str("fav_1.png")}},
+         {{1, "fav_1.png"}}, 1, "fav_2.png", 2},
+    };
+    for (const Numbering& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove(indexPath(), ignored);
+        if (c.index) writeIndex(*c.index);
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_EQ(listOf(favs), c.loaded);
+        EXPECT_EQ(favs.getCounter(), c.counter);
+
+        std::string path = favs.getfavItemName();
+        EXPECT_EQ(path, (folder() / c.nextName).string());
+        EXPECT_EQ(favs.getfavItemName(), path) << "asking again changes nothing";
+        favs.addFavItem("this argument is not used");
+        std::vector<Listed> expected = c.loaded;
+        expected.push_back({c.nextTag, c.nextName});
+        EXPECT_EQ(listOf(favs), expected);
+        EXPECT_EQ(favs.getCounter(), c.nextTag);
+    }
+}
+
+TEST_F(FavStore, WithinARunTheFileNumberIsTheTagMinusOneAndRemovalsFreeTheirNames) {
+    FreshFavManager favs;
+    favs.loadFavdata();
+    for (int i = 0; i < 3; ++i) {
+        writeWhole(favs.getfavItemName(), "photo");
+        favs.addFavItem("");
+    }
+    EXPECT_EQ(listOf(favs), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_2.png"}}));
+
+    ASSERT_TRUE(favs.removeFavByIndex(2));
+    EXPECT_EQ(favs.getCounter(), 2);
+    EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_2.png").string());
+
+    ASSERT_TRUE(favs.removeFavByIndex(0));
+    ASSERT_TRUE(favs.removeFavByIndex(0));
+    EXPECT_EQ(favs.getCounter(), 1);
+    favs.addFavItem("");
+    EXPECT_EQ(listOf(favs), (std::vector<Listed>{{2, "fav_0.png"}}))
+        << "an empty list always starts again at fav_0.png";
+}
+
+TEST_F(FavStore, ListOrderSurvivesASaveAndALoad) {
+    writeIndex({{"5", str("fav_4.png")}, {"2", str("fav_1.png")}, {"9", str("fav_8.png")}});
+    const std::vector<Listed> order = {{5, "fav_4.png"}, {2, "fav_1.png"}, {9, "fav_8.png"}};
+    {
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_EQ(listOf(favs), order);
+        fs::remove(indexPath());
+        favs.saveData();
+    }
+    EXPECT_EQ(indexOnDisk(), order);
+    FreshFavManager again;
+    again.loadFavdata();
+    EXPECT_EQ(listOf(again), order);
+}
+
+TEST_F(FavStore, AnAdditionIsInTheIndexAtOnce) {
+    {
+        FreshFavManager favs;
+        favs.loadFavdata();
+        writeWhole(favs.getfavItemName(), "photo");
+        favs.addFavItem("");
+    }  // a crash here must not lose the photo's entry
+    EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}}));
+}
+
+TEST_F(FavStore, HostileNamesInTheIndexDeleteNothingButTheirOwnPhoto) {
+    const fs::path game = root_ / "data" / "velpinox";
+    const std::vector<fs::path> bystanders = {
+        folder() / "other.png",   folder() / "sub" / "fav_2.png", game / "outside.png",
+        root_ / "data" / "settings.plist", folder() / "fav_7.png",
+    };
+    for (const fs::path& p : bystanders) writeWhole(p, "keep me");
+    writeWhole(folder() / "fav_1.png", "the one to delete");
+    writeIndex({
+        {"1", str("")},
+        {"2", str("../outside.png")},
+        {"3", str("sub/fav_2.png")},
+        {"4", str((game / "outside.png").string())},
+        {"5", "<integer>7</integer>"},
+        {"6", str("fav_1.png")},
+        {"7", str("fav_7.png.")},
+        {"8", str("fav_.png")},
+        {"9", str("fav_1.png")},  // the same photo twice would delete it under the other entry
+    });
+    FreshFavManager favs;
+    favs.loadFavdata();
+    ASSERT_EQ(listOf(favs), (std::vector<Listed>{{6, "fav_1.png"}}));
+    EXPECT_EQ(favs.getCounter(), 6);
+
+    ASSERT_TRUE(favs.removeFavByIndex(0));
+    EXPECT_FALSE(fs::exists(folder() / "fav_1.png"));
+    for (const fs::path& p : bystanders) EXPECT_EQ(readWhole(p), "keep me") << p;
+    EXPECT_TRUE(fs::is_directory(folder()));
+    EXPECT_TRUE(indexOnDisk().empty());
+}
+
+TEST_F(FavStore, ANameChangedByHandIsNeverDeletedThrough) {
+    writeWhole(folder() / "fav_0.png", "photo");
+    writeWhole(root_ / "data" / "velpinox" / "x.png", "keep me");
+    writeIndex({{"1", str("fav_0.png")}});
+    FreshFavManager favs;
+    favs.loadFavdata();
+    auto* item = static_cast<FavItem*>(favs.getAllFavs()->objectAtIndex(0));
+    for (const char* name : {"", "../x.png", "."}) {
+        item->setName(name);
+        EXPECT_FALSE(favs.removeFavByIndex(0)) << name;
+    }
+    EXPECT_EQ(favs.getAllFavs()->count(), 1u);
+    EXPECT_EQ(readWhole(folder() / "fav_0.png"), "photo");
+    EXPECT_EQ(readWhole(root_ / "data" / "velpinox" / "x.png"), "keep me");
+}
+
+TEST_F(FavStore, RemovalRewritesTheIndexAndRecountsFromWhatRemains) {
+    writeIndex({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}, {"3", str("fav_2.png")}});
+    writeWhole(folder() / "fav_2.png", "photo");
+    FreshFavManager favs;
+    favs.loadFavdata();
+    ASSERT_TRUE(favs.removeFavByIndex(2));
+    EXPECT_FALSE(fs::exists(folder() / "fav_2.png"));
+    EXPECT_EQ(favs.getCounter(), 2);
+    EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}}));
+
+    ASSERT_TRUE(favs.removeFavByIndex(0)) << "a photo already gone still counts as removed";
+    ASSERT_TRUE(favs.removeFavByIndex(0));
+    EXPECT_EQ(favs.getCounter(), 1);
+    EXPECT_TRUE(indexOnDisk().empty()) << "the only favorite removed: an empty dictionary";
+}
+
+TEST_F(FavStore, AnIndexOutOfRangeRemovesNothing) {
+    writeIndex({{"1", str("fav_0.png")}});
+    writeWhole(folder() / "fav_0.png", "photo");
+    FreshFavManager favs;
+    favs.loadFavdata();
+    const std::string before = readWhole(indexPath());
+    EXPECT_FALSE(favs.removeFavByIndex(1));
+    EXPECT_FALSE(favs.removeFavByIndex(-1));
+    EXPECT_EQ(favs.getAllFavs()->count(), 1u);
+    EXPECT_TRUE(fs::exists(folder() / "fav_0.png"));
+    EXPECT_EQ(readWhole(indexPath()), before);
+}
+
+TEST_F(FavStore, AFailedWriteLeavesThePreviousIndexWhole) {
+    writeIndex({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}});
+    FreshFavManager favs;
+    favs.loadFavdata();
+    favs.saveData();
+    const std::string before = readWhole(indexPath());
+
+    // The temporary file cannot be made: the write stops before anything is replaced.
+    const fs::path temp = indexPath().string() + ".tmp";
+    fs::create_directories(temp);
+    favs.addFavItem("");
+    EXPECT_EQ(readWhole(indexPath()), before);
+    fs::remove(temp);
+
+    // A temporary file a kill left half-written is neither read nor in the way.
+    writeWhole(temp, "<?xml version=\"1.0\"?><plist><dict><key>9</key><str");
+    FreshFavManager next;
+    next.loadFavdata();
+    EXPECT_EQ(listOf(next), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}}));
+    next.addFavItem("");
+    EXPECT_EQ(indexOnDisk().size(), 3u);
+}
+
+TEST_F(FavStore, AnUnreadableIndexStartsAnEmptyList) {
+    for (const char* junk : {"", "not a plist", "<plist><array><string>a</string></array></plist>"}) {
+        writeWhole(indexPath(), junk);
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_EQ(favs.getAllFavs()->count(), 0u) << junk;
+        EXPECT_EQ(favs.getCounter(), 0) << junk;
+        EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_0.png").string());
+    }
+}
+
+TEST_F(FavStore, WithoutAStoragePathTheFavoritesLiveInTheWritableDirectory) {
+    FreshFavManager favs;
+    favs.loadFavdata();
+    EXPECT_EQ(favs.getFavoritesFolder(), folder().string() + "/");
+    EXPECT_TRUE(fs::is_directory(folder()));
+    EXPECT_EQ(favs.getIndexPath(), indexPath().string());
+    EXPECT_EQ(favs.getfavItemName().rfind(folder().string() + "/", 0), 0u);
+}
+
+TEST_F(FavStore, AFavoriteShowsItsPhotoOrNothing) {
+    FavManager* favs = FavManager::getInstance();
+    favs->loadFavdata();  // follows this test's writable directory
+    lark::Image photo;
+    ASSERT_TRUE(photo.initWithColor(8, 4, lark::Color4B{200, 40, 40, 255}));
+    ASSERT_TRUE(photo.savePng(favs->getfavItemName(), true));
+    favs->addFavItem("");
+
+    auto* item = static_cast<FavItem*>(favs->getAllFavs()->lastObject());
+    lark::Image* shown = item->getImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width(), 8);
+    EXPECT_EQ(shown->height(), 4);
+
+    fs::remove(folder() / item->getName());
+    EXPECT_EQ(item->getImage(), nullptr);
+    writeWhole(folder() / item->getName(), "not a picture");
+    EXPECT_EQ(item->getImage(), nullptr);
+}
+
+}  // namespace
