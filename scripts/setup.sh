@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pil python3-numpy python3-cairo
   ffmpeg fonts-comfortaa xdg-utils
+  xvfb xauth
 )
 
 missing=()

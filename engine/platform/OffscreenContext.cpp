@@ -13,10 +13,10 @@ namespace lark {
 
 namespace {
 
-// The surfaceless display is one per process; eglTerminate would kill every context on it,
-// so it is terminated only when the last offscreen context goes.
+// The surfaceless display is one per process and stays initialised for its life:
+// terminating it would kill every context on it, and Mesa's driver leaks a little on each
+// terminate (the leak checker then sees memory of an unloaded module).
 std::mutex gDisplayMutex;
-int gLiveContexts = 0;
 
 bool hasExtension(const char* list, const char* name) {
     if (!list) return false;
@@ -61,7 +61,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     }
     auto fail = [&](const char* what) -> std::unique_ptr<OffscreenContext> {
         log("OffscreenContext: %s failed (0x%04X)", what, eglGetError());
-        if (gLiveContexts == 0) eglTerminate(display);
         return nullptr;
     };
 
@@ -97,7 +96,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     result->context_ = context;
     result->width_ = width;
     result->height_ = height;
-    ++gLiveContexts;
     return result;
 }
 
@@ -121,10 +119,6 @@ void OffscreenContext::destroy() {
     eglDestroySurface(display_, surface_);
     context_ = nullptr;
     surface_ = nullptr;
-    if (--gLiveContexts == 0) {
-        eglTerminate(display_);
-        eglReleaseThread();
-    }
     display_ = nullptr;
 }
 

@@ -7,8 +7,8 @@
 // serves ES 2.0 code unchanged.
 //
 // Ownership: the object owns its EGL context and surface and releases them in `destroy()` or
-// its destructor. Several contexts may live at once; the shared EGL display is terminated when
-// the last one goes. Nothing here depends on the rest of the engine beyond logging, so the
+// its destructor. Several contexts may live at once; the shared EGL display stays initialised
+// for the life of the process. Nothing here depends on the rest of the engine beyond logging, so the
 // desktop runner may link it on its own.
 //
 //     auto ctx = lark::OffscreenContext::create(1024, 768);

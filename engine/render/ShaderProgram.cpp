@@ -12,6 +12,12 @@ namespace lark {
 
 namespace {
 
+// GL info logs end in newlines; log lines must not.
+void trimEnd(char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '\r')) text[--n] = '\0';
+}
+
 std::vector<ShaderProgram*>& registry() {
     static std::vector<ShaderProgram*> live;
     return live;
@@ -70,6 +76,7 @@ GLuint compile(GLenum type, const std::string& source) {
     if (!ok) {
         char message[1024] = {};
         glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        trimEnd(message);
         log("ShaderProgram: %s shader does not compile: %s",
             type == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
         glDeleteShader(shader);
@@ -160,6 +167,7 @@ bool ShaderProgram::build() {
     if (!ok) {
         char message[1024] = {};
         glGetProgramInfoLog(program, sizeof message, nullptr, message);
+        trimEnd(message);
         log("ShaderProgram: program does not link: %s", message);
         glDeleteProgram(program);
         return false;

@@ -6,6 +6,7 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Log.h"
+#include "input/Touch.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -138,6 +139,14 @@ Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
     return convertToWorldSpace(nodePoint + anchorInPoints_);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->location()) : Vec2();
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->location()) : Vec2();
 }
 
 Rect Node::boundingBox() const {

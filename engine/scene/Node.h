@@ -48,6 +48,7 @@ class Action;
 class ActionManager;
 class Renderer;
 class Scheduler;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -104,6 +105,9 @@ public:
     /// As above, with node points measured from the anchor point.
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
     Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+    /// A touch's location in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // --- look -----------------------------------------------------------------------------
     bool isVisible() const { return visible_; }

@@ -12,6 +12,11 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build"))
 WORK = os.environ.get("PICNIC_E2E_WORK", os.path.join(BUILD, "e2e-work"))
 TIMEOUT = 300
+XVFB_RUN = ["xvfb-run", "--auto-servernum", "--server-args=-screen 0 1280x1024x24"]
+
+
+def have_virtual_display():
+    return shutil.which("xvfb-run") is not None and shutil.which("Xvfb") is not None
 
 
 class Run:
@@ -38,8 +43,9 @@ class Run:
         return f"exit status {self.status}\n--- stdout\n{self.stdout}\n--- stderr\n{self.stderr}"
 
 
-def run_picnic(name, script, size=(512, 384), args=(), trace=True):
-    """Runs `script` (text) headless in a fresh folder WORK/name; shots land there."""
+def run_picnic(name, script, size=(512, 384), args=(), trace=True, window=False):
+    """Runs `script` (text) in a fresh folder WORK/name, where its shots land: headless, or
+    with `window` in a window on a virtual X display."""
     workdir = os.path.join(WORK, name)
     shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir)
@@ -47,8 +53,12 @@ def run_picnic(name, script, size=(512, 384), args=(), trace=True):
     script_path = os.path.join(workdir, "script.txt")
     with open(script_path, "w") as f:
         f.write(script)
-    command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
+    command = [os.path.join(ROOT, "picnic"), "--size", f"{size[0]}x{size[1]}",
                "--data-dir", data_dir, "--script", script_path]
+    if window:
+        command = XVFB_RUN + command
+    else:
+        command.insert(1, "--headless")
     if trace:
         command.append("--trace")
     command += list(args)

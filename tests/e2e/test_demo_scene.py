@@ -1,6 +1,7 @@
 """The launch demo driven through ./picnic: shapes where the design puts them on any screen,
 touches that land where the script says, and a scene that survives a lost drawing context."""
 import os
+import unittest
 
 import e2e
 
@@ -114,6 +115,17 @@ class DemoScene(e2e.PicnicTestCase):
         run = e2e.run_picnic("demo-lifecycle", script)
         self.assertRanCleanly(run)
         self.probe(run.shot("back.png"), 500, 250, RED, (512, 384))
+
+    @unittest.skipUnless(e2e.have_virtual_display(), "xvfb-run is not installed")
+    def test_in_a_window_the_same_script_drives_the_same_scene(self):
+        script = "drag 256 384 600 600 0.3\ntap 768 384\ncontext-lost\nwait 0.1\nshot window.png\n"
+        run = e2e.run_picnic("demo-window", script, window=True)
+        self.assertRanCleanly(run)
+        self.assertEqual(run.lines("scene"), ["DemoLayer"])
+        picture = run.shot("window.png")
+        self.probe(picture, 600, 600, RED, (512, 384))
+        self.probe(picture, *SQUARE, SKY, (512, 384))
+        self.probe(picture, *DISC, YELLOW, (512, 384))
 
 
 if __name__ == "__main__":

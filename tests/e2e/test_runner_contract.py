@@ -67,6 +67,34 @@ class RunnerContract(e2e.PicnicTestCase):
         run = e2e.run_picnic("quit", "wait 0.1\nquit\nshot never.png\n")
         self.assertRanCleanly(run)
         self.assertFalse(os.path.exists(run.path("never.png")))
+    def test_headless_game_time_runs_in_sixtieths_and_stops_in_the_background(self):
+        script = "wait 0.5\nbackground\nwait 1\nforeground\nwait 0.1\n"
+        run = e2e.run_picnic("frame-count", script, args=["--stats", "stats.txt"])
+        self.assertRanCleanly(run)
+        with open(run.path("stats.txt")) as f:
+            kinds = [line.split()[0] for line in f if line.strip()]
+        self.assertEqual(kinds[:2], ["launch", "ready"])
+        background = kinds.index("background")
+        foreground = kinds.index("foreground")
+        # The first frame after the start, 30 for half a second, none while in the
+        # background, one after returning and 6 for a tenth of a second.
+        self.assertEqual(kinds[2:background].count("frame"), 1 + 30)
+        self.assertEqual(foreground, background + 1, "frames ran in the background")
+        self.assertEqual(kinds[foreground + 1:].count("frame"), 1 + 6)
+
+    def test_frame_statistics_name_the_scene_and_count_draw_calls_and_texture_bytes(self):
+        run = e2e.run_picnic("frame-stats", "wait 0.1\n", args=["--stats", "stats.txt"])
+        self.assertRanCleanly(run)
+        with open(run.path("stats.txt")) as f:
+            frames = [dict(w.split("=", 1) for w in line.split()[1:]) for line in f if line.startswith("frame ")]
+        self.assertTrue(frames)
+        last = frames[-1]
+        for key in ["mono_us", "cpu_us", "wall_us", "draws", "quads", "tex_bytes", "scene_serial", "scene"]:
+            self.assertIn(key, last)
+        self.assertGreater(int(last["draws"]), 0)
+        self.assertGreater(int(last["tex_bytes"]), 0)
+        self.assertEqual(last["scene"], run.lines("scene")[-1])
+
 
 if __name__ == "__main__":
     e2e.main()

@@ -1,6 +1,8 @@
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include "RenderTestSupport.h"
+#include "platform/WindowContext.h"
 
 namespace {
 
@@ -54,6 +56,27 @@ TEST_F(ContextTest, DestroyedContextRefusesWork) {
 TEST(OffscreenContext, NonPositiveSizeGivesNoContext) {
     EXPECT_FALSE(lark::OffscreenContext::create(0, 10));
     EXPECT_FALSE(lark::OffscreenContext::create(10, -1));
+}
+
+TEST(WindowContext, WindowGetsAnEs2ContextThatDrawsAndReadsBack) {
+    // The offscreen video driver needs no display, so this runs on any machine. The GL
+    // library stays loaded for the process: unloading it terminates an EGL display, where
+    // Mesa leaks a little.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0)
+        GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+    auto window = lark::WindowContext::create("test", 64, 48);
+    if (!window) GTEST_SKIP() << "no SDL window with an ES 2 context here; skipping";
+    EXPECT_EQ(window->width(), 64);
+    EXPECT_EQ(window->height(), 48);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(window->readPixels(rgba));
+    EXPECT_TRUE(rendertest::near(rendertest::pixelAt(rgba, 64, 10, 10), {0, 255, 0, 255}, 1));
+    window->swap();
+    window->destroy();
+    EXPECT_FALSE(window->makeCurrent());
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ TONGS_GRIP = (60, 139)               # from the tongs' lower-left corner
 # content width, extra x shift), in design points, y up.
 STACK_LAYERS = [
     ("hamburger_images/bun1_board.png", -6, 72, 290, 0),
-    ("hamburger_images/lettuce3_board.png", 33, 34, 310, 0),
-    ("hamburger_images/Cooked meat pie3_board.png", 54, 42, 278, 20),
-    ("hamburger_images/tomato5_board.png", 78, 22, 264, 0),
-    ("hamburger_images/bread1_board.png", 128, 96, 300, 0),
+    ("hamburger_images/lettuce3_board.png", 34, 38, 310, 0),
+    ("hamburger_images/Cooked meat pie3_board.png", 60, 52, 278, 20),
+    ("hamburger_images/tomato5_board.png", 88, 24, 264, 0),
+    ("hamburger_images/bread1_board.png", 140, 100, 300, 0),
 ]
 
 # ---- sausage cutting: the knife's blade tip relative to its centre; fingertip likewise
@@ -59,7 +59,7 @@ CLOTH_SIZE = (700, 520)
 
 # ---- eating outside
 CLOTHES_CENTRE = (530.5, 176)
-CLOTHES_SIZE = (604, 556)
+CLOTHES_SIZE = (680, 556)
 EAT_MODEL_CENTRE = (715, 434)
 EAT_MODEL_SIZE = (320, 520)
 CLOTH_CELL = (84, 122)

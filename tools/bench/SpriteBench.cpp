@@ -60,6 +60,13 @@ Stage& stage() {
     return s;
 }
 
+// Everything the engine's caches hold goes before the context does.
+void closeStage() {
+    lark::Director::instance()->reset();
+    lark::TextureCache::instance()->removeAllTextures();
+    lark::ShaderCache::instance()->purge();
+}
+
 lark::Texture2D* solidTexture(const char* key, lark::Color4B color) {
     lark::Image* image = new lark::Image();
     image->initWithColor(kSpriteSide, kSpriteSide, color);
@@ -167,7 +174,7 @@ int checkBatching() {
     int draws = stage().renderer.drawCallsLastFrame();
     int quads = stage().renderer.quadsLastFrame();
     std::printf("%d sprites of one texture: %d draw call(s), %d quads\n", kSpriteCount, draws, quads);
-    director->reset();
+    closeStage();
     return draws == 1 && quads == kSpriteCount ? 0 : 1;
 }
 
@@ -179,5 +186,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeStage();
     return 0;
 }

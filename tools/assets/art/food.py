@@ -245,7 +245,8 @@ def tomato_cut(c, cx, cy, r, cuts):
                pal.with_alpha(pal.TOMATO_INSIDE, 0.9), lw=lw * 0.6)
         return
     # three pieces: two ends seen from the side and the middle slice showing its face
-    gap = r * 0.16
+    r = r * 0.88
+    gap = r * 0.1
     with c.clip(lambda ctx: ctx.rectangle(cx - r * 1.3 - gap, cy - r * 1.4, r * 0.9, r * 2.8)):
         tomato(c, cx - gap, cy, r)
     with c.clip(lambda ctx: ctx.rectangle(cx + r * 0.4 + gap, cy - r * 1.4, r * 1.2, r * 2.8)):

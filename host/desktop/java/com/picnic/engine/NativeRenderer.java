@@ -47,8 +47,9 @@ public final class NativeRenderer {
     public static native boolean nativeIsEnded();
 
     /**
-     * Statistics of the last frame, one line of "key=value" fields: cpu_us, wall_us (update and
-     * draw), draws, tex_bytes, scene.
+     * Statistics of the last frame, one line of "key=value" fields: cpu_us and wall_us (update
+     * and draw), draws, quads, tex_bytes (resident), scene_serial (changes when the running scene
+     * does) and scene (its name).
      */
     public static native String nativeStats();
 

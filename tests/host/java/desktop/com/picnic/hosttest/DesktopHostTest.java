@@ -218,6 +218,7 @@ public final class DesktopHostTest {
                 for (int i = 0; i < pixels.length; ++i) pixels[i] = (byte) (i * 7);
                 Files.write(photo, pixels);
                 String body = " <p><a href=‘https://example.org/app’>https://example.org/app</a></p>";
+                Files.deleteIfExists(mailerLog());
                 HostProbe.invoke("sendEmailAndFilePic", WORLD, body, photo.toString());
 
                 List<Path> outbox = run.outbox();
