@@ -1,15 +1,29 @@
 #pragma once
-// The application object the engine calls at launch and on the way to and from the background.
+// The application object: what the engine calls when launching has finished, when the game
+// goes to the background and when it returns.
 //
-// For now it launches a small demo scene (coloured shapes made at run time, which the runner's
-// end-to-end tests drive); the game's own launch sequence replaces it.
+// Launch: fit the 1024 x 768 design area to the view, route the device keys to the back-key
+// router, start the music, load the favorites and the game data, show the loading screen.
+// Background: stop the frame loop, save the favorites index, pause the music, stop (or, while
+// frying, pause) the effects, then post "ApplicationWillEnterForeground" so that a drag cut
+// short ends. Foreground: start the frame loop, start the music over, restart a frying loop.
+//
+// The host makes the view and the renderer, attaches them to the director, and then runs
+// one AppDelegate for the life of the process. It owns nothing; the managers it starts are
+// singletons.
 //
 //     lark::Application* app = new AppDelegate();   // the host, at renderer start
-//     app->run();                                   // fits the view, shows the first scene
+//     app->run();                                   // the launch: the loading screen follows
+#include "base/Geometry.h"
 #include "scene/Application.h"
 
 class AppDelegate : public lark::Application {
 public:
+    static constexpr double kAnimationInterval = 0.016666666666666666;
+
+    /// The design area every scene is laid out in.
+    static lark::Size designSize() { return lark::Size(1024, 768); }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -52,7 +52,9 @@ struct FrameStats {
 };
 FrameStats gLastFrame;
 
-bool onRenderThread() { return !gRenderThreadKnown || std::this_thread::get_id() == gRenderThread; }
+bool onRenderThread() {
+    return !gRenderThreadKnown || std::this_thread::get_id() == gRenderThread;
+}
 
 void runOnRenderThread(std::function<void()> call) {
     if (onRenderThread()) {
@@ -125,8 +127,9 @@ std::string runningSceneName() {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
-                                                                             jstring writable) {
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetPaths(JNIEnv* env, jclass,
+                                                                            jstring assets,
+                                                                            jstring writable) {
     std::string assetsDir = toString(env, assets);
     std::string writableDir = toString(env, writable);
     runOnRenderThread([assetsDir, writableDir] {
@@ -136,7 +139,8 @@ JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetPaths(JNIE
     });
 }
 
-JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeInit(JNIEnv*, jclass, jint width,
+                                                                        jint height) {
     if (!gRenderThreadKnown) {
         gRenderThread = std::this_thread::get_id();
         gRenderThreadKnown = true;
@@ -150,7 +154,8 @@ JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeInit(JNIEnv*,
     });
 }
 
-JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetFrameDelta(JNIEnv*, jclass, jdouble seconds) {
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetFrameDelta(JNIEnv*, jclass,
+                                                                                 jdouble seconds) {
     runOnRenderThread([seconds] { lark::Director::instance()->setFixedDelta(seconds > 0 ? seconds : 0); });
 }
 
@@ -171,35 +176,36 @@ JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeRender(JNIEnv
     }
 }
 
-JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                 jfloat y) {
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
+                                                                                jfloat x, jfloat y) {
     runOnRenderThread([id, x, y] {
         if (gView) gView->handleTouchesBegin(1, &id, &x, &y);
     });
 }
 
-JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                jfloat y) {
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
+                                                                               jfloat x, jfloat y) {
     runOnRenderThread([id, x, y] {
         if (gView) gView->handleTouchesMove(1, &id, &x, &y);
     });
 }
 
-JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
-                                                                               jfloat y) {
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
+                                                                              jfloat x, jfloat y) {
     runOnRenderThread([id, x, y] {
         if (gView) gView->handleTouchesEnd(1, &id, &x, &y);
     });
 }
 
 JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
-                                                                                  jfloat x, jfloat y) {
+                                                                                 jfloat x, jfloat y) {
     runOnRenderThread([id, x, y] {
         if (gView) gView->handleTouchesCancel(1, &id, &x, &y);
     });
 }
 
-JNIEXPORT jboolean JNICALL Java_com_picnic_engine_NativeRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
+JNIEXPORT jboolean JNICALL Java_com_picnic_engine_NativeRenderer_nativeKeyDown(JNIEnv*, jclass,
+                                                                               jint keyCode) {
     if (keyCode == kKeyBack) {
         runOnRenderThread([] { lark::KeypadDispatcher::instance()->dispatchBack(); });
         return JNI_TRUE;
@@ -243,7 +249,8 @@ JNIEXPORT jstring JNICALL Java_com_picnic_engine_NativeRenderer_nativeStats(JNIE
     char line[512];
     std::snprintf(line, sizeof line,
                   "cpu_us=%lld wall_us=%lld draws=%d quads=%d tex_bytes=%zu scene_serial=%lld scene=%s",
-                  gLastFrame.cpuMicros, gLastFrame.wallMicros, gRenderer ? gRenderer->drawCallsLastFrame() : 0,
+                  gLastFrame.cpuMicros, gLastFrame.wallMicros,
+                  gRenderer ? gRenderer->drawCallsLastFrame() : 0,
                   gRenderer ? gRenderer->quadsLastFrame() : 0, lark::TextureCache::instance()->totalBytes(),
                   gLastFrame.sceneSerial, runningSceneName().c_str());
     return env->NewStringUTF(line);

@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pil python3-numpy python3-cairo
+  python3 python3-pil python3-numpy python3-cairo glslang-tools
   ffmpeg fonts-comfortaa xdg-utils
   xvfb xauth
 )

@@ -5,6 +5,8 @@
 namespace lark {
 namespace gl {
 
+bool hasContext() { return glGetString(GL_VERSION) != nullptr; }
+
 bool checkError(const char* where) {
     bool any = false;
     // Bounded: a lost context may report errors forever.

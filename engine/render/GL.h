@@ -14,6 +14,10 @@
 namespace lark {
 namespace gl {
 
+/// True when a GL context is current on this thread. Without one (unit tests of game logic
+/// that never draw) textures keep their sizes but get no GL name, and drawing does nothing.
+bool hasContext();
+
 /// Logs "OpenGL error 0x%04X in <where>" for each pending GL error; true when there was one.
 bool checkError(const char* where);
 

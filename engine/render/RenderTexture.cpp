@@ -75,6 +75,9 @@ bool RenderTexture::init(int width, int height) {
         return false;
     }
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    // Fading or tinting the render texture node fades or tints the picture it shows.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     sprite_ = Sprite::createWithTexture(texture_);
     sprite_->retain();
     sprite_->setFlipY(true);
@@ -86,6 +89,8 @@ bool RenderTexture::init(int width, int height) {
 
 bool RenderTexture::ensureFramebuffer() {
     if (framebuffer_ && attachedUpload_ == texture_->uploadSerial()) return true;
+    // Without a context (game logic tested without drawing) the texture just stays clear.
+    if (!gl::hasContext()) return true;
     framebuffer_ = 0;   // one made for an older upload is abandoned with its context
     glGenFramebuffers(1, &framebuffer_);
     FramebufferScope scope(framebuffer_);
@@ -111,7 +116,7 @@ void RenderTexture::begin() {
         log("RenderTexture: no renderer; nothing is drawn");
         return;
     }
-    if (!ensureFramebuffer()) return;
+    if (!ensureFramebuffer() || !framebuffer_) return;
     renderer_ = renderer;
     renderer_->pushRenderTarget(framebuffer_, width_, height_);
 }
@@ -148,8 +153,8 @@ void RenderTexture::drawNode(Node* node) {
 Image* RenderTexture::newImage(bool flipped) {
     if (!ensureFramebuffer()) return nullptr;
     if (Renderer* r = Renderer::current()) r->flush();
-    std::vector<uint8_t> rgba;
-    if (!readFramebuffer(framebuffer_, width_, height_, rgba)) return nullptr;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4, 0);
+    if (framebuffer_ && !readFramebuffer(framebuffer_, width_, height_, rgba)) return nullptr;
     // Back to straight alpha, as images are kept.
     for (size_t i = 0; i < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];

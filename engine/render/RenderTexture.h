@@ -19,7 +19,8 @@
 //
 // Showing: the render texture is a node of its size, anchored at its centre, whose child
 // `sprite()` shows the texture upright (flipped vertically, since GL rows run bottom-up).
-// The texture itself works for any sprite; such a sprite needs setFlipY(true) to be upright.
+// The node's opacity and colour cascade to that sprite. The texture itself works for any
+// sprite; such a sprite needs setFlipY(true) to be upright.
 //
 // Readback: `newImage()` returns straight-alpha RGBA (colours divided by alpha again), rows
 // top-down when `flipped` (upright), bottom-up otherwise.

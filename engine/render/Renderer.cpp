@@ -160,6 +160,7 @@ void Renderer::beginFrame() {
         applyingViewScissor_ = false;
     }
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int fw = frameWidth_, fh = frameHeight_;
     if (view_) {
@@ -230,10 +231,10 @@ void Renderer::flush() {
     glBlendFunc(queuedBlend_.src, queuedBlend_.dst);
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // Orphaning the buffer lets the driver hand out fresh storage instead of waiting.
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kBatchCapacity, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(Quad) * static_cast<size_t>(queued_)),
-                    queue_.data());
+    // New storage of just the queued size each time: the driver need not wait for the GPU
+    // to finish with the previous batch, and small batches stay cheap.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Quad) * static_cast<size_t>(queued_)),
+                 queue_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(ShaderProgram::kPosition);
     glEnableVertexAttribArray(ShaderProgram::kColor);

@@ -27,19 +27,27 @@
 // target, viewport, projection and scissor.
 //
 // State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
-// culling off, clear colour black with alpha 1. Code that issues its own GL calls calls
-// `flush()` first and `addDrawCalls(n)` after. `handleContextRecreated()` is the whole
+// culling off, clear colour black with alpha 1. The renderer caches no GL state: each batch
+// binds its program, textures, blend function, buffers and attributes. So code that issues
+// its own GL calls only has to `flush()` first, leave framebuffer, viewport, scissor and
+// blending enabled as it found them, and report its draws with `addDrawCalls(n)`. Vertex
+// colours are premultiplied (a node at opacity a sends (r·a, g·a, b·a, a)); quads with a
+// straight-alpha blend function send them straight. `handleContextRecreated()` is the whole
 // context-loss path: GL objects of the renderer made again, every shader program rebuilt
 // (ShaderCache::reloadDefaultShaders), every texture re-uploaded
 // (TextureCache::reloadAllTextures), defaults restored; nodes keep their objects.
 //
 // Ownership: the renderer owns its GL buffers and points to the view (not owned). The host
-// creates one renderer per context and attaches it to the director.
+// makes one renderer, `init()`s it once the first context is current, attaches it to the
+// director, and after a context loss calls `handleContextRecreated()` (not `init()`) once
+// the new context is current.
 //
 //     lark::Renderer renderer;
 //     renderer.init();                       // a GL context is current
 //     renderer.setView(&view);
-//     director->setRenderer(&renderer);      // the director calls beginFrame/visit/endFrame
+//     director->setRenderer(&renderer);      // each frame the director calls drawScene
+//     ...
+//     renderer.handleContextRecreated();     // the surface came back with a new context
 //     int calls = renderer.drawCallsLastFrame();
 #include <cstddef>
 #include <cstdint>

@@ -47,6 +47,14 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
         log("Texture2D: invalid size %dx%d", width, height);
         return false;
     }
+    width_ = width;
+    height_ = height;
+    if (!gl::hasContext()) {
+        // Game logic tested without drawing still needs sizes; there is nothing to upload to.
+        name_ = 0;
+        uploadSerial_ = ++gUploads;
+        return true;
+    }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (width > maxSize || height > maxSize)) {
@@ -66,8 +74,6 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    width_ = width;
-    height_ = height;
     applyFilter();
     return !gl::checkError("Texture2D upload");
 }

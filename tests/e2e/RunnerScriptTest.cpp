@@ -43,8 +43,8 @@ TEST(RunnerOptions, EveryOptionIsRead) {
 
 TEST(RunnerOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--size"}, {"--size", "1024"}, {"--size", "0x768"}, {"--script"}, {"--data-dir", ""},
-        {"--fullscreen"}, {"extra"},
+        {"--size"},         {"--size", "1024"}, {"--size", "0x768"}, {"--script"},
+        {"--data-dir", ""}, {"--fullscreen"},   {"extra"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;
@@ -91,8 +91,8 @@ TEST(Script, EveryCommandIsReadWithItsOperands) {
     Script script;
     ScriptError error;
     ASSERT_TRUE(parseScript(text, script, error)) << error.message;
-    const Kind kinds[] = {Kind::Wait, Kind::Down, Kind::Move, Kind::Up, Kind::Tap, Kind::Drag,
-                          Kind::Back, Kind::Menu, Kind::Background, Kind::Foreground,
+    const Kind kinds[] = {Kind::Wait,        Kind::Down,  Kind::Move, Kind::Up,         Kind::Tap,
+                          Kind::Drag,        Kind::Back,  Kind::Menu, Kind::Background, Kind::Foreground,
                           Kind::ContextLost, Kind::Sheet, Kind::Shot, Kind::Quit};
     ASSERT_EQ(script.size(), std::size(kinds));
     for (size_t i = 0; i < script.size(); ++i) {
@@ -115,7 +115,7 @@ TEST(Script, CommentsBlankLinesTabsAndCarriageReturnsAreIgnored) {
         "   \t \r\n"
         "\ttap\t100   200  # tap the cake\r\n"
         "shot a.png # the file name stops at the comment\n"
-        "wait 2";   // no final line break
+        "wait 2";  // no final line break
     Script script;
     ScriptError error;
     ASSERT_TRUE(parseScript(text, script, error)) << error.message;
@@ -176,7 +176,8 @@ TEST(Script, WaitTimesBecomeWholeFramesOfASixtiethRoundedUp) {
         double seconds;
         int frames;
     };
-    const Case cases[] = {{0, 0}, {1.0 / 60, 1}, {0.01, 1}, {0.1, 6}, {0.5, 30}, {1, 60}, {2.5, 150}, {0.02, 2}};
+    const Case cases[] = {{0, 0},    {1.0 / 60, 1}, {0.01, 1},  {0.1, 6},
+                          {0.5, 30}, {1, 60},       {2.5, 150}, {0.02, 2}};
     for (const Case& c : cases) EXPECT_EQ(framesFor(c.seconds), c.frames) << c.seconds;
 }
 
@@ -205,10 +206,10 @@ TEST(ScreenMapping, DesignPointsLandWhereTheFittedDesignAreaShowsThem) {
     };
     for (const MappingCase& c : cases) {
         PixelPoint p = ScreenMapping(c.width, c.height).toPixels(c.designX, c.designY);
-        EXPECT_NEAR(p.x, c.pixelX, 0.01) << c.width << "x" << c.height << " (" << c.designX << ", " << c.designY
-                                         << ")";
-        EXPECT_NEAR(p.y, c.pixelY, 0.01) << c.width << "x" << c.height << " (" << c.designX << ", " << c.designY
-                                         << ")";
+        EXPECT_NEAR(p.x, c.pixelX, 0.01)
+            << c.width << "x" << c.height << " (" << c.designX << ", " << c.designY << ")";
+        EXPECT_NEAR(p.y, c.pixelY, 0.01)
+            << c.width << "x" << c.height << " (" << c.designX << ", " << c.designY << ")";
     }
 }
 

@@ -73,12 +73,12 @@ class RunnerContract(e2e.PicnicTestCase):
         self.assertRanCleanly(run)
         with open(run.path("stats.txt")) as f:
             kinds = [line.split()[0] for line in f if line.strip()]
-        self.assertEqual(kinds[:2], ["launch", "ready"])
+        self.assertEqual(kinds[:3], ["start", "launch", "ready"])
         background = kinds.index("background")
         foreground = kinds.index("foreground")
         # The first frame after the start, 30 for half a second, none while in the
         # background, one after returning and 6 for a tenth of a second.
-        self.assertEqual(kinds[2:background].count("frame"), 1 + 30)
+        self.assertEqual(kinds[3:background].count("frame"), 1 + 30)
         self.assertEqual(foreground, background + 1, "frames ran in the background")
         self.assertEqual(kinds[foreground + 1:].count("frame"), 1 + 6)
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "FileTestSupport.h"
 #include "render/Image.h"
 
 namespace {
@@ -31,7 +32,11 @@ bool close(Color4B a, Color4B b, int tol) {
            std::abs(a.a - b.a) <= tol;
 }
 
-std::string tempPath(const char* name) { return ::testing::TempDir() + "lark_image_" + name; }
+// One folder per test process: ctest runs tests in parallel.
+std::string tempPath(const char* name) {
+    static lark_test::TempDir dir;
+    return dir / name;
+}
 
 struct RoundTrip {
     const char* file;

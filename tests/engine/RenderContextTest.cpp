@@ -3,6 +3,10 @@
 
 #include "RenderTestSupport.h"
 #include "platform/WindowContext.h"
+#include "render/GL.h"
+#include "render/Label.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
 
 namespace {
 
@@ -56,6 +60,27 @@ TEST_F(ContextTest, DestroyedContextRefusesWork) {
 TEST(OffscreenContext, NonPositiveSizeGivesNoContext) {
     EXPECT_FALSE(lark::OffscreenContext::create(0, 10));
     EXPECT_FALSE(lark::OffscreenContext::create(10, -1));
+}
+
+TEST(WithoutContext, NodesKeepTheirSizesAndRenderTexturesStayClear) {
+    if (lark::gl::hasContext()) GTEST_SKIP() << "a GL context is current";
+    lark::AutoreleasePool::push();
+    auto* sprite = lark::Sprite::createWithTexture(rendertest::solidTexture(12, 7, {1, 2, 3, 255}));
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->contentSize(), lark::Size(12, 7));
+    auto* label = lark::Label::create("abc", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", 20,
+                                      lark::Size(90, 30), lark::TextAlignment::Left);
+    EXPECT_EQ(label->contentSize(), lark::Size(90, 30));
+    auto* rt = lark::RenderTexture::create(8, 4);
+    ASSERT_TRUE(rt);
+    rt->begin();
+    rt->end();
+    lark::Image* image = rt->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 8);
+    EXPECT_EQ(image->pixelAt(1, 1).a, 0);
+    image->release();
+    lark::AutoreleasePool::pop();
 }
 
 TEST(WindowContext, WindowGetsAnEs2ContextThatDrawsAndReadsBack) {

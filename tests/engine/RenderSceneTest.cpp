@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        pngPath_ = ::testing::TempDir() + "lark_scene_red.png";
+        pngPath_ = rendertest::scratchPath("red.png");
         lark::Image red;
         red.initWithColor(16, 16, {255, 0, 0, 255});
         ASSERT_TRUE(red.savePng(pngPath_, false));

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "base/Ref.h"
 #include "platform/OffscreenContext.h"
 #include "render/Image.h"
@@ -60,6 +61,12 @@ protected:
 
     std::unique_ptr<lark::OffscreenContext> context_;
 };
+
+/// A path in a folder of this test process (tests run in parallel processes).
+inline std::string scratchPath(const std::string& name) {
+    static lark_test::TempDir dir;
+    return dir / name;
+}
 
 /// A picture made in memory: `paint(x, y)` gives the straight-alpha colour of each pixel
 /// (y from the top).

@@ -121,7 +121,7 @@ struct SaveCase {
 class RenderTextureSave : public RenderTextureTest, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(RenderTextureSave, SavedFileHoldsTheUprightPicture) {
-    std::string path = ::testing::TempDir() + GetParam().file;
+    std::string path = rendertest::scratchPath(GetParam().file);
     ASSERT_TRUE(rt_->saveToFile(path, GetParam().withAlpha));
     Image back;
     ASSERT_TRUE(back.initWithFile(path));

@@ -187,7 +187,7 @@ TEST_F(SpriteDrawing, DisplayFrameRoundTrips) {
 
 TEST_F(SpriteDrawing, SpriteFromFileSharesTheCachedTexture) {
     lark::Image* image = rendertest::makeImage(6, 3, [](int, int) { return kRed; });
-    std::string path = ::testing::TempDir() + "lark_sprite_file.png";
+    std::string path = rendertest::scratchPath("sprite.png");
     ASSERT_TRUE(image->savePng(path, true));
     image->release();
     auto* a = Sprite::create(path);
@@ -195,7 +195,7 @@ TEST_F(SpriteDrawing, SpriteFromFileSharesTheCachedTexture) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->texture(), b->texture());
     EXPECT_EQ(a->contentSize(), lark::Size(6, 3));
-    EXPECT_EQ(Sprite::create(::testing::TempDir() + "lark_missing.png"), nullptr);
+    EXPECT_EQ(Sprite::create(rendertest::scratchPath("missing.png")), nullptr);
     std::remove(path.c_str());
 }
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        root_ = ::testing::TempDir() + "lark_texture_cache/";
+        root_ = rendertest::scratchPath("cache/");
         ::mkdir(root_.c_str(), 0755);
         ::mkdir((root_ + "pics").c_str(), 0755);
         previousRoot_ = lark::FileUtils::instance()->resourceRoot();

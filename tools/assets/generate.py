@@ -49,6 +49,20 @@ def generate_pictures(out, only=None, jobs=None):
     return len(names)
 
 
+def remove_stale(out, known):
+    """Deletes files a full run no longer makes, so renamed assets leave nothing behind."""
+    removed = 0
+    for dirpath, _dirs, files in os.walk(out, topdown=False):
+        for f in files:
+            rel = os.path.relpath(os.path.join(dirpath, f), out).replace(os.sep, "/")
+            if rel not in known:
+                os.remove(os.path.join(dirpath, f))
+                removed += 1
+        if dirpath != out and not os.listdir(dirpath):
+            os.rmdir(dirpath)
+    return removed
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=DEFAULT_OUT, help="folder to write (default: assets/)")
@@ -63,6 +77,9 @@ def main():
         import others
         for kind, n in others.generate_all(args.out):
             print("%s: %d" % (kind, n))
+        removed = remove_stale(args.out, {p.name for p in registry.all_pictures()} | set(others.FILES))
+        if removed:
+            print("removed %d stale files" % removed)
     print("done in %.1f s -> %s" % (time.time() - start, args.out))
 
 

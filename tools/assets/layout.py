@@ -106,11 +106,11 @@ ICE_ITEM_SIZES = {
 OTHER_SHELF_TOPS = (430, 175)
 OTHER_THINGS_SHELVED = [
     # id, x1, shelf, x2, y2, picture size
-    ("fork.png", 300, 0, 200, 720, (120, 130)),
-    ("rattle.png", 445, 0, 260, 740, (90, 130)),
-    ("nipples.png", 590, 0, 330, 740, (110, 110)),
-    ("bottles.png", 730, 0, 380, 760, (80, 140)),
-    ("tissuebox.png", 870, 0, 420, 760, (140, 100)),
+    ("fork.png", 290, 0, 200, 720, (120, 130)),
+    ("rattle.png", 430, 0, 260, 740, (90, 130)),
+    ("nipples.png", 570, 0, 330, 740, (110, 110)),
+    ("bottles.png", 710, 0, 380, 760, (80, 140)),
+    ("tissuebox.png", 840, 0, 420, 760, (140, 100)),
     ("cups.png", 350, 1, 150, 560, (110, 120)),
     ("plates.png", 510, 1, 220, 600, (150, 80)),
     ("bowl.png", 675, 1, 300, 620, (140, 90)),
@@ -129,7 +129,8 @@ def other_things():
     return out
 
 
-# ---- picnic cloth places (design points), in the order the toolbar offers the items
+# ---- picnic cloth places (design points), in the order the toolbar offers the items. The
+# packable "cloth.png" is the picnic cloth itself ("7puzzle/cloth.png"), so it has no place.
 FOOD_PLACES = [
     # id, x, y, hasTaken in the file, picture size
     ("hamburger.png", 318, 530, True, (130, 110)),
@@ -147,5 +148,4 @@ FOOD_PLACES = [
     ("nipples.png", 318, 140, False, (100, 100)),
     ("rattle.png", 492, 140, False, (80, 120)),
     ("tissuebox.png", 664, 140, False, (130, 95)),
-    ("cloth.png", 836, 140, False, (130, 90)),
 ]

@@ -131,7 +131,7 @@ void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
     auto* director = lark::Director::instance();
     director->reset();
     director->runWithScene(buildScene(layout, moving));
-    director->mainLoop();   // the scene enters; textures and programs are made
+    director->mainLoop();  // the scene enters; textures and programs are made
     glFinish();
 
     std::vector<double> cpu;
@@ -152,8 +152,12 @@ void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
     director->reset();
 }
 
-void BM_SpritesOneTextureStill(benchmark::State& state) { runSpriteFrames(state, Layout::OneTexture, false); }
-void BM_SpritesOneTextureMoving(benchmark::State& state) { runSpriteFrames(state, Layout::OneTexture, true); }
+void BM_SpritesOneTextureStill(benchmark::State& state) {
+    runSpriteFrames(state, Layout::OneTexture, false);
+}
+void BM_SpritesOneTextureMoving(benchmark::State& state) {
+    runSpriteFrames(state, Layout::OneTexture, true);
+}
 void BM_SpritesTwoTexturesAlternating(benchmark::State& state) {
     runSpriteFrames(state, Layout::TwoTexturesAlternating, true);
 }

@@ -80,8 +80,9 @@ def play(script, size, workdir):
 class Figures:
     def __init__(self):
         self.frames = {}          # scene -> list of frame fields, in order of first appearance
-        self.to_launch = []       # ms from spawn to the runner starting the renderer
-        self.launch_to_ready = []
+        self.to_start = []        # ms from spawn to the runner's start: JVM, libraries, host objects
+        self.start_to_launch = [] # the drawing surface
+        self.launch_to_ready = [] # renderer start and the game's launch
         self.to_first_frame = []  # ms from spawn to the end of the first frame that drew
         self.changes = {}         # "A -> B" -> list of (switch frame ms, frame before ms)
         self.peak_kib = 0
@@ -89,9 +90,11 @@ class Figures:
 
     def add_run(self, start, peak_kib, events):
         self.peak_kib = max(self.peak_kib, peak_kib)
-        marks = {kind: f["mono_us"] for kind, f in events if kind in ("launch", "ready")}
-        if "launch" in marks:
-            self.to_launch.append((marks["launch"] - start) / 1000)
+        marks = {kind: f["mono_us"] for kind, f in events if kind in ("start", "launch", "ready")}
+        if "start" in marks:
+            self.to_start.append((marks["start"] - start) / 1000)
+        if "start" in marks and "launch" in marks:
+            self.start_to_launch.append((marks["launch"] - marks["start"]) / 1000)
         if "launch" in marks and "ready" in marks:
             self.launch_to_ready.append((marks["ready"] - marks["launch"]) / 1000)
         frames = [f for kind, f in events if kind == "frame"]
@@ -124,8 +127,8 @@ class Figures:
         out.write("(frame times in ms: update and draw of one frame)\n\n")
         med = lambda xs: f"{statistics.median(xs):.0f} ms" if xs else "n/a"
         out.write(f"start to first drawn frame: {med(self.to_first_frame)}"
-                  f"  (host and library load {med(self.to_launch)}, renderer start and launch"
-                  f" {med(self.launch_to_ready)})\n")
+                  f" (JVM, libraries and host {med(self.to_start)}, drawing surface"
+                  f" {med(self.start_to_launch)}, renderer start and launch {med(self.launch_to_ready)})\n")
         for change, times in self.changes.items():
             switch = statistics.median(t[0] for t in times)
             both = statistics.median(t[0] + t[1] for t in times)

@@ -1,6 +1,6 @@
 // The native methods of com.picnic.desktop.DesktopRunner.
-#include <jni.h>
 #include <SDL.h>
+#include <jni.h>
 
 #include <atomic>
 #include <fstream>
@@ -97,7 +97,8 @@ JNIEXPORT jint JNICALL Java_com_picnic_desktop_DesktopRunner_run(JNIEnv* env, jc
     return kExitFailure;
 }
 
-JNIEXPORT void JNICALL Java_com_picnic_desktop_DesktopRunner_setTraceEnabled(JNIEnv* env, jclass, jboolean on) {
+JNIEXPORT void JNICALL Java_com_picnic_desktop_DesktopRunner_setTraceEnabled(JNIEnv* env, jclass,
+                                                                             jboolean on) {
     picnic::setRunnerTraceEnabled(on);
     picnic::LibraryLink::setLibraryTrace(env, on);
 }
@@ -112,8 +113,9 @@ JNIEXPORT void JNICALL Java_com_picnic_desktop_DesktopRunner_trace(JNIEnv* env, 
     }
 }
 
-JNIEXPORT jint JNICALL Java_com_picnic_desktop_DesktopRunner_showMessageBox(JNIEnv* env, jclass, jstring title,
-                                                                            jstring text, jobjectArray buttons) {
+JNIEXPORT jint JNICALL Java_com_picnic_desktop_DesktopRunner_showMessageBox(JNIEnv* env, jclass,
+                                                                            jstring title, jstring text,
+                                                                            jobjectArray buttons) {
     picnic::Runner* runner = picnic::Runner::active();
     if (gHeadless || !runner || !runner->window()) return -1;
     try {

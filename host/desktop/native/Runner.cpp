@@ -40,19 +40,29 @@ Runner::Runner(JNIEnv* env, RunnerOptions options, Script script)
     : env_(env),
       options_(std::move(options)),
       script_(std::move(script)),
-      mapping_(options_.width, options_.height) {}
+      mapping_(options_.width, options_.height) {
+    if (!options_.statsPath.empty()) {
+        stats_ = std::fopen(options_.statsPath.c_str(), "a");
+        if (!stats_) lark::log("runner: cannot open the statistics file %s", options_.statsPath.c_str());
+    }
+}
 
 Runner::~Runner() {
     if (stats_) std::fclose(stats_);
     if (gActive == this) gActive = nullptr;
 }
 
-Runner* Runner::active() { return gActive; }
+Runner* Runner::active() {
+    return gActive;
+}
 
-SDL_Window* Runner::window() const { return surface_ ? surface_->window() : nullptr; }
+SDL_Window* Runner::window() const {
+    return surface_ ? surface_->window() : nullptr;
+}
 
 int Runner::run() {
     gActive = this;
+    writeStats("start", {});
     if (start()) {
         if (options_.scriptPath.empty()) {
             playInteractively();
@@ -75,10 +85,6 @@ bool Runner::start() {
     std::filesystem::create_directories(dataDir, ignored);
     if (options_.headless) chooseHeadlessAudio(dataDir);
 
-    if (!options_.statsPath.empty()) {
-        stats_ = std::fopen(options_.statsPath.c_str(), "a");
-        if (!stats_) lark::log("runner: cannot open the statistics file %s", options_.statsPath.c_str());
-    }
     if (!library_.bind(env_)) {
         status_ = 1;
         return false;
@@ -312,10 +318,7 @@ void Runner::goToBackground() {
         mouseDown_ = false;
         library_.touch(TouchPhase::Cancel, 0, 0, 0);
     }
-    if (framePending_) {
-        surface_->present();
-        framePending_ = false;
-    }
+    // A frame drawn but not shown stays so, so that a shot in the background still reads it.
     background_ = true;
     library_.onPause();
     writeStats("background", {});

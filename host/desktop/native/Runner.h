@@ -4,7 +4,8 @@
 //
 // Window: SDL events become the device's input (the left mouse button is finger 0, Escape and
 // Backspace the back key, the Menu key the menu key; losing focus or minimising sends the game
-// to the background, regaining or restoring brings it back; closing the window quits). Game time
+// to the background, regaining or restoring brings it back, and a mouse finger still down is
+// cancelled; closing the window sends the game to the background and quits). Game time
 // follows the clock; frames are paced by vsync, or by sleeping to 1/60 s when vsync is missing.
 // Headless: every frame advances game time by exactly 1/60 s, as fast as the machine allows.
 //
@@ -76,7 +77,7 @@ private:
     bool stopping_ = false;
     int status_ = 0;
     bool background_ = false;
-    bool framePending_ = false;   // drawn but not yet presented (window)
+    bool framePending_ = false;  // drawn but not yet presented (window)
     bool mouseDown_ = false;
     int64_t lastPresentUs_ = 0;
     uint64_t frames_ = 0;

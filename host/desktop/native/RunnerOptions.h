@@ -19,9 +19,9 @@ struct RunnerOptions {
     bool headless = false;
     int width = 1024;
     int height = 768;
-    std::string dataDir;      // empty: the user's data directory (see defaultDataDir)
-    std::string scriptPath;   // empty: no script
-    std::string statsPath;    // empty: no statistics
+    std::string dataDir;     // empty: the user's data directory (see defaultDataDir)
+    std::string scriptPath;  // empty: no script
+    std::string statsPath;   // empty: no statistics
     bool trace = false;
 };
 

@@ -9,7 +9,7 @@
 namespace picnic {
 
 struct PixelPoint {
-    float x = 0, y = 0;   // origin top-left, y down
+    float x = 0, y = 0;  // origin top-left, y down
 };
 
 class ScreenMapping {
@@ -23,9 +23,9 @@ public:
 
 private:
     float frameHeight_ = 0;
-    float offsetX_ = 0, offsetY_ = 0;     // design offset in real design coordinates
-    float originX_ = 0, originY_ = 0;     // visible origin
-    float scale_ = 1;                     // view scale, pixels per point
+    float offsetX_ = 0, offsetY_ = 0;  // design offset in real design coordinates
+    float originX_ = 0, originY_ = 0;  // visible origin
+    float scale_ = 1;                  // view scale, pixels per point
 };
 
 }  // namespace picnic

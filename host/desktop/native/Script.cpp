@@ -13,20 +13,29 @@ using Kind = ScriptCommand::Kind;
 struct Syntax {
     const char* name;
     Kind kind;
-    const char* operands;   // one letter per operand: n number, t time, i integer, f file
+    const char* operands;  // one letter per operand: n number, t time, i integer, f file
 };
 
 constexpr Syntax kSyntax[] = {
-    {"wait", Kind::Wait, "t"},       {"down", Kind::Down, "nn"},
-    {"move", Kind::Move, "nn"},      {"up", Kind::Up, "nn"},
-    {"tap", Kind::Tap, "nn"},        {"drag", Kind::Drag, "nnnnt"},
-    {"back", Kind::Back, ""},        {"menu", Kind::Menu, ""},
-    {"background", Kind::Background, ""}, {"foreground", Kind::Foreground, ""},
-    {"context-lost", Kind::ContextLost, ""}, {"sheet", Kind::Sheet, "i"},
-    {"shot", Kind::Shot, "f"},       {"quit", Kind::Quit, ""},
+    {"wait", Kind::Wait, "t"},
+    {"down", Kind::Down, "nn"},
+    {"move", Kind::Move, "nn"},
+    {"up", Kind::Up, "nn"},
+    {"tap", Kind::Tap, "nn"},
+    {"drag", Kind::Drag, "nnnnt"},
+    {"back", Kind::Back, ""},
+    {"menu", Kind::Menu, ""},
+    {"background", Kind::Background, ""},
+    {"foreground", Kind::Foreground, ""},
+    {"context-lost", Kind::ContextLost, ""},
+    {"sheet", Kind::Sheet, "i"},
+    {"shot", Kind::Shot, "f"},
+    {"quit", Kind::Quit, ""},
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::vector<std::string> splitFields(const std::string& text) {
     std::vector<std::string> fields;

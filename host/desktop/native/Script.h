@@ -17,21 +17,35 @@
 namespace picnic {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, Back, Menu, Background, Foreground,
-                      ContextLost, Sheet, Shot, Quit };
+    enum class Kind {
+        Wait,
+        Down,
+        Move,
+        Up,
+        Tap,
+        Drag,
+        Back,
+        Menu,
+        Background,
+        Foreground,
+        ContextLost,
+        Sheet,
+        Shot,
+        Quit
+    };
     Kind kind = Kind::Quit;
-    double args[5] = {0, 0, 0, 0, 0};   // numbers in the order written
+    double args[5] = {0, 0, 0, 0, 0};  // numbers in the order written
     int sheetIndex = 0;
-    std::string path;                    // shot
-    int line = 0;                        // 1-based line in the file
+    std::string path;  // shot
+    int line = 0;      // 1-based line in the file
 };
 
 using Script = std::vector<ScriptCommand>;
 
 struct ScriptError {
     int line = 0;
-    std::string text;      // the line as written, without its line break
-    std::string message;   // what is wrong with it
+    std::string text;     // the line as written, without its line break
+    std::string message;  // what is wrong with it
 };
 
 /// Parses the whole text; on the first malformed line returns false with `error` filled in.

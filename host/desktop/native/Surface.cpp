@@ -16,7 +16,8 @@ namespace {
 
 class HeadlessSurface : public Surface {
 public:
-    explicit HeadlessSurface(std::unique_ptr<lark::OffscreenContext> context) : context_(std::move(context)) {}
+    explicit HeadlessSurface(std::unique_ptr<lark::OffscreenContext> context)
+        : context_(std::move(context)) {}
 
     int width() const override { return context_->width(); }
     int height() const override { return context_->height(); }

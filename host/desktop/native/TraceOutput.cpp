@@ -11,8 +11,12 @@ std::atomic<bool> gTraceOn{false};
 std::mutex gTraceMutex;
 }  // namespace
 
-void setRunnerTraceEnabled(bool on) { gTraceOn = on; }
-bool runnerTraceEnabled() { return gTraceOn; }
+void setRunnerTraceEnabled(bool on) {
+    gTraceOn = on;
+}
+bool runnerTraceEnabled() {
+    return gTraceOn;
+}
 
 void writeTraceLine(const std::string& kind, const std::string& details) {
     if (!gTraceOn) return;

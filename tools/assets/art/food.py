@@ -6,10 +6,7 @@ same burger or grape bunch can appear on a card, on the cloth and in the charact
 import math
 import random
 
-import cairo
-
 from . import palette as pal
-from .canvas import ellipse_path, rrect_path, smooth_path
 
 
 def lw_for(size):
@@ -63,7 +60,7 @@ def bun_top(c, cx, cy, w, h, seeds=True):
 
 def lettuce(c, cx, cy, w, h):
     lw = lw_for(w)
-    x0, x1 = cx - w / 2, cx + w / 2
+    x0 = cx - w / 2
     n = 9
     pts = []
     for i in range(n + 1):

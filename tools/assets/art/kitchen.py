@@ -3,7 +3,6 @@ import math
 import random
 
 from . import palette as pal
-from .canvas import ellipse_path
 from .food import lw_for
 
 
@@ -131,11 +130,11 @@ def spoon(c, bowl_x, bowl_y, angle, length, bowl_r, color=pal.WOOD):
 
 def fork(c, cx, cy, angle, length, color=pal.METAL):
     lw = lw_for(length * 0.5)
-    w = length * 0.16
+    w = length * 0.22
     with c.at(cx, cy, rotate=angle):
         # prongs at -x end
         head = length * 0.32
-        c.rrect(-length / 2 + head * 0.9, -w * 0.14, length * 0.62, w * 0.28, w * 0.14, color,
+        c.rrect(-length / 2 + head * 0.9, -w * 0.17, length * 0.6, w * 0.34, w * 0.17, color,
                 outline=pal.METAL_DARK, lw=lw)
         c.rrect(-length / 2 + head * 0.45, -w * 0.5, head * 0.55, w, w * 0.3, color, outline=pal.METAL_DARK,
                 lw=lw)
@@ -159,41 +158,46 @@ def stove_top(c, cx, cy, w, h, burner_dy=-0.08):
         c.line(x, cy + h * 0.4, x, cy + h * 0.37, pal.HANDLE, lw=lw)
 
 
+def flame_tongue(c, x, y, angle, length, width, layers=((pal.FLAME_OUT, 1.0), (pal.FLAME_MID, 0.68),
+                                                        (pal.FLAME_IN, 0.38))):
+    """One flame: a teardrop whose round base sits at (x, y) and whose tip points along
+    `angle` degrees (clockwise from pointing right)."""
+    for i, (color, k) in enumerate(layers):
+        L, w = length * k, width * (0.5 + 0.5 * k)
+        with c.at(x, y, rotate=angle):
+            def drop(ctx, L=L, w=w):
+                ctx.move_to(L, 0)
+                ctx.curve_to(L * 0.55, -w * 0.35, L * 0.25, -w * 0.62, 0, -w * 0.5)
+                ctx.curve_to(-w * 0.62, -w * 0.42, -w * 0.62, w * 0.42, 0, w * 0.5)
+                ctx.curve_to(L * 0.25, w * 0.62, L * 0.55, w * 0.35, L, 0)
+                ctx.close_path()
+            c.shape(drop, color, outline=pal.darker(pal.FLAME_OUT, 0.2) if i == 0 else None, lw=2.5 if i == 0 else 0)
+
+
 def flame_ring(c, cx, cy, r, frame=0, tongues=12, height=0.55):
-    """A ring of friendly flames around (cx, cy); frame 0 and 1 flicker differently."""
-    lw = lw_for(r)
+    """A gas burner's ring of friendly flames around (cx, cy); frames 0 and 1 flicker."""
     rnd = random.Random(50 + frame)
-    for layer, color, scale in ((0, pal.FLAME_OUT, 1.0), (1, pal.FLAME_MID, 0.72), (2, pal.FLAME_IN, 0.45)):
-        pts = []
-        for i in range(tongues * 2):
-            a = 2 * math.pi * i / (tongues * 2) + (0.12 if frame else 0.0)
-            if i % 2 == 0:
-                rr = r * (1 + height * scale * (0.75 + 0.5 * rnd.random()))
-            else:
-                rr = r * (0.55 + 0.1 * layer)
-            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a) * 0.92))
-        c.blob(pts, color, lw=lw if layer == 0 else 0, outline=pal.darker(pal.FLAME_OUT, 0.2) if layer == 0
-               else None, tension=0.7)
-    c.circle(cx, cy, r * 0.62, pal.with_alpha(pal.FLAME_BLUE, 0.55), outline=None)
-    c.circle(cx, cy, r * 0.5, pal.with_alpha(pal.STOVE_DARK, 0.9), outline=None)
+    for i in range(tongues):
+        a = 360.0 * i / tongues + (15 if frame else 0)
+        t = math.radians(a)
+        L = r * height * (0.8 + 0.45 * rnd.random()) + r * 0.35
+        flame_tongue(c, cx + r * 0.62 * math.cos(t), cy + r * 0.62 * math.sin(t), a, L, r * 0.34)
+    c.circle(cx, cy, r * 0.66, pal.with_alpha(pal.FLAME_BLUE, 0.6), outline=None)
+    c.circle(cx, cy, r * 0.56, pal.STOVE_DARK, outline=pal.darker(pal.STOVE_DARK, 0.3), lw=3)
 
 
 def flames_around(c, cx, cy, rx, ry, frame=0):
-    """Flames licking out from under a pan (wide, low ring)."""
-    lw = lw_for(rx)
+    """Flames licking out from under a pan: a ring of tongues leaning upwards."""
     rnd = random.Random(80 + frame)
-    for color, s in ((pal.FLAME_OUT, 1.0), (pal.FLAME_MID, 0.78), (pal.FLAME_IN, 0.55)):
-        pts = []
-        n = 18
-        for i in range(n * 2):
-            a = 2 * math.pi * i / (n * 2) + (0.09 if frame else 0)
-            tip = i % 2 == 0
-            k = (1.0 + (0.32 + 0.25 * rnd.random()) * s) if tip else 0.82
-            # flames rise: points on the upper half reach higher
-            lift = -abs(math.sin(a)) * ry * 0.25 * s if tip and math.sin(a) < 0 else 0
-            pts.append((cx + rx * k * s ** 0.2 * math.cos(a), cy + ry * k * s ** 0.2 * math.sin(a) + lift))
-        c.blob(pts, color, outline=pal.darker(pal.FLAME_OUT, 0.2) if s == 1.0 else None,
-               lw=lw if s == 1.0 else 0, tension=0.7)
+    n = 16
+    for i in range(n):
+        a = 360.0 * i / n + (11 if frame else 0)
+        t = math.radians(a)
+        x, y = cx + rx * 0.78 * math.cos(t), cy + ry * 0.78 * math.sin(t)
+        # lean each flame towards "up" (-90 degrees) so the fire rises
+        lean = a + (((-90 - a + 180) % 360) - 180) * 0.35
+        L = rx * (0.36 + 0.22 * rnd.random())
+        flame_tongue(c, x, y, lean, L, rx * 0.26)
 
 
 def grill_grate(c, cx, cy, r):

@@ -3,7 +3,6 @@ holding a skipping rope) or sitting (eating), and the twenty outfits it can wear
 import math
 
 from . import palette as pal
-from .canvas import rrect_path
 from .food import lw_for
 
 SHORTS = "#4D8DF7"

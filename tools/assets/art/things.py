@@ -1,5 +1,4 @@
 """Picnic things: baskets, the checked cloth, cups, plates, bowls, baby things, tissues."""
-import math
 
 from . import food
 from . import kitchen
@@ -315,3 +314,27 @@ def cooler(c, cx, cy, w, h, color=COOLER, opened=False):
     for side in (-1, 1):
         c.rrect(cx + side * w * 0.5 - w * 0.04, body_top + h * 0.12, w * 0.08, h * 0.2, w * 0.03,
                 pal.darker(color, 0.3), lw=lw * 0.6)
+
+
+def folded_cloth(c, cx, cy, w, h):
+    """The red and white picnic cloth, folded into a neat pile."""
+    lw = lw_for(w * 0.5)
+    layers = 3
+    for i in range(layers):
+        y = cy + h * 0.28 - i * h * 0.22
+        x0, x1 = cx - w * 0.46 + i * 3, cx + w * 0.46 - i * 3
+        box = (x0, y - h * 0.2, x1 - x0, h * 0.34)
+        c.rrect(*box, h * 0.12, pal.CHECK_LIGHT, outline=None)
+        with c.clip(lambda ctx, box=box: rrect_path(ctx, *box, h * 0.12)):
+            cell = max(8, w / 9)
+            k = 0
+            x = x0
+            while x < x1:
+                if k % 2 == 0:
+                    c.shape(lambda ctx, x=x: ctx.rectangle(x, box[1], cell, box[3]), pal.with_alpha(pal.CHECK_RED, 0.6),
+                            outline=None)
+                x += cell
+                k += 1
+            c.shape(lambda ctx: ctx.rectangle(x0, box[1] + box[3] * 0.35, x1 - x0, box[3] * 0.3),
+                    pal.with_alpha(pal.CHECK_RED, 0.5), outline=None)
+        c.rrect(*box, h * 0.12, None, outline=pal.darker(pal.CHECK_RED, 0.3), lw=lw)

@@ -1,5 +1,6 @@
 """Outdoor toys: balls, balloon, bucket and shovel, sand castle, pinwheel, skipping rope, windmill."""
 import math
+import random
 
 from . import palette as pal
 from .food import lw_for
@@ -9,21 +10,21 @@ SAND_DARK = pal.SAND_DARK
 
 
 def beach_ball(c, cx, cy, r, colors, rotate=0.0):
+    """A beach ball: coloured wedges between white ones, meeting at a white cap."""
     lw = lw_for(r * 2)
-    c.circle(cx, cy, r, pal.WHITE, outline=pal.darker(colors[0], 0.35), lw=lw)
-    n = len(colors)
-    with c.clip(lambda ctx: ctx.arc(cx, cy, r - lw / 2, 0, 2 * math.pi)):
-        for i, col in enumerate(colors):
-            a0 = math.radians(rotate) + 2 * math.pi * i / n
-            a1 = a0 + math.pi / n
+    n = len(colors) * 2
+    for i in range(n):
+        a0 = math.radians(rotate) + 2 * math.pi * i / n
+        a1 = a0 + 2 * math.pi / n
+        col = colors[i // 2] if i % 2 == 0 else pal.WHITE
 
-            def seg(ctx, a0=a0, a1=a1):
-                ctx.move_to(cx, cy)
-                ctx.curve_to(cx + r * 1.2 * math.cos(a0), cy + r * 1.2 * math.sin(a0),
-                             cx + r * 1.2 * math.cos(a1), cy + r * 1.2 * math.sin(a1), cx, cy)
-                ctx.close_path()
-            c.shape(seg, col, outline=None)
-    c.circle(cx, cy, r * 0.14, pal.WHITE, outline=pal.darker(colors[0], 0.3), lw=lw * 0.6)
+        def wedge(ctx, a0=a0, a1=a1):
+            ctx.move_to(cx, cy)
+            ctx.arc(cx, cy, r, a0, a1)
+            ctx.close_path()
+        c.shape(wedge, col, outline=None)
+    c.circle(cx, cy, r, None, outline=pal.darker(colors[0], 0.35), lw=lw)
+    c.circle(cx, cy, r * 0.16, pal.WHITE, outline=pal.darker(colors[0], 0.3), lw=lw * 0.6)
     c.gloss(cx - r * 0.38, cy - r * 0.4, r * 0.3, r * 0.2, 0.7)
 
 
@@ -150,7 +151,6 @@ def sand_castle(c, cx, bottom, w, h):
     for side in (-1, 1):
         c.rrect(cx + side * w * 0.32 - w * 0.035, bottom - h * 0.56, w * 0.07, h * 0.1, w * 0.035,
                 pal.darker(SAND, 0.3), outline=None)
-    import random
     rnd = random.Random(12)
     for _ in range(30):
         x = cx + rnd.uniform(-w * 0.45, w * 0.45)

@@ -1,5 +1,6 @@
 """The burger chain: mixing the beef, frying the patty, slicing the tomato, stacking, serving."""
 import math
+import random
 
 import layout as L
 from art import food, kitchen
@@ -192,7 +193,6 @@ def _(c):
 
 @picture("hamburger_images/lettuce00.png", 180, 110, group=G)
 def _(c):
-    import random
     rnd = random.Random(6)
     for _ in range(14):
         x, y = rnd.uniform(30, 150), rnd.uniform(35, 80)

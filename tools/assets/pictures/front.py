@@ -1,5 +1,6 @@
 """The loading, welcome and main menu screens, the scene cards and the food cards."""
 import math
+import random
 
 from art import buttons as B
 from art import food, kitchen, people, scenery, things, toys
@@ -164,7 +165,6 @@ def _(c):
 @picture("bg/bg_sence_iPad.jpg", W, H, group="front")
 def _(c):
     scenery.sky(c, "#FFE7F0", "#FFF8E6")
-    import random
     rnd = random.Random(5)
     for _ in range(40):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)

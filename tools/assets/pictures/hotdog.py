@@ -1,6 +1,4 @@
 """The hot dog chain and the two kitchen backgrounds the cooking stations share."""
-import math
-
 import layout as L
 from art import food, kitchen, scenery
 from art import palette as pal

@@ -1,5 +1,7 @@
 """The ice chest station: the open chest with a faint shadow of each item on its spot, the
 chest's front wall drawn over placed items, the basket and the nine items."""
+import random
+
 import layout as L
 from art import food, scenery, things
 from art import palette as pal
@@ -57,7 +59,6 @@ def _(c):
     c.rrect(CHEST_X0, CHEST_TOP - 20, CHEST_X1 - CHEST_X0, CHEST_BOTTOM - CHEST_TOP + 20, 26, things.COOLER, lw=5)
     c.rrect(CHEST_X0 + 24, CHEST_TOP, CHEST_X1 - CHEST_X0 - 48, WALL_TOP - CHEST_TOP + 30, 16,
             pal.lighter(things.COOLER, 0.55), outline=pal.darker(things.COOLER, 0.3), lw=4)
-    import random
     rnd = random.Random(8)
     for _ in range(70):
         x = rnd.uniform(CHEST_X0 + 40, CHEST_X1 - 40)

@@ -1,7 +1,7 @@
 """Packing the picnic: the things on their shelves and the basket they fly into, then the
 picnic cloth with its toolbar of icons, the place markers and the pictures laid on it."""
 import layout as L
-from art import food, kitchen, scenery, things, toys
+from art import food, kitchen, scenery, things
 from art import palette as pal
 from art.canvas import Canvas
 from pictures.icechest import silhouette
@@ -23,7 +23,7 @@ THING_DRAW = {
     "cola.png": lambda c, w, h: food.cola_bottle(c, w / 2, h / 2, w * 0.66, h * 0.96),
     "water.png": lambda c, w, h: food.water_bottle(c, w / 2, h / 2, w * 0.66, h * 0.96),
     "fork.png": lambda c, w, h: kitchen.fork(c, w / 2, h / 2, -55, min(w, h) * 1.15),
-    "spoon.png": lambda c, w, h: kitchen.spoon(c, w * 0.22, h / 2 + 2, -8, w * 0.92, h * 0.28, color=pal.METAL),
+    "spoon.png": lambda c, w, h: kitchen.spoon(c, w * 0.17, h / 2 + 2, -8, w * 0.74, h * 0.26, color=pal.METAL),
     "plates.png": lambda c, w, h: things.plates_stack(c, w / 2, h / 2, w * 0.96, h * 0.9),
     "cups.png": lambda c, w, h: things.cups_stack(c, w / 2, h / 2, w * 0.9, h * 0.88),
     "bowl.png": lambda c, w, h: things.bowl(c, w / 2, h / 2, w * 0.94, h * 0.92),
@@ -31,7 +31,7 @@ THING_DRAW = {
     "nipples.png": lambda c, w, h: things.pacifier(c, w / 2 - w * 0.04, h / 2, min(w, h) * 0.9),
     "rattle.png": lambda c, w, h: things.rattle(c, w / 2, h / 2 + h * 0.06, w * 0.78, h * 0.8, angle=0),
     "tissuebox.png": lambda c, w, h: things.tissue_box(c, w / 2, h / 2, w * 0.94, h * 0.94),
-    "cloth.png": lambda c, w, h: things.towel(c, w / 2, h / 2, w * 0.94, h * 0.9),
+    "cloth.png": lambda c, w, h: things.folded_cloth(c, w / 2, h / 2, w * 0.94, h * 0.9),
 }
 
 
@@ -140,12 +140,29 @@ def _(c):
     things.checked_cloth(c, 6, 6, w - 12, h - 12, cell=44)
 
 
-def _icon(c, name):
+def marker(image):
+    """A place marker: the thing's shadow with a white rim, so it reads as "put it here"."""
+    from PIL import Image, ImageChops, ImageFilter
+    pad = 8
+    big = Image.new("RGBA", (image.width + 2 * pad, image.height + 2 * pad))
+    big.paste(image, (pad, pad))
+    alpha = big.split()[3].point(lambda v: 255 if v > 100 else 0)
+    rim = ImageChops.subtract(alpha.filter(ImageFilter.MaxFilter(9)), alpha)
+    shade = silhouette(big, pal.INK, 0.35)
+    white = Image.new("RGBA", big.size, (255, 255, 255, 0))
+    white.putalpha(rim.point(lambda v: int(v * 0.9)))
+    shade.alpha_composite(white)
+    return shade.crop((pad, pad, pad + image.width, pad + image.height))
+
+
+def _icon(c, name, size):
     w, h = c.w, c.h
     c.circle(w / 2, h / 2, w / 2 - 3, pal.WHITE, outline=pal.ORANGE, lw=5)
-    pw, ph = 74, 74
-    img = thing_image(name, pw, ph)
-    c.paste(img, int((w - pw) / 2), int((h - ph) / 2))
+    from PIL import Image
+    img = thing_image(name, size[0] * 2, size[1] * 2)
+    k = 72.0 / max(img.size)
+    img = img.resize((max(1, round(img.width * k)), max(1, round(img.height * k))), Image.LANCZOS)
+    c.paste(img, int((w - img.width) / 2), int((h - img.height) / 2))
 
 
 for _name, _x, _y, _taken, _size in L.FOOD_PLACES:
@@ -154,11 +171,10 @@ for _name, _x, _y, _taken, _size in L.FOOD_PLACES:
         THING_DRAW[name](c, c.w, c.h)
 
     @picture("7puzzle/icon/icon_" + _name, *L.ICON_SIZE, group="picnic")
-    def _(c, name=_name):
-        _icon(c, name)
+    def _(c, name=_name, size=_size):
+        _icon(c, name, size)
 
     # drawn at scale 0.5, so the marker is twice the picture's size
     @picture("7puzzle/bgs/" + _name, _size[0] * 2, _size[1] * 2, group="picnic")
     def _(c, name=_name):
-        img = thing_image(name, c.w, c.h)
-        c.paste(silhouette(img, pal.INK, 0.32), 0, 0)
+        c.paste(marker(thing_image(name, c.w, c.h)), 0, 0)

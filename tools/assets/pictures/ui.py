@@ -1,6 +1,4 @@
 """Buttons, the dialog, the settings panel and the favourite photo's frame."""
-import math
-
 import cairo
 
 import layout as L
@@ -147,3 +145,21 @@ def _(c):
         c.circle(px + 14, h - 13, 3, pal.WHITE, outline=None)
     for cx, cy in ((18, 18), (w - 18, 18), (18, h - 18), (w - 18, h - 18)):
         c.heart(cx, cy, 11, pal.RED, lw=2)
+
+
+# ---- the favourites gallery's background: a soft wall for the photos to hang on ------------
+@picture("bg/bg_shop_iPad.jpg", 1024, 768, group="keepsakes")
+def _(c):
+    from art import scenery
+    scenery.sky(c, "#FFE3EE", "#FFF3E0")
+    for row in range(7):
+        for col in range(9):
+            x = 60 + col * 116 + (58 if row % 2 else 0)
+            y = 50 + row * 112
+            if (row + col) % 3 == 0:
+                c.heart(x, y, 12, pal.with_alpha(pal.PINK, 0.35), outline=None)
+            else:
+                c.star(x, y, 12, 5, pal.with_alpha(pal.YELLOW, 0.4), outline=None)
+    scenery.bunting(c, -6, sag=24, flags=16)
+    c.shape(lambda ctx: ctx.rectangle(0, 690, 1024, 78), pal.WOOD, outline=None)
+    c.shape(lambda ctx: ctx.rectangle(0, 682, 1024, 12), pal.WOOD_DARK, outline=None)

@@ -1,0 +1,46 @@
+#include "GameLayerBase.h"
+
+#include <cstdint>
+
+#include "InstanceForAlertDelegate.h"
+#include "KeypadDispatchCenter.h"
+#include "ShowDialog.h"
+#include "render/Sprite.h"
+#include "utils/KelVisibleRect.h"
+#include "utils/NodeHelper.h"
+
+using namespaceKel::KelVisibleRect;
+
+namespace {
+// The design centre of the 1024 x 768 design area.
+constexpr float kDesignCentreX = 1024 * 0.5f;
+constexpr float kDesignCentreY = 768 * 0.5f;
+constexpr int kTwoButtons = 2;
+void* const kBackToStartUserData = reinterpret_cast<void*>(static_cast<intptr_t>(1));
+}  // namespace
+
+GameLayerBase::GameLayerBase() { KeypadDispatchCenter::getInstance()->addDelegate(this); }
+
+GameLayerBase::~GameLayerBase() {
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+    InstanceForAlertDelegate::getInstance()->forgetTarget(this);
+}
+
+bool GameLayerBase::initWithBgFileName(const char* fileName, bool flag) {
+    if (!lark::Layer::init()) return false;
+    m_pBg = NodeHelper::AddSprite(fileName, this, 0, kBackgroundTag);
+    KelVisibleRect::setPosition(m_pBg, kDesignCentreX, kDesignCentreY);
+    m_pBg->setScale(KelVisibleRect::getRealDesignScale());
+    m_bFlag = flag;
+    return true;
+}
+
+void GameLayerBase::onEnter() { lark::Layer::onEnter(); }
+
+void GameLayerBase::keyBackClicked() {
+    pause();
+    InstanceForAlertDelegate* answer = InstanceForAlertDelegate::getInstance();
+    answer->setTarget(this);
+    ShowDialog::getInstance()->showDilog("", kBackToStartText, kBackToStartUserData, kTwoButtons,
+                                         kBackToStartTag, answer, this);
+}

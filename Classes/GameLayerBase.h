@@ -1,0 +1,47 @@
+#pragma once
+// The base layer of every scene: its full-screen background and its back key.
+//
+// A scene layer derives from GameLayerBase, calls `initWithBgFileName` first in its own
+// initialisation and builds its nodes over the background (a child with z-order 0 and tag
+// 0, at the design centre, scaled by the real design scale so a design-size picture covers
+// the whole screen). From construction to destruction the layer is a back-key receiver; the
+// newest receiver alone hears a press, so only the top scene (or an open dialog) answers.
+//
+// The back key pauses the layer's own timers and actions (children go on) and asks "back to
+// start page?": yes returns to the main menu, no resumes the layer. Scenes with their own
+// answer override `keyBackClicked`.
+//
+// Ownership: the layer owns its background (a child). The router only points to the layer.
+//
+//     bool MakeMeat::init() {
+//         if (!GameLayerBase::initWithBgFileName("make_meat/bg.png", false)) return false;
+//         setName("MakeMeat");
+//         ...
+//     }
+#include "KeypadDelegate.h"
+#include "scene/Layer.h"
+
+namespace lark { class Sprite; }
+
+class GameLayerBase : public lark::Layer, public KeypadDelegate {
+public:
+    static constexpr int kBackgroundTag = 0;
+    static constexpr int kBackToStartTag = 123;
+    static constexpr const char* kBackToStartText = "Are you sure want to back to start page?";
+
+    GameLayerBase();
+    ~GameLayerBase() override;
+
+    void onEnter() override;
+    /// The back-to-start confirmation.
+    void keyBackClicked() override;
+    /// Initialises the layer and its background; false when the layer cannot be initialised.
+    virtual bool initWithBgFileName(const char* fileName, bool flag);
+
+    lark::Sprite* getBgSprite() const { return m_pBg; }
+    bool getFlag() const { return m_bFlag; }
+
+protected:
+    bool m_bFlag = false;
+    lark::Sprite* m_pBg = nullptr;   // a child
+};

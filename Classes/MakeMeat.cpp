@@ -1,0 +1,364 @@
+#include "MakeMeat.h"
+
+#include <cmath>
+
+#include "GameController.h"
+#include "SoundPlayer.h"
+#include "actions/Actions.h"
+#include "base/Array.h"
+#include "base/Log.h"
+#include "render/Sprite.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+#include "utils/ItemDrop.h"
+#include "utils/KelVisibleRect.h"
+#include "utils/NextButton.h"
+#include "utils/NodeHelper.h"
+#include "utils/SMMenu.h"
+
+using namespaceKel::KelVisibleRect;
+
+namespace {
+
+const char* const kBackground = "hotdog_image/bg_hotdog2.jpg";
+const char* const kPlateImage = "hamburger_images/plate0.png";
+const char* const kBeefImage = "hamburger_images/beef0.png";
+const char* const kBeefLooks[] = {"hamburger_images/beef1.png", "hamburger_images/beef2.png",
+                                  "hamburger_images/beef3.png", "hamburger_images/beef4.png"};
+const char* const kPattyImage = "hamburger_images/meat_pie0_palate.png";
+
+// Homes (design points) of the plate and the items; they enter from one screen away.
+const lark::Vec2 kPlateHome(370, 434.5f);
+const lark::Vec2 kSoyHome(693, 559.5f);
+const lark::Vec2 kSaltHome(832, 561.5f);
+const lark::Vec2 kEggHome(766, 300.5f);
+const float kSpoonY = 435.5f;
+const float kBeefScale = 0.8f;
+
+// The overlays hang from their top-left corner at these points of the beef.
+const lark::Vec2 kOverlayAnchor(0, 1);
+const lark::Vec2 kSoyOverlayAt(100, 286);
+const lark::Vec2 kSaltOverlayAt(141, 245);
+const lark::Vec2 kEggOverlayAt(100, 216);
+
+const int kPlateZ = 0;
+const int kSpoonZ = 15;
+const int kItemZ = 100;
+const int kHeldZ = 101;
+const int kIngredientCount = 3;
+// The overlays of later ingredients are drawn over earlier ones: z = count + this.
+const int kOverlayZOffset = 5;
+
+// Timings (seconds).
+const float kSlide = 0.3f;
+const float kItemWaitBeforeSlide = 0.3f;
+const float kItemWaitBeforeWiggle = 0.1f;
+const float kWiggleStep = 0.1f;
+const float kWiggleAngles[] = {15, -15, -15, 15, 15, -15};
+const float kFlyOff = 0.3f;
+const float kWaitBeforeClear = 1.0f;
+const float kPlateWaitToCentre = 0.3f;
+const float kPlateToCentre = 0.3f;
+const float kSpoonWait = 0.6f;
+const float kSpoonSlide = 0.5f;
+const float kSpoonLeave = 0.5f;
+
+bool isIngredient(int tag) {
+    return tag == MakeMeat::kSoyTag || tag == MakeMeat::kSaltTag || tag == MakeMeat::kEggTag;
+}
+
+}  // namespace
+
+lark::Scene* MakeMeat::scene() {
+    lark::Scene* scene = lark::Scene::create();
+    MakeMeat* layer = create();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+MakeMeat* MakeMeat::create() { return lark::createAutoreleased<MakeMeat>(); }
+
+MakeMeat::~MakeMeat() {
+    if (m_pItems) m_pItems->release();
+}
+
+TouchSprite* MakeMeat::makeItem(const char* file, int tag, int z, lark::Vec2 place) {
+    TouchSprite* item = TouchSprite::createSprite(file);
+    // A missing picture leaves an item that cannot be hit; the station still runs.
+    if (!item) item = lark::createAutoreleased<TouchSprite>();
+    KelVisibleRect::setPosition(item, place.x, place.y);
+    item->setcanTouch(true);
+    addChild(item, z, tag);
+    m_pItems->addObject(item);
+    return item;
+}
+
+lark::Sprite* MakeMeat::makeOverlay(const char* file, lark::Vec2 at) {
+    lark::Sprite* overlay = NodeHelper::AddSprite(file, m_pBeef, 0, -1);
+    overlay->setAnchorPoint(kOverlayAnchor);
+    overlay->setPosition(at);
+    overlay->setOpacity(0);
+    return overlay;
+}
+
+bool MakeMeat::init() {
+    if (!initWithBgFileName(kBackground, true)) return false;
+    setName("MakeMeat");
+    float w = KelVisibleRect::getGlvisibleSize().width;
+    m_pItems = lark::Array::create();
+    m_pItems->retain();
+
+    m_pPlate = NodeHelper::AddSprite(kPlateImage, this, kPlateZ, -1);
+    KelVisibleRect::setPosition(m_pPlate, kPlateHome.x - w, kPlateHome.y);
+    lark::Size plate = m_pPlate->contentSize();
+    m_pBeef = NodeHelper::AddSprite(kBeefImage, m_pPlate, 0, -1);
+    m_pBeef->setPosition(plate.width * 0.5f, plate.height * 0.5f);
+    m_pBeef->setScale(kBeefScale);
+
+    m_pSoy = makeItem("hamburger_images/soy_sauce0.png", kSoyTag, kItemZ,
+                      {w + kSoyHome.x, kSoyHome.y});
+    m_pSoy->setTouchDelegate(this);
+    m_pSalt = makeItem("hamburger_images/salt0.png", kSaltTag, kItemZ,
+                       {w + kSaltHome.x, kSaltHome.y});
+    m_pEgg = makeItem("hamburger_images/egg0.png", kEggTag, kItemZ, {w + kEggHome.x, kEggHome.y});
+
+    m_pSoyOverlay = makeOverlay("hamburger_images/soy_sauce1.png", kSoyOverlayAt);
+    m_pSaltOverlay = makeOverlay("hamburger_images/salt1.png", kSaltOverlayAt);
+    m_pEggOverlay = makeOverlay("hamburger_images/egg1.png", kEggOverlayAt);
+
+    // One visible width to the right of the visible centre, by its lower-left corner.
+    float spoonX = KelVisibleRect::getOriginalPoint().x + 0.5f * w -
+                   KelVisibleRect::getDesignOffset().x + w;
+    m_pSpoon = makeItem("hamburger_images/spoon.png", kSpoonTag, kSpoonZ, {spoonX, kSpoonY});
+    m_pSpoon->setAnchorPoint({0, 0});
+    m_pSpoon->setOpacity(255);
+
+    m_pNext = NextButton::create(kNextTag);
+    m_pNext->setTarget(this, &MakeMeat::onBtnClicked);
+    SMMenu* menu = SMMenu::create(m_pNext, nullptr);
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+
+    setTouchPriority(-1);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+TouchSprite* MakeMeat::getItem(int tag) const {
+    switch (tag) {
+        case kSoyTag: return m_pSoy;
+        case kSaltTag: return m_pSalt;
+        case kEggTag: return m_pEgg;
+        case kSpoonTag: return m_pSpoon;
+        default: return nullptr;
+    }
+}
+
+lark::Sprite* MakeMeat::getOverlay(int ingredientTag) const {
+    switch (ingredientTag) {
+        case kSoyTag: return m_pSoyOverlay;
+        case kSaltTag: return m_pSaltOverlay;
+        case kEggTag: return m_pEggOverlay;
+        default: return nullptr;
+    }
+}
+
+lark::Vec2 MakeMeat::homeOf(int tag) const {
+    switch (tag) {
+        case kSoyTag: return kSoyHome;
+        case kSaltTag: return kSaltHome;
+        default: return kEggHome;
+    }
+}
+
+// --- life ---------------------------------------------------------------------------------
+
+void MakeMeat::onEnter() {
+    // The touch registration (−1, swallowing) comes with the layer's entry.
+    GameLayerBase::onEnter();
+    lark::TextureCache::instance()->removeUnusedTextures();
+}
+
+void MakeMeat::onEnterTransitionDidFinish() {
+    GameLayerBase::onEnterTransitionDidFinish();
+    float w = KelVisibleRect::getGlvisibleSize().width;
+    m_pPlate->runAction(lark::MoveBy::create(kSlide, {w, 0}));
+    for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg})
+        item->runAction(lark::Sequence::create({
+            lark::DelayTime::create(kItemWaitBeforeSlide),
+            lark::MoveBy::create(kSlide, {-w, 0}),
+            lark::DelayTime::create(kItemWaitBeforeWiggle),
+            lark::CallFuncN::create(this, &MakeMeat::runShakeAnimation),
+        }));
+}
+
+void MakeMeat::onExit() {
+    GameLayerBase::onExit();
+    if (m_pItems) {
+        m_pItems->removeAllObjects();
+        m_pItems->release();
+        m_pItems = nullptr;
+    }
+    m_pCurrent = nullptr;
+}
+
+void MakeMeat::runShakeAnimation(lark::Node* node) {
+    std::vector<lark::FiniteTimeAction*> turns;
+    for (float angle : kWiggleAngles) turns.push_back(lark::RotateBy::create(kWiggleStep, angle));
+    node->runAction(lark::Sequence::create(turns));
+}
+
+// --- touches ------------------------------------------------------------------------------
+
+bool MakeMeat::onTouchBegan(lark::Touch* touch) {
+    lark::Vec2 point = touch->location();
+    m_previous = point;
+    if (!m_pItems) return true;
+    for (lark::Ref* object : *m_pItems) {
+        auto* item = static_cast<TouchSprite*>(object);
+        if (!item->myTouchBegan(touch, point)) {
+            m_bCanMove = false;
+            continue;
+        }
+        m_pCurrent = item;
+        item->setZOrder(kHeldZ);
+        m_bCanMove = true;
+        lark::log("the CanMove is True");
+        if (item->tag() == kSpoonTag) SoundPlayer::getInstance()->striGroundMusic();
+        break;
+    }
+    return true;
+}
+
+void MakeMeat::onTouchMoved(lark::Touch* touch) {
+    if (!m_bCanMove || !m_pCurrent) return;
+    int tag = m_pCurrent->tag();
+    if (isIngredient(tag))
+        m_pCurrent->myTouchMoved(touch, touch->location());
+    else if (tag == kSpoonTag)
+        stir(touch);
+}
+
+void MakeMeat::stir(lark::Touch* touch) {
+    m_previous = m_pSpoon->position();
+    m_pSpoon->myTouchMoved(touch, touch->location());
+    if (!m_pPlate->boundingBox().containsPoint(touch->location())) return;
+    // Angles of the spoon's corner around the plate's centre, before and after the move.
+    lark::Vec2 c = m_pPlate->position();
+    lark::Vec2 now = m_pSpoon->position();
+    float a0 = std::atan2(m_previous.y - c.y, m_previous.x - c.x);
+    float a1 = std::atan2(now.y - c.y, now.x - c.x);
+    float d = a1 - a0;
+    if (std::fabs(d) > kJumpGuard) d = m_lastTurn;
+    m_lastTurn = d;
+    m_pBeef->setRotation(static_cast<float>(m_pBeef->rotation() + d * kBeefTurnPerRadian));
+    ChangeTexture();
+}
+
+void MakeMeat::onTouchEnded(lark::Touch*) {
+    if (!m_pCurrent) return;
+    int tag = m_pCurrent->tag();
+    if (isIngredient(tag)) {
+        if (ItemDrop::landsOn(m_pCurrent, m_pPlate)) {
+            float w = KelVisibleRect::getGlvisibleSize().width;
+            m_pCurrent->runAction(lark::Sequence::create({
+                lark::CallFuncN::create([this](lark::Node* n) { onBtnClicked(n); }),
+                lark::MoveBy::create(kFlyOff, {w, 0}),
+                lark::DelayTime::create(kWaitBeforeClear),
+                lark::CallFuncN::create(this, &MakeMeat::clearTheSprite),
+            }));
+            if (tag == kEggTag)
+                SoundPlayer::getInstance()->addeggGroundMusic();
+            else
+                SoundPlayer::getInstance()->addingreGrounMusic();
+            m_pCurrent = nullptr;
+        } else {
+            lark::Vec2 home = homeOf(tag);
+            KelVisibleRect::setPosition(m_pCurrent, home.x, home.y);
+        }
+    } else if (tag == kSpoonTag) {
+        SoundPlayer::getInstance()->stopStriGroundMusic();
+    }
+}
+
+void MakeMeat::moveBeenInterupt() { onTouchEnded(nullptr); }
+
+// --- steps --------------------------------------------------------------------------------
+
+void MakeMeat::setBeefLook(const char* file) {
+    lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
+    if (!texture) {
+        lark::log("MakeMeat: the look \"%s\" is missing; the beef keeps its look", file);
+        return;
+    }
+    m_pBeef->setTexture(texture);   // keeps the rectangle, scale and rotation
+}
+
+void MakeMeat::ChangeTexture() {
+    ++m_stepCount;
+    for (int look = 0; look < 4; ++look) {
+        if (m_stepCount < kStirLooks[look] || m_stepCount > kStirLooks[look] + kLookSpan) continue;
+        if (look == 0) {
+            m_pBeef->removeAllChildren();   // the poured overlays are mixed in
+            m_pSoyOverlay = m_pSaltOverlay = m_pEggOverlay = nullptr;
+        }
+        setBeefLook(kBeefLooks[look]);
+        if (look == 3 && !m_bNextShown) {
+            m_bNextShown = true;
+            NextButton::comeUp(m_pNext);
+        }
+        return;
+    }
+}
+
+void MakeMeat::runForeverAnimation(lark::Node*) { NextButton::pulse(m_pNext); }
+
+void MakeMeat::clearTheSprite(lark::Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void MakeMeat::onBtnClicked(lark::Ref* sender) {
+    auto* node = dynamic_cast<lark::Node*>(sender);
+    if (!node) return;
+    ++m_stepCount;
+    int tag = node->tag();
+    if (isIngredient(tag)) {
+        if (lark::Sprite* overlay = getOverlay(tag)) {
+            overlay->setOpacity(255);
+            overlay->setZOrder(m_stepCount + kOverlayZOffset);
+        }
+    } else if (tag == kNextTag) {
+        SoundPlayer::getInstance()->playNextClickedEffect();
+        ++m_nextPresses;
+        if (m_nextPresses == 1) {
+            float w = KelVisibleRect::getGlvisibleSize().width;
+            m_pSpoon->runAction(lark::Sequence::create({
+                lark::MoveBy::create(kSpoonLeave, {w, 0}),
+                lark::CallFuncN::create(this, &MakeMeat::clearTheSprite),
+            }));
+            setBeefLook(kPattyImage);
+            m_pBeef->setRotation(0);
+            setTouchEnabled(false);
+        } else if (m_nextPresses == 2) {
+            GameController::getInstance()->runMakeHamburger(OrderBakeMeat);
+        }
+    }
+
+    if (m_stepCount == kIngredientCount) {
+        // All in: the plate goes to the centre and the spoon comes in for stirring.
+        lark::Vec2 origin = KelVisibleRect::getOriginalPoint();
+        lark::Size visible = KelVisibleRect::getGlvisibleSize();
+        float toCentre =
+            origin.x + 0.5f * visible.width - kPlateHome.x - KelVisibleRect::getDesignOffset().x;
+        m_pPlate->runAction(lark::Sequence::create({
+            lark::DelayTime::create(kPlateWaitToCentre),
+            lark::MoveBy::create(kPlateToCentre, {toCentre, 0}),
+        }));
+        m_pSpoon->runAction(lark::Sequence::create({
+            lark::DelayTime::create(kSpoonWait),
+            lark::MoveBy::create(kSpoonSlide, {-visible.width, 0}),
+        }));
+        setTouchEnabled(true);
+    }
+}

@@ -1,0 +1,95 @@
+#include "SoundPlayer.h"
+
+#include "audio/AudioEngine.h"
+#include "support/Settings.h"
+
+namespace {
+
+const char* const kBackgroundMusic = "sound/bg_plimo033.mp3";
+const char* const kFry = "sound/fry.m4a";
+const char* const kStir = "sound/stir the batter.mp3";
+
+lark::AudioEngine& audio() { return lark::AudioEngine::instance(); }
+
+}  // namespace
+
+SoundPlayer::SoundPlayer() {
+    auto* settings = lark::Settings::instance();
+    musicOpen_ = settings->getBool(kMusicKey, true);
+    soundOpen_ = settings->getBool(kSoundKey, true);
+    applyVolumes();
+}
+
+void SoundPlayer::applyVolumes() {
+    audio().setBackgroundMusicVolume(musicOpen_ ? kMusicVolumeOn : 0.0f);
+    audio().setEffectsVolume(soundOpen_ ? kEffectsVolumeOn : 0.0f);
+}
+
+void SoundPlayer::switchMusic() {
+    musicOpen_ = !musicOpen_;
+    auto* settings = lark::Settings::instance();
+    settings->setBool(kMusicKey, musicOpen_);
+    settings->flush();
+    applyVolumes();
+}
+
+void SoundPlayer::switchSound() {
+    soundOpen_ = !soundOpen_;
+    auto* settings = lark::Settings::instance();
+    settings->setBool(kSoundKey, soundOpen_);
+    settings->flush();
+    applyVolumes();
+}
+
+void SoundPlayer::playBackGroundMusic() { audio().playBackgroundMusic(kBackgroundMusic, true); }
+
+void SoundPlayer::pauseBackGroundMusic() { audio().pauseBackgroundMusic(); }
+
+void SoundPlayer::playOnce(const char* file) { audio().playEffect(file, false); }
+
+void SoundPlayer::playNextClickedEffect() { playOnce("sound/next.mp3"); }
+void SoundPlayer::playPlayClickedEffect() { playOnce("sound/start.mp3"); }
+void SoundPlayer::previousGroundMusic() { playOnce("sound/previous.mp3"); }
+void SoundPlayer::selectGroundMusic() { playOnce("sound/select.mp3"); }
+void SoundPlayer::cuthotdogGroundMusic() { playOnce("sound/cut.mp3"); }
+void SoundPlayer::eatthingsGroundMusic() { playOnce("sound/eat.m4a"); }
+void SoundPlayer::drinkGroundMusic() { playOnce("sound/drinking.mp3"); }
+void SoundPlayer::addWaterGroundMusic() { playOnce("sound/addmilk.mp3"); }
+void SoundPlayer::addeggGroundMusic() { playOnce("sound/addegg.mp3"); }
+void SoundPlayer::addingreGrounMusic() { playOnce("sound/addIngredient.mp3"); }
+void SoundPlayer::smileGroundMusic() { playOnce("sound/smile.mp3"); }
+void SoundPlayer::gamerightGroundMusic() { playOnce("sound/game_right.mp3"); }
+void SoundPlayer::gamewrongGroundMusic() { playOnce("sound/game_wrong.mp3"); }
+void SoundPlayer::applaudGroundMusic() { playOnce("sound/applaud.mp3"); }
+void SoundPlayer::jumpGroundMusic() { playOnce("sound/jump.mp3"); }
+void SoundPlayer::sandGroundMusic() { playOnce("sound/sand.mp3"); }
+void SoundPlayer::ballGroundMusic() { playOnce("sound/ball.mp3"); }
+void SoundPlayer::ballonGroundMusic() { playOnce("sound/ballon.mp3"); }
+
+void SoundPlayer::startFryGroundMusic() { fryingId_ = audio().playEffect(kFry, true); }
+
+void SoundPlayer::stopfryGroundMusic() {
+    // Every effect, not just the loop: a loop restarted on return from the background
+    // was never given an id, and it has to stop with the frying.
+    if (fryingId_ != 0) audio().stopAllEffects();
+    fryingId_ = 0;
+}
+
+void SoundPlayer::striGroundMusic() { stirringId_ = audio().playEffect(kStir, true); }
+
+void SoundPlayer::stopStriGroundMusic() {
+    if (stirringId_ != 0) audio().stopEffect(stirringId_);
+    stirringId_ = 0;
+}
+
+void SoundPlayer::stopAllEffect() {
+    if (fryingId_ != 0) {
+        audio().pauseEffect(fryingId_);
+    } else {
+        audio().stopAllEffects();
+    }
+}
+
+void SoundPlayer::resumeAllEffect() {
+    if (fryingId_ != 0) audio().playEffect(kFry, true);
+}

@@ -1,0 +1,42 @@
+#include "utils/NextButton.h"
+
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "utils/KelVisibleRect.h"
+#include "utils/NodeHelper.h"
+
+using namespaceKel::KelVisibleRect;
+
+lark::MenuItemSprite* NextButton::create(int tag, const char* image) {
+    lark::MenuItemSprite* button = NodeHelper::menuItemSprite(image);
+    if (!button) return nullptr;
+    button->setTag(tag);
+    button->setPosition(place());
+    button->setScale(0);
+    // Kept out of the menu's hit test until it comes up: a scale-0 item has no usable
+    // inverse transform.
+    button->setVisible(false);
+    return button;
+}
+
+lark::Vec2 NextButton::place() {
+    return {KelVisibleRect::getPointOfSceneRightUp().x - kRightInset,
+            KelVisibleRect::getCenterOfScene().y};
+}
+
+void NextButton::comeUp(lark::Node* button) {
+    if (!button) return;
+    button->setVisible(true);
+    button->runAction(lark::Sequence::create({
+        lark::ScaleTo::create(kGrowDuration, 1.0f),
+        lark::CallFuncN::create([](lark::Node* node) { pulse(node); }),
+    }));
+}
+
+void NextButton::pulse(lark::Node* button) {
+    if (!button) return;
+    if (button->numberOfRunningActions() > 0) button->stopAllActions();
+    auto* shrink = lark::ScaleBy::create(kPulseDuration, kPulseFactor);
+    button->runAction(
+        lark::RepeatForever::create(lark::Sequence::create({shrink, shrink->reverse()})));
+}

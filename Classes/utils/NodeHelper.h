@@ -1,0 +1,43 @@
+#pragma once
+// Small builders for the game's buttons and pictures, and a clock for unique numbers.
+//
+// A button is a sprite menu item showing one picture, darkened to (166, 166, 166) while
+// pressed. A missing picture is logged and stands in as an empty sprite, so layout code that
+// reads sizes and positions still runs (the button is then simply invisible and untouchable).
+//
+// Nothing is owned here: items and sprites are autoreleased, or owned by the parent given.
+//
+//     auto* next = NodeHelper::menuItemSprite("ui/btn_next.png");
+//     next->setTarget(this, &MakeMeat::onButton);
+//     next->setTag(kNextTag);
+//     NodeHelper::AddSprite("ui/plate.png", this, 2, kPlateTag)->setPosition({370, 434});
+//     std::string name = std::to_string(NodeHelper::milliSecondNow()) + ".jpg";
+#include <cstdint>
+#include <string>
+
+#include "base/Color.h"
+#include "render/Sprite.h"
+#include "ui/MenuItem.h"
+
+class NodeHelper {
+public:
+    /// The tint of a pressed button.
+    static const lark::Color3B kPressedTint;
+
+    /// An item showing the picture, with a darkened copy as its selected image; no disabled
+    /// image and no target.
+    static lark::MenuItemSprite* menuItemSprite(const char* fileName);
+    /// Gives the item new normal and (darkened) selected images of the picture.
+    static void changeMenuitemSprite(const char* fileName, lark::MenuItemSprite* item);
+    /// A sprite of the picture added to `parent` (when given) with the z-order and tag.
+    static lark::Sprite* AddSprite(const char* fileName, lark::Node* parent, int zOrder, int tag);
+
+    /// Time of day as seconds x 1000 + microseconds / 1000, wrapped to 32 bits.
+    static int32_t milliSecondNow();
+    /// The same formula for a given time (the clock's reading).
+    static int32_t milliSecondsOf(int64_t seconds, int64_t microseconds);
+
+private:
+    /// A sprite of the picture, or an empty one (logged) when it cannot be loaded.
+    static lark::Sprite* spriteOrPlaceholder(const char* fileName);
+};

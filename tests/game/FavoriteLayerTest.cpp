@@ -1,0 +1,366 @@
+// The favorites gallery: pages framed side by side, snapping to the middle, deleting the
+// middle photo after a question, and leaving back to the scene beneath.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FavManager.h"
+#include "FavoriteLayer.h"
+#include "FrontScreensStage.h"
+#include "MyDialog.h"
+#include "base/Array.h"
+#include "base/Color.h"
+#include "input/TouchDispatcher.h"
+#include "render/Image.h"
+#include "support/PlistValue.h"
+#include "support/PropertyList.h"
+#include "utils/FileUtility.h"
+
+namespace fs = std::filesystem;
+using namespaceKel::KelVisibleRect;
+
+namespace {
+
+constexpr float kTol = 1e-2f;
+constexpr int kSecond = 60;   // frames
+
+// A photo kept in the favorites: "fav_N.png" with tag N + 1, written as a real PNG unless it
+// is to be unreadable.
+struct Kept {
+    bool readable = true;
+    int width = 530, height = 378;
+};
+
+class FavoriteGallery : public fronttest::FrontStage {
+protected:
+    /// Writes the photos and the index the store reads, and has the store read them.
+    void keep(const std::vector<Kept>& photos) {
+        folder_ = FileUtility::getStoragePath() + "/velpinox/favorite/";
+        fs::create_directories(folder_);
+        lark::PlistValue index = lark::PlistValue::dict();
+        for (size_t i = 0; i < photos.size(); ++i) {
+            std::string name = "fav_" + std::to_string(i) + ".png";
+            index.set(std::to_string(i + 1), lark::PlistValue(name));
+            if (!photos[i].readable) continue;
+            lark::Image photo;
+            ASSERT_TRUE(photo.initWithColor(photos[i].width, photos[i].height,
+                                            lark::Color4B{200, uint8_t(80 + 40 * i), 60, 255}));
+            ASSERT_TRUE(photo.savePng(folder_ + name, true));
+        }
+        if (!photos.empty()) {
+            ASSERT_TRUE(lark::writePlistFile(indexPath(), index));
+        }
+        FavManager::getInstance()->loadFavdata();
+        ASSERT_EQ(FavManager::getInstance()->getAllFavs()->count(), photos.size());
+    }
+
+    /// The gallery pushed over a plain scene, entered, and its first page settled.
+    FavoriteLayer* open() {
+        show(shelltest::PlainScene::create());
+        lark::Director::instance()->pushScene(FavoriteLayer::scene());
+        frames(1);
+        auto* gallery = runningAs<FavoriteLayer>();
+        frames(kSecond + kSecond / 2);
+        return gallery;
+    }
+
+    static std::string indexPath() { return FavManager::getInstance()->getIndexPath(); }
+
+    /// The index on disk: (key, name) in order.
+    static std::vector<std::pair<std::string, std::string>> indexOnDisk() {
+        std::vector<std::pair<std::string, std::string>> out;
+        lark::PlistValue root;
+        if (!lark::readPlistFile(indexPath(), root) || !root.isDict()) return out;
+        for (const lark::PlistValue::Member& m : root.members()) out.push_back({m.key, m.value.asString()});
+        return out;
+    }
+
+    /// A finger taps the button; a button without its picture has no area, so it is then
+    /// activated directly.
+    static void pressButton(lark::MenuItem* item) {
+        lark::Size size = item->contentSize();
+        if (size.width <= 0 || size.height <= 0) {
+            item->activate();
+            frames(1);
+            return;
+        }
+        tapOn(item);
+        frames(1);
+    }
+
+    static MyDialog* openDialog(lark::Node* layer) {
+        for (lark::Node* child : layer->children())
+            if (auto* dialog = dynamic_cast<MyDialog*>(child)) return dialog;
+        return nullptr;
+    }
+
+    /// One finger drags from x0 to x1 along the middle of the strip, 30 points a frame.
+    static void fling(float x0, float x1, float y = 344) {
+        auto* touches = lark::TouchDispatcher::instance();
+        touches->touchesBegan(0, {x0, y});
+        frames(1);
+        float step = x1 > x0 ? 30 : -30;
+        for (float x = x0 + step; step < 0 ? x >= x1 : x <= x1; x += step) {
+            touches->touchesMoved(0, {x, y});
+            frames(1);
+        }
+        touches->touchesEnded(0, {x1, y});
+        frames(1);
+    }
+
+    std::string folder_;
+};
+
+struct SnapCase {
+    float fromBase;   // content offset − base offset
+    int pages;
+    int snapsTo;
+};
+
+TEST(FavoriteSnap, AFlingSnapsToTheNearestPageAndHalfWayToTheFartherOne) {
+    const SnapCase cases[] = {
+        {0, 3, 0},        {-304, 3, 0},      {-305, 3, 1},   {-306, 3, 1},   {-610, 3, 1},
+        {-914, 3, 1},     {-915, 3, 2},      {-1220, 3, 2},  {-5000, 3, 2},  {120, 3, 0},
+        {0.5f, 3, 0},     {-610, 1, 0},      {-305, 2, 1},   {-2000, 2, 1},
+    };
+    const float bases[] = {305, 247, -610};
+    for (float base : bases)
+        for (const SnapCase& c : cases)
+            EXPECT_EQ(FavoriteLayer::pageToSnapTo(base + c.fromBase, base, c.pages), c.snapsTo)
+                << "offset base" << c.fromBase << " of " << c.pages << " pages, base " << base;
+}
+
+struct LayoutCase {
+    float frameW, frameH;
+    int favorites;
+    float viewX, viewY, viewWidth;
+    float baseOffset;
+    float middleX, middleY;
+};
+
+TEST_F(FavoriteGallery, PagesStandSideBySideAndTheFirstSettlesInTheMiddleOfAnyScreen) {
+    const LayoutCase cases[] = {
+        {1024, 768, 1, 0, -40, 1024, 247, 247, 155},
+        {1024, 768, 2, -58, -40, 1140, 305, 247, 155},
+        {1024, 768, 3, -363, -40, 1750, 610, 247, 155},
+        {1920, 1080, 2, 0, 88, 1365.333f, 417.667f, 417.667f, 283},
+        {1280, 1024, 2, -23.867f, -40, 1140, 305, 281.133f, 180.6f},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.favorites) + " favorites on " + std::to_string(int(c.frameW)) +
+                     "x" + std::to_string(int(c.frameH)));
+        fit(c.frameW, c.frameH);
+        keep(std::vector<Kept>(size_t(c.favorites)));
+        FavoriteLayer* gallery = open();
+        ASSERT_NE(gallery, nullptr);
+        DSScrollView* strip = gallery->getScrollView();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_NEAR(strip->positionX(), c.viewX, kTol);
+        EXPECT_NEAR(strip->positionY(), c.viewY, kTol);
+        EXPECT_NEAR(strip->getViewSize().width, c.viewWidth, kTol);
+        EXPECT_NEAR(strip->getContentSize().width, c.favorites * 610 - 80, kTol);
+        EXPECT_NEAR(gallery->getBaseOffset(), c.baseOffset, kTol);
+        EXPECT_NEAR(strip->getContentOffset().x, c.baseOffset, kTol);
+        lark::Rect middle = gallery->getMiddleRect();
+        EXPECT_NEAR(middle.origin.x, c.middleX, kTol);
+        EXPECT_NEAR(middle.origin.y, c.middleY, kTol);
+        EXPECT_EQ(middle.size, lark::Size(530, 378));
+
+        const auto& pages = gallery->getPages();
+        ASSERT_EQ(pages.size(), size_t(c.favorites));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(pages[i].tag, int(i) + 1);
+            EXPECT_NEAR(pages[i].sprite->positionX(), 610 * i + 265, kTol);
+            EXPECT_EQ(pages[i].sprite->contentSize(), lark::Size(530, 378));
+        }
+        // The first page's centre is the middle of the visible screen.
+        lark::Vec2 centre = strip->getContainer()->convertToWorldSpace(pages[0].sprite->position());
+        lark::Vec2 screenMiddle = KelVisibleRect::getCenterOfScene();
+        EXPECT_NEAR(centre.x, screenMiddle.x, kTol);
+        EXPECT_NEAR(centre.y, screenMiddle.y - 40, kTol);
+
+        lark::MenuItem* del = gallery->getDeleteButton();
+        EXPECT_NEAR(del->positionX(), middle.maxX() - 20, kTol);
+        EXPECT_NEAR(del->positionY(), middle.maxY() - 20, kTol);
+        EXPECT_FLOAT_EQ(del->scale(), 1.0f);
+        EXPECT_EQ(del->tag(), FavoriteLayer::kDeleteTag);
+        lark::Director::instance()->reset();
+    }
+}
+
+TEST_F(FavoriteGallery, TheFirstPageIsOnTopAndTheDeleteButtonComesUpOnlyAfterASecond) {
+    keep({{}, {}, {}});
+    show(shelltest::PlainScene::create());
+    lark::Director::instance()->pushScene(FavoriteLayer::scene());
+    frames(1);
+    auto* gallery = runningAs<FavoriteLayer>();
+    ASSERT_NE(gallery, nullptr);
+    const auto& pages = gallery->getPages();
+    EXPECT_EQ(pages[0].sprite->zOrder(), 3);
+    EXPECT_EQ(pages[1].sprite->zOrder(), 1);
+    EXPECT_EQ(pages[2].sprite->zOrder(), 0);
+    frames(kSecond - 2);
+    EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 0);
+    frames(kSecond / 2);
+    EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+}
+
+TEST_F(FavoriteGallery, AFlingPagesToTheNextPhotoWhichSnapsToTheMiddle) {
+    keep({{}, {}});
+    FavoriteLayer* gallery = open();
+    DSScrollView* strip = gallery->getScrollView();
+    fling(700, 400);
+    frames(kSecond);
+    EXPECT_NEAR(strip->getContentOffset().x, gallery->getBaseOffset() - 610, kTol);
+    EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + 1);
+    EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+    EXPECT_EQ(gallery->getPages()[1].sprite->zOrder(), 1);
+    lark::Vec2 centre = strip->getContainer()->convertToWorldSpace(gallery->getPages()[1].sprite->position());
+    EXPECT_NEAR(centre.x, 512, kTol);
+}
+
+struct PastEndCase {
+    const char* what;
+    float fromX, toX;
+    int page;
+};
+
+TEST_F(FavoriteGallery, AFlingPastEitherEndSnapsToTheEndPage) {
+    const PastEndCase cases[] = {
+        {"pulled past the first page", 300, 900, 0},
+        {"flung past the last page", 1000, 100, 2},
+    };
+    for (const PastEndCase& c : cases) {
+        keep({{}, {}, {}});
+        FavoriteLayer* gallery = open();
+        fling(c.fromX, c.toX);
+        frames(kSecond);
+        EXPECT_NEAR(gallery->getScrollView()->getContentOffset().x,
+                    gallery->getBaseOffset() - 610 * c.page, kTol)
+            << c.what;
+        EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + c.page) << c.what;
+        lark::Director::instance()->reset();
+    }
+}
+
+struct DeleteCase {
+    const char* what;
+    int favorites;
+    int flings;            // to the right page first
+    int answer;            // 1 yes, 0 no
+    std::vector<std::string> photosLeft;
+    int pagesLeft;
+};
+
+TEST_F(FavoriteGallery, DeletingAsksAndRemovesThePhotoOfTheMiddlePageOnYes) {
+    const DeleteCase cases[] = {
+        {"yes on the second page", 2, 1, 1, {"fav_0.png"}, 1},
+        {"yes on the first page", 2, 0, 1, {"fav_1.png"}, 1},
+        {"no on the second page", 2, 1, 0, {"fav_0.png", "fav_1.png"}, 2},
+        {"yes on the only page", 1, 0, 1, {}, 0},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace_.clear();
+        std::vector<Kept> photos(size_t(c.favorites));
+        keep(photos);
+        FavoriteLayer* gallery = open();
+        for (int i = 0; i < c.flings; ++i) {
+            fling(700, 400);
+            frames(kSecond);
+        }
+        pressButton(gallery->getDeleteButton());
+        MyDialog* dialog = openDialog(gallery);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(traced("dialog"), std::vector<std::string>{FavoriteLayer::kDeleteText});
+        frames(kFramesPerClose);
+        press(dialog, c.answer == 1 ? MyDialog::kYesButton : MyDialog::kNoButton);
+        frames(kSecond + kSecond / 2);
+
+        for (int i = 0; i < c.favorites; ++i) {
+            std::string name = "fav_" + std::to_string(i) + ".png";
+            bool left = std::find(c.photosLeft.begin(), c.photosLeft.end(), name) != c.photosLeft.end();
+            EXPECT_EQ(fs::exists(folder_ + name), left) << name;
+        }
+        EXPECT_EQ(gallery->getPages().size(), size_t(c.pagesLeft));
+        if (c.answer == 1) {
+            std::vector<std::pair<std::string, std::string>> index = indexOnDisk();
+            ASSERT_EQ(index.size(), c.photosLeft.size());
+            for (size_t i = 0; i < index.size(); ++i) EXPECT_EQ(index[i].second, c.photosLeft[i]);
+        }
+        if (c.pagesLeft == 0) {
+            EXPECT_EQ(gallery->getScrollView(), nullptr);
+            EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 0);
+        } else if (c.answer == 1) {
+            // Rebuilt from the first page.
+            EXPECT_NEAR(gallery->getScrollView()->getContentOffset().x, gallery->getBaseOffset(), kTol);
+            EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag);
+            EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+        }
+        lark::Director::instance()->reset();
+    }
+}
+
+TEST_F(FavoriteGallery, APhotoThatCannotBeReadLeavesAnEmptyPageThatStillCounts) {
+    keep({{true}, {false}, {true, 1060, 378}});
+    FavoriteLayer* gallery = open();
+    const auto& pages = gallery->getPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].sprite->childrenCount(), 1u);
+    EXPECT_EQ(pages[1].sprite->childrenCount(), 0u);
+    ASSERT_EQ(pages[2].sprite->childrenCount(), 1u);
+    // A photo larger than its page is shown within it.
+    lark::Node* wide = pages[2].sprite->children().front();
+    EXPECT_FLOAT_EQ(wide->scale(), 0.5f);
+    EXPECT_NEAR(wide->positionX(), 265, kTol);
+    EXPECT_NEAR(wide->positionY(), 189, kTol);
+    EXPECT_NEAR(gallery->getScrollView()->getContentSize().width, 3 * 610 - 80, kTol);
+    fprintf(stderr, "DEBUG before %f\n", gallery->getScrollView()->getContentOffset().x);
+    fling(700, 400);
+    for (int i = 0; i < 70; ++i) { frames(1); fprintf(stderr, "DEBUG %d %f\n", i, gallery->getScrollView()->getContentOffset().x); }
+    frames(kSecond);
+    EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + 1);
+}
+
+TEST_F(FavoriteGallery, AnEmptyGalleryHasNoPagesAndNoDeleteButton) {
+    keep({});
+    FavoriteLayer* gallery = open();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->getScrollView(), nullptr);
+    EXPECT_TRUE(gallery->getPages().empty());
+    frames(2 * kSecond);
+    EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 0);
+    gallery->onBtnClicked(gallery->getDeleteButton());   // even a stray press deletes nothing
+    frames(1);
+    EXPECT_EQ(openDialog(gallery), nullptr);
+}
+
+enum class Way { PreviousButton, BackKey };
+
+TEST_F(FavoriteGallery, PreviousAndTheBackKeyPopBackToTheSceneBeneath) {
+    for (bool withFavorites : {false, true})
+        for (Way way : {Way::PreviousButton, Way::BackKey}) {
+            SCOPED_TRACE(std::string(withFavorites ? "with" : "without") + " favorites, " +
+                         (way == Way::BackKey ? "back key" : "previous"));
+            trace_.clear();
+            keep(withFavorites ? std::vector<Kept>{{}, {}} : std::vector<Kept>{});
+            FavoriteLayer* gallery = open();
+            ASSERT_EQ(runningLayer(), "FavoriteLayer");
+            if (way == Way::BackKey)
+                back();
+            else
+                pressButton(gallery->getPreviousButton());
+            frames(1);
+            EXPECT_EQ(runningLayer(), "PlainScene");
+            EXPECT_EQ(lark::Director::instance()->sceneCount(), 1u);
+            EXPECT_TRUE(traced("dialog").empty());
+            // The scene beneath answers the back key again.
+            back();
+            frames(1);
+            EXPECT_EQ(traced("dialog"), std::vector<std::string>{GameLayerBase::kBackToStartText});
+            lark::Director::instance()->reset();
+        }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#pragma once
+// The shell's stage (headless director, fitted screen, assets, back-key router, captured
+// trace) plus what the front screens and the launch keep: a fresh writable directory for the
+// settings and the favorites index, and sound through SDL's dummy driver, so effects get real
+// ids and play, pause and stop as on a device.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ShellStage.h"
+#include "audio/AudioEngine.h"
+#include "render/Sprite.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+#include "support/FileUtils.h"
+#include "support/Settings.h"
+#include "ui/MenuItem.h"
+
+namespace fronttest {
+
+/// A folder of its own for one test, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string base = std::string(PICNIC_BINARY_DIR) + "/test-tmp";
+        std::filesystem::create_directories(base);
+        std::string pattern = base + "/front-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern + "/";
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    /// Ends with '/'.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A 16-bit stereo tone in a WAV body. The engine reads the sound, not the file's extension,
+// so the same body serves the ".mp3" and ".m4a" names the game asks for.
+inline std::string toneWav(double seconds) {
+    const uint32_t rate = 44100, frames = static_cast<uint32_t>(rate * seconds);
+    const uint32_t dataBytes = frames * 4;
+    std::string wav;
+    auto u32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xff); };
+    auto u16 = [&wav](uint16_t v) { wav += char(v & 0xff); wav += char(v >> 8); };
+    wav += "RIFF";
+    u32(36 + dataBytes);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    wav += "data";
+    u32(dataBytes);
+    for (uint32_t i = 0; i < frames; ++i) {
+        auto s = static_cast<int16_t>(4000 * std::sin(2 * M_PI * 440 * i / rate));
+        u16(static_cast<uint16_t>(s));
+        u16(static_cast<uint16_t>(s));
+    }
+    return wav;
+}
+
+/// Writes a tone of `seconds` to `path`, making its folder.
+inline void writeTone(const std::string& path, double seconds) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << toneWav(seconds);
+}
+
+/// Sound through the dummy driver from here on; the device is opened again for it.
+inline void useDummyAudio() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    lark::AudioEngine::instance().shutdown();
+}
+
+/// Settings and favorites in a scratch writable directory, read afresh.
+inline void useFreshWritableDir(const ScratchDir& dir) {
+    lark::FileUtils::instance()->setWritablePath(dir.path() + "data/");
+    lark::Settings::instance()->reload();
+}
+
+class FrontStage : public shelltest::Stage {
+protected:
+    void SetUp() override {
+        Stage::SetUp();
+        useDummyAudio();
+        useFreshWritableDir(scratch_);
+    }
+
+    /// The world point at the centre of a node's content.
+    static lark::Vec2 centreOf(const lark::Node* node) {
+        lark::Size size = node->contentSize();
+        return node->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+
+    /// A finger taps the node's centre.
+    static void tapOn(const lark::Node* node) { tap(centreOf(node)); }
+
+    /// The name of the running scene's layer ("-" when none runs).
+    static std::string runningLayer() {
+        lark::Scene* scene = lark::Director::instance()->runningScene();
+        if (!scene || scene->children().empty()) return "-";
+        return scene->children().front()->name();
+    }
+
+    /// The running scene's layer as a T, or null.
+    template <typename T>
+    static T* runningAs() {
+        lark::Scene* scene = lark::Director::instance()->runningScene();
+        if (!scene || scene->children().empty()) return nullptr;
+        return dynamic_cast<T*>(scene->children().front());
+    }
+
+    /// The sprite shows the whole picture of `file`.
+    static bool shows(const lark::Node* node, const std::string& file) {
+        auto* sprite = dynamic_cast<const lark::Sprite*>(node);
+        lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
+        return sprite && texture && sprite->texture() == texture;
+    }
+
+    /// The button's normal picture is `file`.
+    static bool buttonShows(const lark::MenuItemSprite* item, const std::string& file) {
+        return item && shows(item->normalImage(), file);
+    }
+
+    ScratchDir scratch_;
+};
+
+}  // namespace fronttest

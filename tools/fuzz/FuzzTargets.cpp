@@ -1,0 +1,372 @@
+#include "FuzzTargets.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "DataFileReader.h"
+#include "DataManager.h"
+#include "FavManager.h"
+#include "base/Array.h"
+#include "base/Ref.h"
+#include "render/Image.h"
+#include "render/ParticleSystem.h"
+#include "render/TextureCache.h"
+#include "support/FileUtils.h"
+#include "support/PlistValue.h"
+#include "support/PropertyList.h"
+#include "support/Settings.h"
+
+namespace picnic::fuzz {
+
+namespace {
+
+// Largest picture whose PNG round trip is checked; bigger ones are only decoded.
+constexpr int kRoundTripSide = 256;
+// Frames a particle system runs after it was read.
+constexpr int kParticleFrames = 30;
+
+std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// One private folder per process; each target works in its own subfolder of it.
+const std::string& scratch() {
+    static const std::string dir = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/picnic-fuzz-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            std::perror("picnic fuzz: mkdtemp");
+            std::abort();
+        }
+        return std::string(buffer.data()) + "/";
+    }();
+    return dir;
+}
+
+// An empty folder `name` inside the scratch folder (files only; targets make no subfolders
+// except the favorites store's, which is emptied too).
+std::string freshFolder(const std::string& name) {
+    std::string dir = scratch() + name + "/";
+    lark::FileUtils* files = lark::FileUtils::instance();
+    files->createDirectory(dir);
+    std::vector<std::string> stack{dir};
+    while (!stack.empty()) {
+        std::string d = stack.back();
+        stack.pop_back();
+        for (const std::string& entry : files->listDirectory(d)) {
+            std::string path = d + entry;
+            if (files->isDirectoryExist(path)) stack.push_back(path + "/");
+            else ::unlink(path.c_str());
+        }
+    }
+    return dir;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += size_t(n);
+    }
+    ::close(fd);
+}
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The writer leaves out control characters XML cannot hold (by design, with a log line);
+// values holding them cannot survive a save unchanged.
+bool writable(const std::string& s) {
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+    }
+    return true;
+}
+
+bool survivesWriting(const lark::PlistValue& v) {
+    using Kind = lark::PlistValue::Kind;
+    switch (v.kind()) {
+        case Kind::String: return writable(v.asString());
+        case Kind::Date: return writable(v.asString());
+        case Kind::Array:
+            for (const auto& e : v.elements())
+                if (!survivesWriting(e)) return false;
+            return true;
+        case Kind::Dict:
+            for (const auto& m : v.members())
+                if (!writable(m.key) || !survivesWriting(m.value)) return false;
+            return true;
+        default: return true;
+    }
+}
+
+// NaN is the one value that is not equal to itself.
+bool hasNan(const lark::PlistValue& v) {
+    using Kind = lark::PlistValue::Kind;
+    if (v.kind() == Kind::Real) return std::isnan(v.asReal());
+    for (const auto& e : v.elements())
+        if (hasNan(e)) return true;
+    for (const auto& m : v.members())
+        if (hasNan(m.value)) return true;
+    return false;
+}
+
+// A scope for autoreleased objects made while a target runs.
+struct PoolScope {
+    PoolScope() { lark::AutoreleasePool::push(); }
+    ~PoolScope() { lark::AutoreleasePool::pop(); }
+};
+
+}  // namespace
+
+std::string fuzzPlist(const uint8_t* data, size_t size) {
+    lark::PlistValue first;
+    if (!lark::parsePlist(text(data, size), first, "fuzz")) {
+        if (!first.isNone()) return "a failed read left a value behind";
+        return {};
+    }
+    // What we write, we must read back; a second round changes nothing more.
+    std::string written = lark::writePlist(first);
+    lark::PlistValue second;
+    if (!lark::parsePlist(written, second, "fuzz-written"))
+        return "a property list we wrote cannot be read back:\n" + written;
+    if (survivesWriting(first) && !hasNan(first) && !(second == first))
+        return "a value changed across writing and reading";
+    if (lark::writePlist(second) != written) return "writing what was read back gives another text";
+    return {};
+}
+
+std::string fuzzParticles(const uint8_t* data, size_t size) {
+    lark::PlistValue root;
+    if (!lark::parsePlist(text(data, size), root, "fuzz")) return {};
+    PoolScope pool;
+    std::string result;
+    auto* system = new lark::ParticleSystem();
+    if (system->initWithDictionary(root, "", "fuzz")) {
+        system->setRandomSeed(7);
+        for (int frame = 0; frame < kParticleFrames; ++frame) {
+            if (frame == kParticleFrames / 2) system->stopSystem();
+            system->update(1.0f / 60);
+            if (system->particleCount() > system->totalParticles()) {
+                result = "more particles alive than the pool holds";
+                break;
+            }
+        }
+        system->resetSystem();
+    }
+    system->release();
+    // Embedded pictures are cached by the file's name; the next input must decode its own.
+    lark::TextureCache::instance()->removeAllTextures();
+    return result;
+}
+
+std::string fuzzSettings(const uint8_t* data, size_t size) {
+    std::string dir = freshFolder("settings");
+    lark::FileUtils::instance()->setWritablePath(dir);
+    lark::Settings* settings = lark::Settings::instance();
+    const std::string path = dir + lark::Settings::kFileName;
+    const std::string bytes = text(data, size);
+    writeFile(path, bytes);
+    settings->reload();
+
+    lark::PlistValue parsed;
+    bool readable = lark::parsePlist(bytes, parsed, "fuzz") && parsed.isDict();
+    // The game's own keys, through every getter.
+    for (const char* key : {"canEatFood", "foodLevel", "isMusicOpen", "isSoundOpen"}) {
+        settings->getBool(key, true);
+        settings->getInt(key, 1);
+        settings->getFloat(key, 0.5f);
+        settings->getDouble(key, 0.5);
+        settings->getString(key, "x");
+        settings->hasKey(key);
+    }
+    if (readable != exists(path))
+        return readable ? "a readable settings file was set aside" : "an unreadable settings file was kept";
+
+    // Every value kept must come back after a save, next to a new one.
+    std::vector<std::pair<std::string, std::string>> kept;
+    if (readable) {
+        using Kind = lark::PlistValue::Kind;
+        for (const auto& m : parsed.members()) {
+            Kind k = m.value.kind();
+            bool stored = k == Kind::Bool || k == Kind::Integer || k == Kind::Real || k == Kind::String;
+            if (!stored || m.key == "foodLevel" || !writable(m.key) || !writable(m.value.asString()))
+                continue;
+            kept.emplace_back(m.key, settings->getString(m.key, "\x01missing"));
+        }
+    }
+    settings->setInt("foodLevel", 3);
+    if (!settings->flush()) return "the settings could not be saved";
+    settings->reload();
+    if (settings->getInt("foodLevel", 0) != 3) return "a saved setting did not come back";
+    for (const auto& [key, value] : kept) {
+        if (settings->getString(key, "\x01missing") != value)
+            return "the setting \"" + key + "\" changed across a save: \"" + value + "\" became \"" +
+                   settings->getString(key, "\x01missing") + "\"";
+    }
+    if (!exists(path)) return "the settings we saved were set aside when read again";
+    return {};
+}
+
+namespace {
+
+// A store of its own for each load, as at a fresh launch.
+struct FreshStore : FavManager {};
+
+struct Listed {
+    int tag;
+    std::string name;
+    bool operator==(const Listed& o) const { return tag == o.tag && name == o.name; }
+};
+
+std::vector<Listed> listOf(FavManager& favs) {
+    std::vector<Listed> out;
+    for (lark::Ref* r : *favs.getAllFavs()) {
+        auto* item = static_cast<FavItem*>(r);
+        out.push_back({item->getTag(), item->getName()});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string fuzzFavorites(const uint8_t* data, size_t size) {
+    std::string dir = freshFolder("favorites");
+    lark::FileUtils::instance()->setWritablePath(dir);
+    PoolScope pool;
+    std::string index;
+    std::vector<Listed> loaded;
+    {
+        FreshStore store;
+        index = store.getIndexPath();
+        writeFile(index, text(data, size));
+        store.loadFavdata();
+        loaded = listOf(store);
+        std::set<int> tags;
+        std::set<std::string> names;
+        for (const Listed& item : loaded) {
+            if (!FavManager::isFavoritePhotoName(item.name) || item.name.find('/') != std::string::npos)
+                return "the index gave a favorite the name \"" + item.name + "\"";
+            if (!tags.insert(item.tag).second) return "two favorites share a number";
+            if (!names.insert(item.name).second) return "two favorites share a photo";
+            if (item.tag > store.getCounter()) return "a favorite's number is above the counter";
+        }
+        std::string next = store.getfavItemName();
+        std::string folder = store.getFavoritesFolder();
+        if (next.compare(0, folder.size(), folder) != 0) return "the next photo is outside the favorites folder";
+        std::string nextName = next.substr(folder.size());
+        if (!FavManager::isFavoritePhotoName(nextName)) return "the next photo has no photo name";
+        if (names.count(nextName)) return "the next photo would overwrite " + nextName;
+        int looked = 0;
+        for (lark::Ref* r : *store.getAllFavs()) {
+            if (++looked > 4) break;
+            static_cast<FavItem*>(r)->getImage();   // no photos exist: null, logged
+        }
+        store.saveData();
+    }
+    FreshStore again;
+    again.loadFavdata();
+    if (!(listOf(again) == loaded)) return "the favorites changed across a save and a load";
+    return {};
+}
+
+std::string fuzzDataFiles(const uint8_t* data, size_t size) {
+    const std::string json = text(data, size);
+    int last = -1;
+    bool ordered = true;
+    int visited = DataFileReader::forEachEntryInText("fuzz.json", json, [&](const DataFileEntry& e) {
+        if (e.index() <= last) ordered = false;
+        last = e.index();
+        e.text("id");
+        for (const char* name : {"x", "y", "x1", "y1", "x2", "y2"}) e.number(name);
+        e.flag("hasTaken");
+    });
+    if (!ordered) return "entries were not visited in file order";
+
+    // The data store reads the same text as both of its files.
+    std::string root = freshFolder("data");
+    lark::FileUtils* files = lark::FileUtils::instance();
+    files->createDirectory(root + "configs");
+    writeFile(root + "configs/otherthingsConfigs.json", json);
+    writeFile(root + "configs/foodpositionConfig.json", json);
+    files->setResourceRoot(root);
+    DataManager* store = DataManager::getInstance();
+    store->setTakenItemsSource([] {
+        ThingsDataItem fork;
+        fork.name = "fork.png";
+        return std::vector<ThingsDataItem>{fork};
+    });
+    store->readAlldatas();
+    files->setResourceRoot("");
+    store->setTakenItemsSource(nullptr);
+
+    std::vector<ThingsDataItem> things = store->returnOtherPoointDatas();
+    if (int(things.size()) != visited) return "the data store read another number of things than the file has";
+    for (const ThingsDataItem& thing : things) {
+        if (thing.path.end != lark::Vec2(76, 280)) return "a thing's flight does not end over the basket";
+        if (thing.path.control1 != thing.position) return "a thing's flight does not start at its shelf";
+    }
+    for (const ItemsInfo& item : store->returnChooseFoodDatas()) {
+        if (!item.hasTaken && item.name != "spoon.png" && !store->isFoodinOtherPoint(item))
+            return "the data store kept \"" + item.name + "\", which is neither packed nor packable";
+        if (item.name == "spoon.png" && !item.hasTaken) return "the spoon does not count as packed with the fork";
+    }
+    return {};
+}
+
+std::string fuzzImage(const uint8_t* data, size_t size) {
+    PoolScope pool;
+    lark::Image image;
+    if (!image.initWithData(data, size)) {
+        if (!image.empty()) return "a picture that failed to decode kept pixels";
+        return {};
+    }
+    if (image.width() <= 0 || image.height() <= 0 ||
+        image.byteSize() != size_t(image.width()) * size_t(image.height()) * 4)
+        return "a decoded picture's size and pixels disagree";
+    if (image.width() > kRoundTripSide || image.height() > kRoundTripSide) return {};
+    std::vector<uint8_t> png;
+    if (!image.encodePng(png, true)) return "a decoded picture cannot be encoded";
+    lark::Image back;
+    if (!back.initWithData(png.data(), png.size())) return "a picture we encoded cannot be decoded";
+    if (back.pixels() != image.pixels()) return "a picture changed across encoding and decoding";
+    return {};
+}
+
+const Target* targets() {
+    static const Target all[] = {
+        {"plist", fuzzPlist, "property lists: read, write, read again"},
+        {"particles", fuzzParticles, "particle files, run for half a second"},
+        {"settings", fuzzSettings, "the settings file"},
+        {"favorites", fuzzFavorites, "the favorites index"},
+        {"datafiles", fuzzDataFiles, "the JSON data files"},
+        {"image", fuzzImage, "PNG and JPEG pictures"},
+        {nullptr, nullptr, nullptr},
+    };
+    return all;
+}
+
+const Target* findTarget(const std::string& name) {
+    for (const Target* t = targets(); t->name; ++t)
+        if (name == t->name) return t;
+    return nullptr;
+}
+
+}  // namespace picnic::fuzz

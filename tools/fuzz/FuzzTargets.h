@@ -1,0 +1,48 @@
+#pragma once
+// The bodies of the fuzz targets: each reads one input the way the game reads that file and
+// checks what must hold for any input, however broken.
+//
+// A target returns an empty string when everything held, or a sentence saying what did not.
+// Crashes, leaks and undefined behaviour are the sanitizers' to find; the sentences catch the
+// quieter faults (a file the game writes that it cannot read back, a favorite whose name could
+// leave its folder). The libFuzzer entry (FuzzEntry.cpp) aborts on a sentence; the regression
+// test replays every committed seed and crash input through the same functions.
+//
+// Files go to a private temporary folder made on first use; the engine's resource root and
+// writable directory point into it while a target runs.
+//
+//     std::string why = picnic::fuzz::findTarget("plist")->run(bytes, size);
+//     if (!why.empty()) ...
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace picnic::fuzz {
+
+using TargetFunction = std::string (*)(const uint8_t* data, size_t size);
+
+struct Target {
+    const char* name;          // also the corpus folder: tools/fuzz/corpus/<name>/
+    TargetFunction run;
+    const char* what;
+};
+
+/// Any property list: read, written, read again; what we write must read back the same.
+std::string fuzzPlist(const uint8_t* data, size_t size);
+/// A particle file: read into a particle system (embedded picture included) that then runs.
+std::string fuzzParticles(const uint8_t* data, size_t size);
+/// The settings file: loaded (or set aside), saved, loaded again with the same values.
+std::string fuzzSettings(const uint8_t* data, size_t size);
+/// The favorites index: loaded, checked for safe unique names, saved, loaded again.
+std::string fuzzFavorites(const uint8_t* data, size_t size);
+/// A JSON data file: walked entry by entry, and read by the data store as both its files.
+std::string fuzzDataFiles(const uint8_t* data, size_t size);
+/// A picture (PNG or JPEG), as a favorite's photo or a particle texture is decoded.
+std::string fuzzImage(const uint8_t* data, size_t size);
+
+/// Every target, ending with a null name.
+const Target* targets();
+/// The target called `name`, or null.
+const Target* findTarget(const std::string& name);
+
+}  // namespace picnic::fuzz
