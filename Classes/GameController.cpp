@@ -3,6 +3,7 @@
 #include "ChooseFood.h"
 #include "ChooseLevel.h"
 #include "DataManager.h"
+#include "FavoriteLayer.h"
 #include "LoadingPage.h"
 #include "MainMenu.h"
 #include "MakeMeat.h"
@@ -69,4 +70,17 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
         case OrderMakeMeat: replaceWith(MakeMeat::scene()); break;
         default: lark::log("GameController: burger step %d is not available yet", order); break;
     }
+}
+
+void GameController::runFavorite() {
+    lark::Scene* scene = FavoriteLayer::scene();
+    if (!scene) {
+        lark::log("GameController: the favorites gallery could not be built; staying");
+        return;
+    }
+    auto* director = lark::Director::instance();
+    if (director->runningScene())
+        director->pushScene(scene);
+    else
+        director->runWithScene(scene);
 }

@@ -65,6 +65,9 @@ public:
     void runChooseFood();
     /// The burger station of the order (only the patty mixing so far; others are logged).
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// Pushes the favorites gallery over the running scene (started when none runs); the
+    /// gallery pops itself to return.
+    void runFavorite();
 
 protected:
     // Protected rather than private so tests can start a controller from the settings as

@@ -207,9 +207,9 @@ void MainMenu::onbtnclicked(lark::Ref* sender) {
             GameController::getInstance()->runWelcomeScene();
             break;
         case kFavoritesTag:
-            // The gallery is not part of the game yet: the press is heard and nothing leaves.
+            setMenusEnabled(false);
             SoundPlayer::getInstance()->selectGroundMusic();
-            lark::log("MainMenu: the favorites gallery is not available yet");
+            GameController::getInstance()->runFavorite();
             break;
         default:
             break;

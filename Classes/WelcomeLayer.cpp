@@ -4,7 +4,6 @@
 
 #include "GameController.h"
 #include "actions/Actions.h"
-#include "base/Log.h"
 #include "render/Animation.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"

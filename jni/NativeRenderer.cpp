@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "AppDelegate.h"
+#include "Notifications.h"
 #include "base/Log.h"
 #include "input/KeypadDispatcher.h"
 #include "render/Renderer.h"
@@ -31,8 +32,8 @@ namespace {
 
 constexpr int kKeyBack = 4;
 constexpr int kKeyMenu = 82;
-constexpr const char* kComeToForeground = "event_come_to_foreground";
-constexpr const char* kComeToBackground = "event_come_to_background";
+constexpr const char* kComeToForeground = Notifications::kComeToForeground;
+constexpr const char* kComeToBackground = Notifications::kComeToBackground;
 
 // The host owns the view and the renderer; they live as long as the process.
 lark::View* gView = nullptr;

@@ -72,7 +72,7 @@ for t in "${chosen[@]}"; do
     echo "fuzz: $t FAILED (exit $rc); the input is in $crashes/, the report in $log" >&2
     status=1
   else
-    echo "fuzz: $t clean: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") runs, corpus $(ls "$corpus" | wc -l) inputs"
+    echo "fuzz: $t clean: $(sed -n "s/^stat::number_of_executed_units: *//p" "$log") runs, $(grep -o "corp: [0-9]*" "$log" | tail -n 1 | cut -d" " -f2) inputs in the corpus"
   fi
 done
 exit $status

@@ -1,5 +1,6 @@
 #include "utils/SMMenu.h"
 
+#include "Notifications.h"
 #include "base/Array.h"
 #include "base/Log.h"
 #include "support/NotificationCenter.h"
@@ -39,11 +40,11 @@ SMMenu::~SMMenu() { lark::NotificationCenter::instance()->removeAllObservers(thi
 void SMMenu::onEnter() {
     lark::Menu::onEnter();
     lark::NotificationCenter::instance()->addObserver(
-        this, kLoseFocusNotification, [this](lark::Ref* object) { _loseFocus(object); });
+        this, Notifications::kGLViewWillLoseFocus, [this](lark::Ref* object) { _loseFocus(object); });
 }
 
 void SMMenu::onExit() {
-    lark::NotificationCenter::instance()->removeObserver(this, kLoseFocusNotification);
+    lark::NotificationCenter::instance()->removeObserver(this, Notifications::kGLViewWillLoseFocus);
     lark::Menu::onExit();
 }
 

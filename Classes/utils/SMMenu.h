@@ -20,8 +20,6 @@
 
 class SMMenu : public lark::Menu {
 public:
-    static constexpr const char* kLoseFocusNotification = "NotifyGLViewWillLoseFocus";
-
     static SMMenu* create();
     /// The items in order; a null item ends the list.
     template <typename... More>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/Log.h"
@@ -181,6 +182,12 @@ void Renderer::endFrame() {
     }
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+    // Long automated runs (tools/monkey) set PICNIC_GL_CHECK=1 to hear of any GL error a frame made.
+    static const bool checkGl = [] {
+        const char* on = std::getenv("PICNIC_GL_CHECK");
+        return on && std::strcmp(on, "1") == 0;
+    }();
+    if (checkGl) gl::checkError("frame");
 }
 
 void Renderer::drawScene(Node* scene) {

@@ -134,6 +134,16 @@ TEST_F(BackKey, NoResumesTheSceneWhoseTimerThenRunsOn) {
     EXPECT_EQ(traced("button"), std::vector<std::string>{"123 0"});
 }
 
+TEST_F(BackKey, YesReturnsToTheMainMenu) {
+    PlainScene* layer = show(PlainScene::create());
+    back();
+    frames(kFramesPerClose);
+    press(dialogOver(layer), MyDialog::kYesButton);
+    frames(kFramesPerClose + 1);
+    EXPECT_EQ(traced("button"), std::vector<std::string>{"123 1"});
+    EXPECT_EQ(traced("scene"), (std::vector<std::string>{"PlainScene", "MainMenu"}));
+}
+
 TEST_F(BackKey, DialogWhoseSceneIsReplacedLeavesTheRouter) {
     show(PlainScene::create());
     back();

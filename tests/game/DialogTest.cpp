@@ -56,7 +56,12 @@ protected:
         return dialog;
     }
 
-    bool isOpen(MyDialog* dialog) const { return dialog->parent() == layer_; }
+    /// Compares addresses only: a closed dialog is freed at the end of its frame.
+    bool isOpen(const MyDialog* dialog) const {
+        for (const lark::Node* child : layer_->children())
+            if (child == dialog) return true;
+        return false;
+    }
 
     shelltest::PlainScene* layer_ = nullptr;
     Recorder answers_;
@@ -98,6 +103,7 @@ TEST_F(Dialog, ButtonReportsItsIndexAndTagOnceThePanelHasShrunk) {
 TEST_F(Dialog, YesPressedTwiceQuicklyReportsOnce) {
     MyDialog* dialog = open(2, 7, &answers_);
     press(dialog, MyDialog::kYesButton);
+    EXPECT_FALSE(dialog->getMenu()->isEnabled());
     frames(3);
     press(dialog, MyDialog::kYesButton);
     frames(3 * kFramesPerClose);

@@ -8,6 +8,7 @@
 #include "FavManager.h"
 #include "FavoriteLayer.h"
 #include "FrontScreensStage.h"
+#include "GameController.h"
 #include "MyDialog.h"
 #include "base/Array.h"
 #include "base/Color.h"
@@ -55,11 +56,13 @@ protected:
         ASSERT_EQ(FavManager::getInstance()->getAllFavs()->count(), photos.size());
     }
 
-    /// The gallery pushed over a plain scene, entered, and its first page settled.
+    /// The gallery pushed over a plain scene by the controller, entered, and its first page
+    /// settled.
     FavoriteLayer* open() {
         show(shelltest::PlainScene::create());
-        lark::Director::instance()->pushScene(FavoriteLayer::scene());
+        GameController::getInstance()->runFavorite();
         frames(1);
+        EXPECT_EQ(lark::Director::instance()->sceneCount(), 2u);
         auto* gallery = runningAs<FavoriteLayer>();
         frames(kSecond + kSecond / 2);
         return gallery;
@@ -192,18 +195,24 @@ TEST_F(FavoriteGallery, PagesStandSideBySideAndTheFirstSettlesInTheMiddleOfAnySc
 TEST_F(FavoriteGallery, TheFirstPageIsOnTopAndTheDeleteButtonComesUpOnlyAfterASecond) {
     keep({{}, {}, {}});
     show(shelltest::PlainScene::create());
-    lark::Director::instance()->pushScene(FavoriteLayer::scene());
-    frames(1);
-    auto* gallery = runningAs<FavoriteLayer>();
-    ASSERT_NE(gallery, nullptr);
-    const auto& pages = gallery->getPages();
+    FavoriteLayer* built = FavoriteLayer::create();
+    ASSERT_NE(built, nullptr);
+    const auto& pages = built->getPages();
     EXPECT_EQ(pages[0].sprite->zOrder(), 3);
     EXPECT_EQ(pages[1].sprite->zOrder(), 1);
     EXPECT_EQ(pages[2].sprite->zOrder(), 0);
+    EXPECT_FLOAT_EQ(built->getDeleteButton()->scale(), 0);
+
+    auto* scene = lark::Scene::create();
+    scene->addChild(built);
+    lark::Director::instance()->pushScene(scene);
+    frames(1);
     frames(kSecond - 2);
-    EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 0);
+    EXPECT_FLOAT_EQ(built->getDeleteButton()->scale(), 0);
     frames(kSecond / 2);
-    EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+    EXPECT_FLOAT_EQ(built->getDeleteButton()->scale(), 1);
+    // While the first page slid in, the page passing the middle came on top of the others.
+    EXPECT_EQ(pages[0].sprite->zOrder(), 2);
 }
 
 TEST_F(FavoriteGallery, AFlingPagesToTheNextPhotoWhichSnapsToTheMiddle) {
@@ -316,10 +325,8 @@ TEST_F(FavoriteGallery, APhotoThatCannotBeReadLeavesAnEmptyPageThatStillCounts) 
     EXPECT_NEAR(wide->positionX(), 265, kTol);
     EXPECT_NEAR(wide->positionY(), 189, kTol);
     EXPECT_NEAR(gallery->getScrollView()->getContentSize().width, 3 * 610 - 80, kTol);
-    fprintf(stderr, "DEBUG before %f\n", gallery->getScrollView()->getContentOffset().x);
     fling(700, 400);
-    for (int i = 0; i < 70; ++i) { frames(1); fprintf(stderr, "DEBUG %d %f\n", i, gallery->getScrollView()->getContentOffset().x); }
-    frames(kSecond);
+    frames(2 * kSecond);   // a long glide: no bound stops it
     EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + 1);
 }
 

@@ -18,6 +18,7 @@
 #include "render/Sprite.h"
 #include "scene/Director.h"
 #include "support/Settings.h"
+#include "input/TouchDispatcher.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
@@ -125,12 +126,11 @@ TEST_F(FrontScreens, TheWelcomeCharacterBlinksEveryOneAndAHalfSeconds) {
     GameController::getInstance()->runWelcomeScene();
     frames(1);
     lark::Sprite* character = runningAs<WelcomeLayer>()->getCharacter();
-    frames(framesFor(1.0 + 0.5));   // slid in, then half of the open frame
+    // Slid in after 1 s; the scene selection follows at 3.8 s.
+    frames(framesFor(1.0 + 1.4));
     EXPECT_TRUE(shows(character, "2welcome/welcome_open.png"));
-    frames(framesFor(1.5));
+    frames(framesFor(0.2));
     EXPECT_TRUE(shows(character, "2welcome/welcome_close.png"));
-    frames(framesFor(1.5));
-    EXPECT_TRUE(shows(character, "2welcome/welcome_open.png"));
 }
 
 TEST_F(FrontScreens, TheWindmillKeepsItsDistanceFromTheBottomOnAWideScreen) {
@@ -244,8 +244,12 @@ TEST_F(FrontScreens, PlayPressedTwiceQuicklyStartsTheWelcomeScreenOnce) {
     lark::MenuItemSprite* play = menu->getButton(MainMenu::kPlayTag);
     frames(framesFor(0.3));
     trace_.clear();
-    tapOn(play);
-    tapOn(play);   // the replace takes effect in this tap's frame: too late for a second press
+    // Two presses before the next frame, while the first one's scene change still waits.
+    auto* touches = lark::TouchDispatcher::instance();
+    for (int press = 0; press < 2; ++press) {
+        touches->touchesBegan(0, centreOf(play));
+        touches->touchesEnded(0, centreOf(play));
+    }
     frames(1);
     EXPECT_EQ(runningLayer(), "WelcomeLayer");
     EXPECT_EQ(traced("scene"), std::vector<std::string>{"WelcomeLayer"});

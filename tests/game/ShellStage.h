@@ -16,6 +16,7 @@
 #include "base/Ref.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/View.h"
@@ -63,6 +64,7 @@ protected:
         d->reset();
         d->setView(nullptr);
         lark::AutoreleasePool::current().drain();
+        lark::TextureCache::instance()->removeAllTextures();
         lark::KeypadDispatcher::instance()->removeListener(KeypadDispatchCenter::getInstance());
         EXPECT_EQ(KeypadDispatchCenter::getInstance()->delegateCount(), 0u)
             << "a receiver outlived its test";

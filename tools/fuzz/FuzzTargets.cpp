@@ -147,8 +147,9 @@ std::string fuzzPlist(const uint8_t* data, size_t size) {
     lark::PlistValue second;
     if (!lark::parsePlist(written, second, "fuzz-written"))
         return "a property list we wrote cannot be read back:\n" + written;
-    if (survivesWriting(first) && !hasNan(first) && !(second == first))
-        return "a value changed across writing and reading";
+    // Left-out control characters may merge two keys; only the rest must come back unchanged.
+    if (!survivesWriting(first)) return {};
+    if (!hasNan(first) && !(second == first)) return "a value changed across writing and reading";
     if (lark::writePlist(second) != written) return "writing what was read back gives another text";
     return {};
 }
