@@ -4,6 +4,7 @@
 
 #include "InstanceForAlertDelegate.h"
 #include "KeypadDispatchCenter.h"
+#include "MyDialog.h"
 #include "ShowDialog.h"
 #include "render/Sprite.h"
 #include "utils/KelVisibleRect.h"
@@ -41,6 +42,9 @@ void GameLayerBase::keyBackClicked() {
     pause();
     InstanceForAlertDelegate* answer = InstanceForAlertDelegate::getInstance();
     answer->setTarget(this);
-    ShowDialog::getInstance()->showDilog("", kBackToStartText, kBackToStartUserData, kTwoButtons,
-                                         kBackToStartTag, answer, this);
+    MyDialog* dialog = ShowDialog::getInstance()->showDilog("", kBackToStartText, kBackToStartUserData,
+                                                            kTwoButtons, kBackToStartTag, answer, this);
+    // Closing the question with the back key answers nothing, but the scene must not stay
+    // frozen: it goes on as after no.
+    if (dialog) dialog->setOnClosedUnanswered([this] { resume(); });
 }

@@ -163,7 +163,11 @@ void MyDialog::close() {
     removeFromParentAndCleanup(true);
 }
 
-void MyDialog::justDismiss() { close(); }
+void MyDialog::justDismiss() {
+    std::function<void()> hook = std::move(m_onClosedUnanswered);
+    close();
+    if (hook) hook();
+}
 
 void MyDialog::dismiss() {
     close();

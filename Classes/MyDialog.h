@@ -17,6 +17,8 @@
 //     dialog->setCallback(this);
 //     dialog->setContentText("Are you sure?");
 //     layer->addChild(dialog, 9999);
+#include <functional>
+
 #include "DialogCallback.h"
 #include "KeypadDelegate.h"
 #include "base/Geometry.h"
@@ -64,8 +66,11 @@ public:
     void dismiss();
     /// The same, telling the callback: positive.
     void onBack();
-    /// Leaves the router and the parent; tells nothing.
+    /// Leaves the router and the parent; tells the callback nothing, but runs the
+    /// closed-unanswered hook, if one is set.
     void justDismiss();
+    /// Run when the back key closes the dialog: whoever paused for the question can go on.
+    void setOnClosedUnanswered(std::function<void()> hook) { m_onClosedUnanswered = std::move(hook); }
 
     lark::Menu* getMenu() const { return m_pMenu; }
     lark::Sprite* getFrame() const { return m_pFrame; }
@@ -89,4 +94,5 @@ private:
     lark::Size m_size;                   // stored only: the frame image sets the layout
     int m_mode = 0;
     void* m_pUserData = nullptr;
+    std::function<void()> m_onClosedUnanswered;
 };

@@ -112,6 +112,23 @@ TEST_F(BackKey, SecondPressClosesTheConfirmationWithoutAnAnswer) {
     EXPECT_EQ(router()->delegateCount(), 1u);
 }
 
+TEST_F(BackKey, ClosingTheConfirmationWithBackLetsTheSceneGoOn) {
+    PlainScene* layer = show(PlainScene::create());
+    bool fired = false;
+    layer->scheduleOnce([&](float) { fired = true; }, "handover", 0.5f);
+    frames(15);
+    back();
+    frames(kFramesPerClose);
+    EXPECT_TRUE(layer->isPaused());
+    back();
+    frames(kFramesPerClose);
+    EXPECT_EQ(dialogOver(layer), nullptr);
+    EXPECT_FALSE(layer->isPaused()) << "a scene left paused would never move on";
+    frames(16);
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(traced("button").empty());
+}
+
 TEST_F(BackKey, NoResumesTheSceneWhoseTimerThenRunsOn) {
     PlainScene* layer = show(PlainScene::create());
     bool fired = false;
