@@ -16,12 +16,12 @@
 // the first has dragged, turns the gesture into a pinch within [min scale, max scale].
 //
 // Gliding. Releasing a dragged finger glides the container by the last movement, decaying by
-// 0.95 per frame (per frame, not per second, as on the device). It stops when the movement
-// is 1 point or less, or when the offset reaches the bounds (the bounce insets, 20 % of the
-// view beyond the offset range, when bounceable; the offset range otherwise), and then tells
-// the delegate `scrollViewDidScrollEnd`. The container is left where it stopped: the delegate
+// 0.95 each frame (counted in frames, whatever their length). It stops when the movement is
+// 1 point or less, or when the offset reaches the bounds (the bounce insets, 20 % of the view
+// beyond the offset range, when bounceable; the offset range otherwise), and then tells the
+// delegate `scrollViewDidScrollEnd`. The container is left where it stopped: the delegate
 // decides where it goes (a gallery snaps to a page). A release without an accepted movement
-// glides not and reports no end. Nothing is scheduled while at rest.
+// does not glide and reports no end. Nothing is scheduled while at rest.
 //
 // Clipping. While clipping (the default) the whole subtree is drawn inside the view
 // rectangle, intersected with any scissor already in force; a parent scissor that the view

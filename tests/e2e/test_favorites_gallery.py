@@ -33,7 +33,8 @@ def write_png(path, width, height, pixels):
     raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in pixels)
 
     def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        crc = zlib.crc32(kind + data) & 0xFFFFFFFF
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
@@ -65,7 +66,8 @@ def framed_photo(path, sky, subject):
 def orange_width(picture, design_y):
     """How many pixels of the play button's orange lie on one row of the shot."""
     y = int(design_y * picture.height / 768)
-    return sum(1 for x in range(picture.width) if e2e.near(picture.pixel(x, picture.height - 1 - y), ORANGE, 40))
+    row = picture.height - 1 - y
+    return sum(1 for x in range(picture.width) if e2e.near(picture.pixel(x, row), ORANGE, 40))
 
 
 def run_with_favorites(name, script):
@@ -122,12 +124,14 @@ wait 0.5
 class FavoritesGallery(e2e.PicnicTestCase):
     def probe(self, picture, point, want, tolerance=24):
         x, y = point
-        self.assertPixel(picture, x * picture.width / 1024, picture.height - 1 - y * picture.height / 768, want, tolerance)
+        px, py = x * picture.width / 1024, picture.height - 1 - y * picture.height / 768
+        self.assertPixel(picture, px, py, want, tolerance)
 
     def test_the_gallery_pages_deletes_after_yes_and_returns_to_a_working_main_menu(self):
         run, folder = run_with_favorites("favorites-gallery", SCRIPT)
         self.assertRanCleanly(run)
-        self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu", "FavoriteLayer", "MainMenu", "WelcomeLayer"])
+        self.assertEqual(run.lines("scene"),
+                         ["LoadingPage", "MainMenu", "FavoriteLayer", "MainMenu", "WelcomeLayer"])
 
         first = run.shot("first.png")
         self.probe(first, PHOTO_SKY, SKY)

@@ -24,9 +24,23 @@ STIR_RADIUS = 80
 MOVES_PER_TURN = 60
 NEXT = (1024 - 55, 384)
 
-# What the shots show at chosen points.
-CARD_EDGE = (15, 384)         # the make-food card's frame, only while it is full size
-MASKED_CARD = (240, 300)      # a point on the hot dog card, grey under its mask at level 1
+# What a child should see at chosen points of the shots (design points, colours).
+BIG_CARD_CORNER = (15, 250)   # inside the make-food card only while it is full size
+SCENE_BACKGROUND = (255, 242, 233)
+DIM_CORNER = (100, 700)       # the sky of the scene selection, dimmed under a dialog
+SKY, DIMMED_SKY = (255, 232, 238), (105, 96, 98)
+LOCK = (507, 380)             # the lock on the eat-food card, once it is in front
+LOCK_GOLD = (127, 105, 31)
+BURGER_CARD, HOTDOG_CARD = (150, 250), (470, 250)
+BURGER_ORANGE, MASKED_HOTDOG = (255, 159, 67), (133, 66, 85)
+SOY_LABEL = (693, 559.5)      # the soy bottle at home
+SOY_BROWN, TABLE_WOOD = (107, 58, 34), (243, 202, 156)
+YOLK = (370, 400)             # the egg poured on the beef
+YOLK_YELLOW = (255, 194, 26)
+SPOON_BOWL = (590, 408)       # where the spoon rests when the next button comes up
+SPOON_WOOD, PATTY_PINK = (194, 142, 89), (238, 123, 130)
+NEXT_RING = (946, 384)        # the next button's green ring
+NEXT_GREEN, BEHIND_NEXT = (101, 197, 114), (225, 185, 136)
 
 
 def stirring(moves):
@@ -121,6 +135,40 @@ class FirstStation(e2e.PicnicTestCase):
         self.assertEqual(sounds.count("sound/stir the batter.mp3"), 1)
         self.assertEqual(sounds.count("sound/next.mp3"), 2)
         self.assertIn("burger step 12 is not available yet", run.stderr)
+
+        checks = [
+            ("03-scene-selection.png", BIG_CARD_CORNER, None),
+            ("04-swipe-of-100.png", BIG_CARD_CORNER, None),
+            ("05-swipe-of-101.png", BIG_CARD_CORNER, SCENE_BACKGROUND),
+            ("05-swipe-of-101.png", LOCK, LOCK_GOLD),
+            ("05-swipe-of-101.png", DIM_CORNER, SKY),
+            ("06-notice.png", DIM_CORNER, DIMMED_SKY),
+            ("07-food-selection.png", BURGER_CARD, BURGER_ORANGE),
+            ("07-food-selection.png", HOTDOG_CARD, MASKED_HOTDOG),
+            ("08-strip-swiped.png", BURGER_CARD, MASKED_HOTDOG),
+            ("09-patty-mixing.png", SOY_LABEL, SOY_BROWN),
+            ("11-all-three-in.png", YOLK, YOLK_YELLOW),
+            ("12-spoon-ready.png", SOY_LABEL, TABLE_WOOD),
+            ("15-third-look.png", NEXT_RING, BEHIND_NEXT),
+            ("16-next-button.png", NEXT_RING, NEXT_GREEN),
+            ("16-next-button.png", SPOON_BOWL, SPOON_WOOD),
+            ("17-patty.png", SPOON_BOWL, PATTY_PINK),
+            ("17-patty.png", NEXT_RING, NEXT_GREEN),
+        ]
+        big_card = self.at(run, "03-scene-selection.png", BIG_CARD_CORNER)
+        self.assertFalse(e2e.near(big_card, SCENE_BACKGROUND), "the make-food card is not in front")
+        for shot, point, want in checks:
+            with self.subTest(shot=shot, point=point):
+                self.assertTrue(e2e.near(self.at(run, shot, point), want or big_card),
+                                f"{shot} at {point}: {self.at(run, shot, point)[:3]}, expected about {want or big_card}")
+
+    def at(self, run, shot, point):
+        """The colour at a design point of a 1024 x 768 shot (its rows count from the top)."""
+        pictures = self.__dict__.setdefault("_pictures", {})
+        if shot not in pictures:
+            pictures[shot] = run.shot(shot)
+        x, y = point
+        return pictures[shot].pixel(int(x), int(SIZE[1] - y))
 
 
 if __name__ == "__main__":

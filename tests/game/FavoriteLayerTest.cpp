@@ -9,6 +9,7 @@
 #include "FavoriteLayer.h"
 #include "FrontScreensStage.h"
 #include "GameController.h"
+#include "MainMenu.h"
 #include "MyDialog.h"
 #include "base/Array.h"
 #include "base/Color.h"
@@ -17,6 +18,7 @@
 #include "support/PlistValue.h"
 #include "support/PropertyList.h"
 #include "utils/FileUtility.h"
+#include "utils/SMMenu.h"
 
 namespace fs = std::filesystem;
 using namespaceKel::KelVisibleRect;
@@ -368,6 +370,40 @@ TEST_F(FavoriteGallery, PreviousAndTheBackKeyPopBackToTheSceneBeneath) {
             EXPECT_EQ(traced("dialog"), std::vector<std::string>{GameLayerBase::kBackToStartText});
             lark::Director::instance()->reset();
         }
+}
+
+TEST_F(FavoriteGallery, TheMainMenusFavoritesButtonOpensTheGalleryAndTheMenuWorksAgainAfter) {
+    keep({{}, {}});
+    GameController::getInstance()->runMainScene(false);
+    frames(1);
+    auto* menu = runningAs<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    frames(kSecond / 2);
+    trace_.clear();
+    pressButton(menu->getButton(MainMenu::kFavoritesTag));
+    EXPECT_FALSE(menu->getCornerMenu()->isEnabled());
+    EXPECT_FALSE(menu->getPlayMenu()->isEnabled());
+    EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/select.mp3"});
+    frames(1);
+    ASSERT_EQ(runningLayer(), "FavoriteLayer");
+    EXPECT_EQ(lark::Director::instance()->sceneCount(), 2u);
+    frames(kSecond + kSecond / 2);
+
+    pressButton(runningAs<FavoriteLayer>()->getPreviousButton());
+    frames(1);
+    EXPECT_EQ(runningAs<MainMenu>(), menu);
+    EXPECT_EQ(traced("scene"), (std::vector<std::string>{"FavoriteLayer", "MainMenu"}));
+    EXPECT_TRUE(menu->getCornerMenu()->isEnabled());
+    EXPECT_TRUE(menu->getPlayMenu()->isEnabled());
+    // The play button pops up again (1.0 after 0.3 s) and pulses (0.8 half a second later).
+    lark::Node* play = menu->getButton(MainMenu::kPlayTag);
+    frames(18);
+    EXPECT_NEAR(play->scale(), 1.0f, 0.02f);
+    frames(30);
+    EXPECT_NEAR(play->scale(), 0.8f, 0.02f);
+    pressButton(menu->getButton(MainMenu::kPlayTag));
+    frames(1);
+    EXPECT_EQ(runningLayer(), "WelcomeLayer");
 }
 
 }  // namespace

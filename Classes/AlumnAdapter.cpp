@@ -1,0 +1,45 @@
+#include "AlumnAdapter.h"
+
+#include <string>
+
+#include "base/Log.h"
+#include "render/Image.h"
+#include "utils/FileUtility.h"
+#include "utils/Kel_SystemFunction_Android.h"
+#include "utils/NodeHelper.h"
+
+namespace {
+
+// A storage path that would put the album at the root of the file system.
+bool isRootOrNothing(const std::string& storage) {
+    return storage.find_first_not_of('/') == std::string::npos;
+}
+
+}  // namespace
+
+bool AlumnAdapter::saveToAlumn(lark::Image* image) {
+    KelSystemFunction device;
+    return saveToAlumn(image, FileUtility::getStoragePath(), device);
+}
+
+bool AlumnAdapter::saveToAlumn(lark::Image* image, const std::string& storage,
+                               KelSystemFunction& device) {
+    if (isRootOrNothing(storage)) {
+        lark::log("AlumnAdapter: no storage path; the photo is not saved");
+        device.popAlertDialog(kFailedText);
+        return false;
+    }
+    std::string name = std::to_string(static_cast<long>(NodeHelper::milliSecondNow())) + ".jpg";
+    std::string folder, path;
+    FileUtility::get_file_path(storage, kAlbumFolder, folder);
+    FileUtility::createDirectory(folder);
+    FileUtility::get_file_path(folder, name, path);
+    lark::log("Android: AlumnAdapter::saveToAlumn at %s", path.c_str());
+
+    bool saved = image && !image->empty() && image->saveJpeg(path);
+    if (saved) lark::Trace::line("file", path);
+    else lark::log("AlumnAdapter: the photo could not be written to %s", path.c_str());
+    device.popAlertDialog(saved ? kSavedText : kFailedText);
+    device.refreshDCIM(path);
+    return saved;
+}
