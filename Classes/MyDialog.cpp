@@ -18,6 +18,8 @@ using namespaceKel::KelVisibleRect;
 namespace {
 
 const lark::Color4B kDimColour{0, 0, 0, 150};
+// Dark brown text: white would vanish on the cream panel.
+const lark::Color3B kTextColour{92, 58, 38};
 const char* const kFrameImage = "dialog/frame.png";
 const char* const kNoImage = "dialog/btn_no.png";
 const char* const kYesImage = "dialog/btn_yes.png";
@@ -58,6 +60,7 @@ bool MyDialog::init() {
                                    lark::VerticalTextAlignment::Center);
     if (!m_pTitle) return false;
     m_pTitle->setPosition({frame.width * 0.5f, frame.height * 0.88f});
+    m_pTitle->setColor(kTextColour);
     m_pFrame->addChild(m_pTitle);
 
     m_pContent = lark::Label::create("", kFont, kContentFontSize,
@@ -65,6 +68,7 @@ bool MyDialog::init() {
                                      lark::TextAlignment::Center);
     if (!m_pContent) return false;
     m_pContent->setPosition({frame.width * 0.5f, frame.height * 0.55f});
+    m_pContent->setColor(kTextColour);
     m_pFrame->addChild(m_pContent);
 
     lark::MenuItemSprite* no = NodeHelper::menuItemSprite(kNoImage);

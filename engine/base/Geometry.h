@@ -78,6 +78,9 @@ struct AffineTransform {
         return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
                 b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
+    /// False when the transform squashes the plane flat (a scale of 0): nothing can be hit then.
+    bool isInvertible() const { return a * d - b * c != 0; }
+    /// The identity for a transform that is not invertible.
     AffineTransform inverse() const {
         float det = a * d - b * c;
         if (det == 0) return identity();

@@ -44,6 +44,8 @@ void MenuItem::unselected() { selected_ = false; }
 void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
 
 bool MenuItem::containsWorldPoint(Vec2 worldPoint) const {
+    // An item shrunk to nothing (a button that has not popped in yet) cannot be pressed.
+    if (!nodeToWorldTransform().isInvertible()) return false;
     Vec2 local = convertToNodeSpace(worldPoint);
     Size size = contentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(local);

@@ -210,6 +210,15 @@ TEST_F(MenuTest, NothingIsClaimedThroughDisabledOrHiddenThings) {
     }
 }
 
+TEST_F(MenuTest, ItemShrunkToNothingCannotBePressedAnywhere) {
+    MenuItemSprite* item = button(7, {500, 500});
+    item->setScale(0);
+    for (Vec2 where : {Vec2{500, 500}, Vec2{50, 25}, Vec2{0, 0}}) {
+        tap(where);
+        EXPECT_TRUE(pressed.empty()) << where.x << ", " << where.y;
+    }
+}
+
 TEST_F(MenuTest, ItemDisabledWhileHeldIsNotActivated) {
     down({200, 300});
     left->setEnabled(false);

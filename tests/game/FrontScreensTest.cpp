@@ -265,15 +265,15 @@ TEST_F(FrontScreens, PlayDisablesBothMenusBeforeTheWelcomeScreenArrives) {
     menu->release();
 }
 
-TEST_F(FrontScreens, FavoritesAreHeardAndTheMenuStaysUsable) {
+TEST_F(FrontScreens, FavoritesAreHeardAndOpenTheGalleryOverTheMenu) {
     MainMenu* menu = showMainMenu(false);
     trace_.clear();
     tapOn(menu->getButton(MainMenu::kFavoritesTag));
+    EXPECT_FALSE(menu->getCornerMenu()->isEnabled()) << "a second press must not push twice";
+    EXPECT_FALSE(menu->getPlayMenu()->isEnabled());
     frames(1);
-    EXPECT_EQ(runningLayer(), "MainMenu");
+    EXPECT_EQ(runningLayer(), "FavoriteLayer");
     EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/select.mp3"});
-    EXPECT_TRUE(menu->getCornerMenu()->isEnabled());
-    EXPECT_TRUE(menu->getPlayMenu()->isEnabled());
 }
 
 TEST_F(FrontScreens, MoreGamesIsHeardAndTheMenuStaysUsable) {

@@ -121,7 +121,9 @@ def _window_path(ctx):
 @picture("myfav/mask.png", *L.FAV_SIZE, group="keepsakes")
 def _(c):
     w, h = L.FAV_SIZE
-    c.rrect(0, 0, w, h, 30, pal.WHITE, outline=None)
+    # Square corners: the box is transparent there, and the mask must hide the scene wherever
+    # the box does not cover it.
+    c.rrect(0, 0, w, h, 0, pal.WHITE, outline=None)
     ctx = c.ctx
     ctx.save()
     ctx.set_operator(cairo.OPERATOR_CLEAR)
