@@ -22,7 +22,10 @@
 // leaves the stage. The current item is only pointed to.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderMakeHamburger);
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GameLayerBase.h"
 #include "base/Geometry.h"
@@ -90,12 +93,17 @@ private:
     TouchSprite* makeIngredient(const char* file, int tag, lark::Vec2 home, float scale);
     lark::Sprite* makeDecoration(const char* file, lark::Vec2 at);
     lark::Vec2 centreOf(const lark::Node* node) const;
+    /// The eleven nodes of the four plates: plates, decorations and ingredients.
+    std::vector<lark::Node*> plateNodes() const;
     void stack(TouchSprite* item);
     void missed(TouchSprite* item);
+    /// Moves the nodes by the shift; `next` moves with them and then gets ready.
     void closeUp(const std::string& shift, std::initializer_list<lark::Node*> nodes,
                  TouchSprite* next);
-    void getReady(TouchSprite* item, float wait);
-    void leave(lark::Sprite*& node, lark::FiniteTimeAction* then = nullptr);
+    /// The node slides off to the left, runs `then`, is removed (its member becomes null),
+    /// and runs `afterwards`.
+    void leave(lark::Sprite*& node, lark::FiniteTimeAction* then = nullptr,
+               std::function<void()> afterwards = nullptr);
 
     lark::Array* m_pItems = nullptr;          // retained: lettuce, patty, tomato, top bun
     TouchSprite* m_pCurrent = nullptr;        // not owned

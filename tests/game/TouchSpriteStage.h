@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "input/TouchDispatcher.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/View.h"
@@ -55,11 +56,13 @@ protected:
     }
 
     void TearDown() override {
+        lark::TouchDispatcher::instance()->cancelAllTouches();   // a finger left down
         auto* d = lark::Director::instance();
         d->reset();
         d->setView(nullptr);
         lark::Trace::setSink(nullptr, nullptr);
         lark::AutoreleasePool::current().drain();
+        lark::TextureCache::instance()->removeAllTextures();
         lark::FileUtils::instance()->setResourceRoot(savedRoot_);
         if (!writable_.empty())
             nftw(writable_.c_str(),

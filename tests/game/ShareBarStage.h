@@ -1,0 +1,140 @@
+#pragma once
+// The game stage (headless director, fitted screen, assets, fresh writable directory, captured
+// trace) plus what the share bar touches: a favorites store read afresh from that directory, a
+// device that records the alerts and e-mails it is asked for, the dialogs' buttons, and the
+// host's sheet answer through the bridge. `DrawingShareStage` adds a GL context and a renderer,
+// so photos hold real pixels (and is skipped where no EGL display exists).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FavManager.h"
+#include "MyDialog.h"
+#include "TouchSpriteStage.h"
+#include "base/Array.h"
+#include "platform/OffscreenContext.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "render/ShaderCache.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+#include "ui/Menu.h"
+#include "ui/MenuItem.h"
+#include "utils/ExtensionFuncManager.h"
+#include "utils/Kel_SystemFunction_Android.h"
+
+namespace sharetest {
+
+/// Device services that only remember what they were asked.
+class RecordingDevice : public KelSystemFunction {
+public:
+    struct Mail {
+        std::string subject, body, path;
+    };
+    void popAlertDialog(const std::string& message) override { alerts.push_back(message); }
+    void sendEmailAndFilePic(const std::string& subject, const std::string& body,
+                             const std::string& path) override {
+        mails.push_back({subject, body, path});
+    }
+    std::vector<std::string> alerts;
+    std::vector<Mail> mails;
+};
+
+inline bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+/// Names of the plain files directly inside `dir` (none when it does not exist).
+inline std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class ShareStage : public stage::GameStage {
+protected:
+    void SetUp() override {
+        GameStage::SetUp();
+        FavManager::getInstance()->loadFavdata();
+    }
+
+    /// Where the game keeps things without a host: the writable directory, no trailing '/'.
+    std::string storage() const { return writable_.substr(0, writable_.size() - 1); }
+    std::string albumFolder() const { return storage() + "/TAVROK"; }
+    std::string favoritesFolder() const { return storage() + "/velpinox/favorite/"; }
+    static size_t favoriteCount() { return FavManager::getInstance()->getAllFavs()->count(); }
+
+    /// The world point at the centre of a node's content.
+    static lark::Vec2 centreOf(const lark::Node* node) {
+        lark::Size size = node->contentSize();
+        return node->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+    /// A finger taps the node's centre.
+    static void tapOn(const lark::Node* node) {
+        lark::Vec2 at = centreOf(node);
+        tap(at.x, at.y);
+    }
+
+    /// The open dialog of the running scene's layer, or null.
+    static MyDialog* openDialog() {
+        lark::Scene* scene = running();
+        if (!scene || scene->children().empty()) return nullptr;
+        for (lark::Node* child : scene->children().front()->children())
+            if (auto* dialog = dynamic_cast<MyDialog*>(child)) return dialog;
+        return nullptr;
+    }
+    /// Taps the dialog's button (MyDialog::kNoButton or kYesButton) and lets it close.
+    static void pressDialogButton(int identity) {
+        MyDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr) << "no dialog is open";
+        seconds(MyDialog::kOpenDuration + 0.05);
+        for (lark::Node* child : dialog->getMenu()->children()) {
+            if (reinterpret_cast<intptr_t>(child->userData()) != identity) continue;
+            tapOn(child);
+            seconds(MyDialog::kCloseDuration + 0.05);
+            return;
+        }
+        FAIL() << "the dialog has no button " << identity;
+    }
+
+    /// The host answers the share sheet with `index`, as the bridge hands it on.
+    static void sheetAnswer(int index) { ExtensionFuncManager::onActionSheetClick(index); }
+};
+
+/// A share stage whose photos are drawn for real.
+class DrawingShareStage : public ShareStage {
+protected:
+    void SetUp() override {
+        ShareStage::SetUp();
+        context_ = lark::OffscreenContext::create(64, 64);
+        if (!context_) GTEST_SKIP() << "no EGL display for an offscreen GL context; skipping";
+        // Textures cached without a context have no GL name; start clean in this one.
+        lark::TextureCache::instance()->removeAllTextures();
+        lark::ShaderCache::instance()->purge();
+        renderer_ = std::make_unique<lark::Renderer>();
+        ASSERT_TRUE(renderer_->init());
+        renderer_->setView(&view_);
+    }
+
+    void TearDown() override {
+        ShareStage::TearDown();
+        if (!context_) return;
+        lark::TextureCache::instance()->removeAllTextures();
+        lark::ShaderCache::instance()->purge();
+        renderer_.reset();
+        context_.reset();
+    }
+
+    std::unique_ptr<lark::OffscreenContext> context_;
+    std::unique_ptr<lark::Renderer> renderer_;
+};
+
+}  // namespace sharetest

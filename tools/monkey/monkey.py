@@ -1,0 +1,675 @@
+#!/usr/bin/env python3
+"""A seeded monkey: a child pressing everything, everywhere, while the phone sends the game away
+and back, loses its drawing context and answers action sheets.
+
+    tools/monkey/monkey.py --seed N --events M [--data-dir D] [--build DIR] [--jobs J]
+
+It writes ./picnic scripts in chunks (one headless run each, traced, with per-frame statistics),
+and after every run reads which scene each frame showed, so that it learns where it is and
+where each button leads; its next chunks then tap the buttons and drag the items of the scene
+it is in (scenes.py), so it travels through the game rather than staying on the first screen.
+Quitting through the main menu's question ends a run early; the next run starts on the same
+data directory, so what one run kept, the next one loads.
+
+A run fails the monkey when the process crashes or exits with an error, when standard error
+carries a sanitizer report or an OpenGL error (PICNIC_GL_CHECK=1 makes the renderer check every
+frame), when the game ends without being asked to, or when the settings file or the favorites
+index no longer parse (Python's plistlib), lose a favorite or lower the progress. The failing
+run's script, logs and the data directory it started from are kept for a replay.
+
+Events are the commands that touch, press or change the game; the waits between them are
+counted apart.
+"""
+import argparse
+import collections
+import json
+import os
+import plistlib
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import pngread  # noqa: E402
+import scenes as table  # noqa: E402
+from screen import Pictures, Screen  # noqa: E402
+
+FPS = 60
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "LeakSanitizer", "runtime error:",
+                   "ERROR: UndefinedBehaviorSanitizer")
+JVM_MARKS = ("A fatal error has been detected by the Java Runtime Environment",
+             "Exception in thread \"main\"")
+GL_MARK = "OpenGL error"
+# Mostly the design size (where the table is plainest), and a few other shapes.
+SIZES = [(1024, 768)] * 6 + [(1280, 720), (800, 600), (1136, 640), (960, 720), (768, 1024)]
+# After a tap that may change the scene, this long a look often follows, so the model sees
+# where the tap led without other input in between.
+LOOK_FRAMES = 75
+PHOTO_NAME = re.compile(r"^fav_[0-9]+\.png$")
+SETTING_TYPES = {"canEatFood": bool, "foodLevel": int, "isMusicOpen": bool, "isSoundOpen": bool}
+
+
+class Failure(Exception):
+    pass
+
+
+# --- commands -----------------------------------------------------------------------------
+
+class Command:
+    """One script line, with what the monkey meant by it."""
+
+    def __init__(self, text, frames, kind, target=None, is_input=True):
+        self.text = text
+        self.frames = frames          # frames it draws in the foreground
+        self.kind = kind
+        self.target = target          # the table's name for what it aims at, if anything
+        self.is_input = is_input
+
+
+def seconds_for(frames):
+    # repr keeps every digit, so the runner's frame count comes back exactly.
+    return repr(frames / FPS)
+
+
+def fmt(v):
+    return f"{v:.1f}"
+
+
+def wait(frames):
+    return Command(f"wait {seconds_for(frames)}", frames, "wait", is_input=False)
+
+
+def tap(x, y, target=None):
+    return Command(f"tap {fmt(x)} {fmt(y)}", 2, "tap", target)
+
+
+def drag(a, b, frames, target=None):
+    frames = max(1, frames)
+    return Command(f"drag {fmt(a[0])} {fmt(a[1])} {fmt(b[0])} {fmt(b[1])} {seconds_for(frames)}",
+                   frames + 2, "drag", target)
+
+
+def finger(kind, x, y, target=None):
+    return Command(f"{kind} {fmt(x)} {fmt(y)}", 1, kind, target)
+
+
+def key(kind):
+    return Command(kind, 1, kind, kind)
+
+
+def rendered_frames(commands):
+    """Frames each command draws, as the runner does it: none while in the background."""
+    background = False
+    out = []
+    for c in commands:
+        if c.kind == "background":
+            background = True
+            out.append(0)
+        elif c.kind == "foreground":
+            background = False
+            out.append(1)
+        elif c.kind in ("shot", "quit"):
+            out.append(0)
+        else:
+            out.append(0 if background else c.frames)
+    return out
+
+
+# --- what the monkey has learned ----------------------------------------------------------
+
+class Model:
+    def __init__(self):
+        self.leads = collections.defaultdict(collections.Counter)   # (scene, target) -> next scenes
+        self.auto = {}                                              # scene -> (next, frames)
+
+    def learn(self, commands, drawn, frames):
+        """`frames`: the scene of every frame drawn, the first one (before any command) too."""
+        starts = []
+        at = 1
+        for n in drawn:
+            starts.append(at)
+            at += n
+        for i, c in enumerate(commands):
+            if not c.target or c.kind == "wait" or starts[i] - 1 >= len(frames):
+                continue
+            look = starts[i] + LOOK_FRAMES
+            if look >= len(frames):
+                continue
+            quiet = all(not commands[j].is_input for j in range(i + 1, len(commands))
+                        if starts[j] < look)
+            if quiet:
+                self.leads[(frames[starts[i] - 1], c.target)][frames[look]] += 1
+        # Scenes left without any input: they move on by themselves after a while.
+        touched = [False] * len(frames)
+        for i, c in enumerate(commands):
+            if c.is_input and starts[i] < len(frames):
+                touched[starts[i]] = True
+        entry = 0
+        for f in range(1, len(frames)):
+            if frames[f] != frames[f - 1]:
+                if not any(touched[entry:f]):
+                    scene, dwell = frames[f - 1], f - entry
+                    if scene not in self.auto or dwell < self.auto[scene][1]:
+                        self.auto[scene] = (frames[f], dwell)
+                entry = f
+
+    def next_scene(self, rng, scene, target):
+        counts = self.leads.get((scene, target))
+        if not counts:
+            return None
+        pick = rng.random() * sum(counts.values())
+        for name, n in counts.items():
+            pick -= n
+            if pick < 0:
+                return name
+        return None
+
+    def to_json(self):
+        return {"leads": {f"{s} / {t}": dict(c) for (s, t), c in sorted(self.leads.items())},
+                "auto": {s: {"next": n, "frames": f} for s, (n, f) in sorted(self.auto.items())}}
+
+
+# --- writing chunks -----------------------------------------------------------------------
+
+class Monkey:
+    """Writes one chunk at a time for the scene it believes the game is in."""
+
+    def __init__(self, rng, model, pictures):
+        self.rng = rng
+        self.model = model
+        self.pictures = pictures
+
+    def chunk(self, events, screen):
+        self.screen = screen
+        self.scene = "LoadingPage"      # every run starts at the loading screen
+        self.frames_in_scene = 1
+        self.dialog = False
+        self.background = False
+        self.finger_down = False
+        out = []
+        inputs = 0
+        while inputs < events:
+            for c in self.step():
+                out.append(c)
+                inputs += c.is_input
+                self.advance(c)
+        if self.background:
+            out.append(key("foreground"))
+        return out
+
+    def advance(self, c):
+        if c.kind == "background":
+            self.background = True
+        elif c.kind == "foreground":
+            self.background = False
+        if self.background:
+            return
+        self.frames_in_scene += c.frames
+        auto = self.model.auto.get(self.scene)
+        if auto and self.frames_in_scene >= auto[1]:
+            self.enter(auto[0])
+
+    def enter(self, scene):
+        if scene and scene != self.scene:
+            self.scene = scene
+            self.frames_in_scene = 0
+            self.dialog = False
+
+    def jitter(self, p, spread=8):
+        return (p[0] + self.rng.uniform(-spread, spread), p[1] + self.rng.uniform(-spread, spread))
+
+    def anywhere(self):
+        s = self.screen
+        return (self.rng.uniform(s.left, s.right), self.rng.uniform(s.bottom, s.top))
+
+    def look(self):
+        return wait(self.rng.choice([LOOK_FRAMES + 5, LOOK_FRAMES + 20, LOOK_FRAMES + 45]))
+
+    def after_aimed(self, target_name, asks=False):
+        """What a tap or drop at a known target changed, as far as the model knows."""
+        follow = []
+        going = self.model.next_scene(self.rng, self.scene, target_name)
+        known = (self.scene, target_name) in self.model.leads
+        if not known or self.rng.random() < 0.5:
+            follow.append(self.look())
+        if going and going != self.scene:
+            self.enter(going)
+        elif asks:
+            self.dialog = True
+        return follow
+
+    def step(self):
+        r = self.rng.random
+        s, p = self.screen, self.pictures
+        if self.background:
+            if r() < 0.15:
+                return [tap(*self.anywhere())]
+            return [key("foreground")]
+
+        if self.dialog and r() < 0.75:
+            quits = self.scene in table.QUITS_ON_YES
+            choice = self.rng.choices(["dialog:no", "dialog:yes", "dialog:ok"],
+                                      weights=[0.5, 0.08 if quits else 0.35, 0.3])[0]
+            target = next(t for t in table.DIALOG if t.name == choice)
+            # The dialog grows in for 0.3 s; a finger may come before it is ready.
+            out = [wait(self.rng.randint(0, 30)), tap(*self.jitter(target.at(s, p), 12), target=choice)]
+            out += self.after_aimed(choice)
+            self.dialog = False
+            return out
+
+        targets = table.SCENES.get(self.scene, [])
+        roll = r()
+        if targets and roll < 0.55:
+            target = self.rng.choices(targets, weights=[t.weight for t in targets])[0]
+            return self.aim(target)
+        roll = r()
+        if roll < 0.30:
+            return [tap(*self.anywhere())]
+        if roll < 0.45:
+            return [drag(self.anywhere(), self.anywhere(), self.rng.randint(1, 60))]
+        if roll < 0.55:
+            return self.finger()
+        if roll < 0.65:
+            out = [key("back")]
+            going = self.model.next_scene(self.rng, self.scene, "back")
+            if going and going != self.scene:
+                self.enter(going)
+            elif self.scene not in table.BACK_CLOSES:
+                self.dialog = True
+            return out
+        if roll < 0.68:
+            return [key("menu")]
+        if roll < 0.76:
+            out = [key("background")]
+            if r() < 0.5:
+                out.append(wait(self.rng.randint(1, 30)))
+            return out
+        if roll < 0.80:
+            return [key("context-lost")]
+        if roll < 0.84:
+            return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet", "sheet")]
+        return [wait(self.rng.choice([1, 3, 10, 20, 40, 90, 150]))]
+
+    def aim(self, target):
+        s, p = self.screen, self.pictures
+        if isinstance(target, table.Tap):
+            x, y = self.jitter(target.at(s, p))
+            out = [tap(x, y, target=target.name)]
+            if target.sheet and self.rng.random() < 0.8:
+                out.append(wait(self.rng.randint(5, 40)))
+                out.append(Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet", "sheet"))
+            return out + self.after_aimed(target.name, target.asks)
+        if isinstance(target, table.Drag):
+            lo, hi = target.seconds
+            frames = int(self.rng.uniform(lo, hi) * FPS)
+            out = [drag(self.jitter(target.start(s, p), 6), self.jitter(target.end(s, p), 10), frames,
+                        target=target.name)]
+            return out + self.after_aimed(target.name)
+        points = target.points(s, p)
+        out = [finger("down", *points[0], target=target.name)]
+        out += [finger("move", *pt) for pt in points[1:]]
+        out.append(finger("up", *points[-1]))
+        # One path is many commands but one gesture: count it as its down and up.
+        for c in out[1:-1]:
+            c.is_input = False
+        return out + self.after_aimed(target.name)
+
+    def finger(self):
+        """A finger that goes down, wanders, and may never lift (the next touch comes anyway)."""
+        out = [finger("down", *self.anywhere())]
+        x, y = self.anywhere()
+        for _ in range(self.rng.randint(0, 8)):
+            x, y = x + self.rng.uniform(-60, 60), y + self.rng.uniform(-60, 60)
+            out.append(finger("move", x, y))
+        if self.rng.random() < 0.8:
+            out.append(finger("up", x, y))
+        return out
+
+
+# --- the files a run keeps ----------------------------------------------------------------
+
+class Keepsakes:
+    """The settings and favorites on disk, checked after every run against the run before."""
+
+    def __init__(self, data_dir):
+        self.data_dir = data_dir
+        self.writable = os.path.join(data_dir, "writable")
+        self.photos = os.path.join(data_dir, "storage", "velpinox", "favorite")
+        self.checked_photos = {}
+        self.settings = {}
+        self.favorites = {}
+
+    def read(self):
+        settings = self._plist(os.path.join(self.writable, "settings.xml"), "settings file")
+        for key, kind in SETTING_TYPES.items():
+            if key in settings and type(settings[key]) is not kind:
+                raise Failure(f"the setting {key} is {settings[key]!r}, not a {kind.__name__}")
+        level = settings.get("foodLevel")
+        if level is not None and not 1 <= level <= 4:
+            raise Failure(f"foodLevel is {level}")
+        favorites = self._plist(os.path.join(self.writable, "favadata.plist"), "favorites index")
+        for tag, name in favorites.items():
+            if not tag.lstrip("-").isdigit() or not isinstance(name, str) or not PHOTO_NAME.match(name):
+                raise Failure(f"the favorites index holds {tag!r}: {name!r}")
+            self._photo(os.path.join(self.photos, name))
+        for folder in (self.writable,):
+            if os.path.isdir(folder):
+                broken = [n for n in os.listdir(folder) if ".broken" in n]
+                if broken:
+                    raise Failure(f"the game set aside {', '.join(broken)} as unreadable")
+        return settings, favorites
+
+    def _plist(self, path, what):
+        if not os.path.exists(path):
+            return {}
+        try:
+            with open(path, "rb") as f:
+                value = plistlib.load(f)
+        except Exception as e:  # plistlib raises several kinds
+            raise Failure(f"the {what} {path} does not parse: {e}")
+        if not isinstance(value, dict):
+            raise Failure(f"the {what} {path} is not a dictionary")
+        return value
+
+    def _photo(self, path):
+        try:
+            st = os.stat(path)
+        except OSError:
+            raise Failure(f"the favorite photo {path} is missing")
+        stamp = (st.st_size, st.st_mtime_ns)
+        if self.checked_photos.get(path) == stamp:
+            return
+        try:
+            picture = pngread.read(path)
+        except Exception as e:
+            raise Failure(f"the favorite photo {path} does not decode: {e}")
+        if picture.width <= 0 or picture.height <= 0:
+            raise Failure(f"the favorite photo {path} is empty")
+        self.checked_photos[path] = stamp
+
+    def check_after(self, visited):
+        settings, favorites = self.read()
+        before_level = self.settings.get("foodLevel", 1)
+        if settings.get("foodLevel", 1) < before_level:
+            raise Failure(f"foodLevel went down from {before_level} to {settings.get('foodLevel', 1)}")
+        if self.settings.get("canEatFood") and not settings.get("canEatFood"):
+            raise Failure("canEatFood was taken back")
+        # Only the gallery deletes favorites.
+        if "FavoriteLayer" not in visited:
+            lost = [f"{t}: {n}" for t, n in self.favorites.items() if favorites.get(t) != n]
+            if lost:
+                raise Failure(f"favorites were lost: {', '.join(lost)}")
+        self.settings, self.favorites = settings, favorites
+
+
+# --- running ------------------------------------------------------------------------------
+
+class Runner:
+    def __init__(self, args):
+        self.args = args
+        self.rng = random.Random(args.seed)
+        self.model = Model()
+        self.pictures = Pictures(os.path.join(ROOT, "assets"))
+        self.monkey = Monkey(self.rng, self.model, self.pictures)
+        self.work = os.path.abspath(args.work or os.path.join(args.build, f"monkey-{args.seed}"))
+        self.data = os.path.abspath(args.data_dir or os.path.join(self.work, "data"))
+        if not args.data_dir and os.path.exists(self.data):
+            shutil.rmtree(self.data)
+        os.makedirs(self.work, exist_ok=True)
+        os.makedirs(self.data, exist_ok=True)
+        self.keepsakes = Keepsakes(self.data)
+        self.keepsakes.settings, self.keepsakes.favorites = self.keepsakes.read()
+        self.scene_entries = collections.Counter()
+        self.scene_frames = collections.Counter()
+        self.totals = collections.Counter()
+
+    def run(self):
+        started = time.time()
+        events = 0
+        n = 0
+        while events < self.args.events:
+            n += 1
+            size = tuple(self.args.size) if self.args.size else self.rng.choice(SIZES)
+            count = min(self.args.chunk, self.args.events - events)
+            commands = self.monkey.chunk(count, Screen(*size))
+            used = self.play(n, size, commands)
+            events += used
+            if self.args.verbose or n % 10 == 0:
+                self.progress(n, events, started)
+        self.totals["seconds"] = round(time.time() - started, 1)
+        return self.summary()
+
+    def play(self, n, size, commands):
+        shot = os.path.join(self.work, "end.png")
+        if os.path.exists(shot):
+            os.remove(shot)
+        script = os.path.join(self.work, "script.txt")
+        with open(script, "w") as f:
+            f.write(f"# monkey seed {self.args.seed}, run {n}, {size[0]}x{size[1]}\n")
+            for c in commands:
+                f.write(c.text + "\n")
+            f.write(f"shot {shot}\n")
+        before = os.path.join(self.work, "data-before")
+        shutil.rmtree(before, ignore_errors=True)
+        shutil.copytree(self.data, before)
+        stats = os.path.join(self.work, "stats.txt")
+        if os.path.exists(stats):
+            os.remove(stats)
+
+        drawn = rendered_frames(commands)
+        env = dict(os.environ, PICNIC_BUILD_DIR=self.args.build, PICNIC_GL_CHECK="1",
+                   SDL_DISKAUDIOFILE="/dev/null")
+        command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
+                   "--data-dir", self.data, "--script", script, "--trace", "--stats", stats]
+        timeout = 120 + sum(drawn) * 0.02
+        try:
+            done = subprocess.run(command, cwd=self.work, env=env, capture_output=True, text=True,
+                                  errors="replace", timeout=timeout)
+            status, out, err = done.returncode, done.stdout, done.stderr
+        except subprocess.TimeoutExpired as e:
+            status, out, err = "timeout", _text(e.stdout), _text(e.stderr)
+
+        frames = []
+        if os.path.exists(stats):
+            with open(stats, errors="replace") as f:
+                for line in f:
+                    if line.startswith("frame "):
+                        frames.append(line.rsplit("scene=", 1)[-1].strip())
+        trace = out.splitlines()
+        entered = [line[6:] for line in trace if line.startswith("scene ")]
+        quit_asked = any(line.startswith("host endSession") for line in trace)
+
+        problem = None
+        if status != 0:
+            problem = f"exit status {status}"
+        else:
+            problem = next((f"standard error says \"{m}\"" for m in SANITIZER_MARKS + JVM_MARKS if m in err), None)
+            if not problem and GL_MARK in err:
+                problem = "an OpenGL error: " + next(l for l in err.splitlines() if GL_MARK in l)
+            if not problem and not os.path.exists(shot) and not quit_asked:
+                problem = "the game ended without being asked to quit"
+        if not problem:
+            try:
+                self.keepsakes.check_after(set(entered))
+            except Failure as e:
+                problem = str(e)
+        if problem:
+            self.fail(n, problem, script, out, err, before)
+
+        complete = os.path.exists(shot)
+        if complete and len(frames) != 1 + sum(drawn):
+            print(f"monkey: run {n}: {len(frames)} frames drawn, {1 + sum(drawn)} expected; not learning from it",
+                  file=sys.stderr)
+        else:
+            self.model.learn(commands, drawn, frames)
+        for name in entered:
+            self.scene_entries[name] += 1
+        for name in frames:
+            self.scene_frames[name] += 1
+
+        # Only the commands that ran count.
+        ran = len(commands)
+        if not complete:
+            at = 1
+            ran = 0
+            for d in drawn:
+                if at >= len(frames):
+                    break
+                at += d
+                ran += 1
+        used = sum(1 for c in commands[:ran] if c.is_input)
+        self.totals["runs"] += 1
+        self.totals["events"] += used
+        self.totals["waits"] += sum(1 for c in commands[:ran] if c.kind == "wait")
+        self.totals["frames"] += len(frames)
+        self.totals["quits"] += 0 if complete else 1
+        for c in commands[:ran]:
+            self.totals[f"command {c.kind}"] += 1
+        return max(used, 1)
+
+    def fail(self, n, problem, script, out, err, before):
+        keep = os.path.join(self.work, f"failure-run-{n}")
+        shutil.rmtree(keep, ignore_errors=True)
+        os.makedirs(keep)
+        shutil.copy(script, os.path.join(keep, "script.txt"))
+        shutil.copytree(before, os.path.join(keep, "data-before"))
+        with open(os.path.join(keep, "stdout.txt"), "w") as f:
+            f.write(out)
+        with open(os.path.join(keep, "stderr.txt"), "w") as f:
+            f.write(err)
+        replay = (f"cp -r {keep}/data-before /tmp/replay-data && PICNIC_BUILD_DIR={self.args.build} "
+                  f"PICNIC_GL_CHECK=1 {ROOT}/picnic --headless --data-dir /tmp/replay-data "
+                  f"--script {keep}/script.txt --trace")
+        tail = "\n".join(err.splitlines()[-40:])
+        raise Failure(f"run {n} (seed {self.args.seed}): {problem}\n"
+                      f"kept in {keep}; replay: {replay}\n--- end of standard error\n{tail}")
+
+    def progress(self, n, events, started):
+        reached = ", ".join(f"{s} {c}" for s, c in self.scene_entries.most_common())
+        print(f"monkey: run {n}, {events} events, {self.totals['frames']} frames, "
+              f"{time.time() - started:.0f}s; scenes entered: {reached}", flush=True)
+
+    def summary(self):
+        return {
+            "seed": self.args.seed,
+            "totals": dict(self.totals),
+            "scenes": {s: {"entered": self.scene_entries[s], "frames": self.scene_frames[s]}
+                       for s in sorted(set(self.scene_entries) | set(self.scene_frames))},
+            "model": self.model.to_json(),
+        }
+
+
+def _text(b):
+    if b is None:
+        return ""
+    return b.decode(errors="replace") if isinstance(b, bytes) else b
+
+
+def report(summary, out=sys.stdout):
+    t = summary["totals"]
+    print(f"monkey: clean: {t.get('events', 0)} events ({t.get('waits', 0)} waits between), "
+          f"{t.get('frames', 0)} frames, {t.get('runs', 0)} runs ({t.get('quits', 0)} ended by quitting), "
+          f"{t.get('seconds', 0)}s", file=out)
+    print("monkey: scenes reached (times entered, frames shown):", file=out)
+    for name, s in sorted(summary["scenes"].items(), key=lambda kv: -kv[1]["frames"]):
+        print(f"  {name:24} {s['entered']:6} {s['frames']:9}", file=out)
+    unknown = sorted(set(summary["scenes"]) - set(table.SCENES))
+    if unknown:
+        print(f"monkey: scenes without a table entry (random input only): {', '.join(unknown)}", file=out)
+
+
+def merge(summaries):
+    total = {"seed": [s["seed"] for s in summaries], "totals": collections.Counter(), "scenes": {}}
+    for s in summaries:
+        total["totals"].update(s["totals"])
+        for name, v in s["scenes"].items():
+            into = total["scenes"].setdefault(name, {"entered": 0, "frames": 0})
+            into["entered"] += v["entered"]
+            into["frames"] += v["frames"]
+    total["totals"]["seconds"] = max(s["totals"].get("seconds", 0) for s in summaries)
+    total["totals"] = dict(total["totals"])
+    return total
+
+
+def run_jobs(args):
+    """J monkeys at once, seeds N..N+J-1, each with its own data directory."""
+    work = os.path.abspath(args.work or os.path.join(args.build, f"monkey-{args.seed}"))
+    os.makedirs(work, exist_ok=True)
+    share = (args.events + args.jobs - 1) // args.jobs
+    jobs = []
+    for j in range(args.jobs):
+        sub = [sys.executable, os.path.abspath(__file__), "--seed", str(args.seed + j), "--events", str(share),
+               "--chunk", str(args.chunk), "--build", args.build, "--work", os.path.join(work, f"job-{j}"),
+               "--summary", os.path.join(work, f"job-{j}.json")]
+        if args.size:
+            sub += ["--size", f"{args.size[0]}x{args.size[1]}"]
+        if args.data_dir:
+            sub += ["--data-dir", os.path.join(args.data_dir, f"job-{j}")]
+        log = open(os.path.join(work, f"job-{j}.log"), "w")
+        jobs.append((subprocess.Popen(sub, stdout=log, stderr=subprocess.STDOUT), log, j))
+    failed = []
+    for proc, log, j in jobs:
+        proc.wait()
+        log.close()
+        if proc.returncode != 0:
+            failed.append(j)
+    if failed:
+        for j in failed:
+            with open(os.path.join(work, f"job-{j}.log")) as f:
+                print(f"--- job {j} (seed {args.seed + j})\n" + "".join(f.readlines()[-60:]), file=sys.stderr)
+        return 1
+    summaries = []
+    for j in range(args.jobs):
+        with open(os.path.join(work, f"job-{j}.json")) as f:
+            summaries.append(json.load(f))
+    total = merge(summaries)
+    with open(args.summary or os.path.join(work, "summary.json"), "w") as f:
+        json.dump(total, f, indent=1)
+    report(total)
+    return 0
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--events", type=int, default=2000)
+    parser.add_argument("--chunk", type=int, default=300, help="events per run of ./picnic")
+    parser.add_argument("--data-dir", help="kept between runs (default: a fresh one in the work folder)")
+    parser.add_argument("--build", default=os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build")))
+    parser.add_argument("--work", help="scripts, logs and failures (default: BUILD/monkey-SEED)")
+    parser.add_argument("--size", type=lambda v: tuple(int(x) for x in v.split("x")),
+                        help="one frame size WxH for every run (default: a mix)")
+    parser.add_argument("--jobs", type=int, default=1, help="monkeys at once, seeds SEED.. SEED+J-1")
+    parser.add_argument("--summary", help="where to write the JSON summary")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args(argv)
+    args.build = os.path.abspath(args.build)
+    if not os.path.exists(os.path.join(args.build, "libpicnic.so")):
+        print(f"monkey: no build in {args.build} (scripts/build.sh makes one)", file=sys.stderr)
+        return 2
+    if args.jobs > 1:
+        return run_jobs(args)
+    runner = Runner(args)
+    try:
+        summary = runner.run()
+    except Failure as e:
+        print(f"monkey: FAILED: {e}", file=sys.stderr)
+        if runner.args.summary:
+            with open(runner.args.summary, "w") as f:
+                json.dump(runner.summary(), f, indent=1)
+        return 1
+    with open(args.summary or os.path.join(runner.work, "summary.json"), "w") as f:
+        json.dump(summary, f, indent=1)
+    report(summary)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,256 @@
+"""What the monkey knows of each scene: its buttons, and the items a player drags and where to.
+
+Keyed by the scene's class name, as the trace writes it ("scene MainMenu"). Every position is
+a function of the Screen (script coordinates of the visible area, see screen.py) and the
+Pictures (asset sizes), written as the scene's .cpp places the node, so it follows the layout
+on any frame size. Positions need not be exact: the monkey jitters every tap and drop.
+
+Targets:
+  Tap(name, at)                   a tap on a button or an item
+  Drag(name, start, end)          a finger from start to end (an ingredient onto its target)
+  Path(name, points)              a finger along a path (stirring)
+A tap that opens a question dialog says asks=True; one that opens the action sheet sheet=True.
+The dialog's buttons are offered in every scene (DIALOG); station scenes share the pulsing
+next button (NEXT). A scene missing from the table gets random input only: add it when it lands.
+"""
+import math
+
+
+class Target:
+    asks = False
+    sheet = False
+
+    def __init__(self, name, weight=1.0, asks=False, sheet=False):
+        self.name = name
+        self.weight = weight
+        self.asks = asks
+        self.sheet = sheet
+
+
+class Tap(Target):
+    def __init__(self, name, at, **kw):
+        super().__init__(name, **kw)
+        self.at = at
+
+
+class Drag(Target):
+    def __init__(self, name, start, end, seconds=(0.3, 0.9), **kw):
+        super().__init__(name, **kw)
+        self.start, self.end, self.seconds = start, end, seconds
+
+
+class Path(Target):
+    def __init__(self, name, points, **kw):
+        super().__init__(name, **kw)
+        self.points = points
+
+
+# --- helpers: KelVisibleRect's corners and centre, and node centres by anchor -------------
+
+def centre_of(position, anchor, size, scale=1.0):
+    """The centre of a node placed at `position` with `anchor` and content `size`."""
+    (x, y), (ax, ay), (w, h) = position, anchor, size
+    return (x + (0.5 - ax) * w * scale, y + (0.5 - ay) * h * scale)
+
+
+def add(p, dx, dy):
+    return (p[0] + dx, p[1] + dy)
+
+
+def left_up(s):
+    return (s.left, s.top)
+
+
+def right_up(s):
+    return (s.right, s.top)
+
+
+def centre(s):
+    return (s.cx, s.cy)
+
+
+def width(s):
+    return s.right - s.left
+
+
+def height(s):
+    return s.top - s.bottom
+
+
+# --- shared pieces ------------------------------------------------------------------------
+
+def _dialog_button(which):
+    def at(s, p):
+        fw, fh = p.size("dialog/frame.png")
+        nw, _ = p.size("dialog/btn_no.png")
+        x0, y0 = s.cx - fw / 2, s.cy - fh / 2
+        offset = nw / 2 + 10
+        dx = {"no": -offset, "yes": offset, "ok": 0}[which]
+        return (x0 + fw / 2 + dx, y0 + 75)
+    return at
+
+
+DIALOG = [
+    Tap("dialog:no", _dialog_button("no")),
+    Tap("dialog:yes", _dialog_button("yes")),
+    Tap("dialog:ok", _dialog_button("ok")),
+]
+
+NEXT = Tap("next", lambda s, p: (s.right - 55, s.cy), weight=2)
+
+
+def _settings_panel(local):
+    def at(s, p):
+        pw, ph = p.size("ui/setting_bg.png")
+        lx, ly = local(pw, ph)
+        return (s.cx - pw / 2 + lx, s.cy - ph / 2 + ly)
+    return at
+
+
+def _main_menu():
+    def more(s, p):
+        return centre_of(add(left_up(s), 15, -15), (0, 1), p.size("ui/btn_more.png"))
+
+    def favorites(s, p):
+        return centre_of(add(right_up(s), -30, -15), (1, 1), p.size("ui/btn_fav.png"))
+
+    def settings(s, p):
+        fav_w, _ = p.size("ui/btn_fav.png")
+        return centre_of(add(right_up(s), -30 - fav_w - 15, -15), (1, 1), p.size("ui/btn_setting.png"))
+
+    return [
+        Tap("play", lambda s, p: (s.cx, s.bottom + 0.4 * height(s)), weight=4),
+        Tap("more games", more, weight=0.5),
+        Tap("favorites", favorites, weight=1.5),
+        Tap("settings", settings),
+        # The settings panel, when it is open over the menu.
+        Tap("settings:music", _settings_panel(lambda w, h: (325.5, 136))),
+        Tap("settings:sound", _settings_panel(lambda w, h: (325.5, 59))),
+        Tap("settings:close", _settings_panel(lambda w, h: (w, h))),
+    ]
+
+
+def _choose_level():
+    def row_y(s):
+        # (origin.y + visible height) / 2 in world points, the arrows' and the cards' row.
+        origin_y = s.bottom + s.offset_y
+        return (origin_y + height(s)) / 2 - s.offset_y
+
+    def swipe(direction):
+        return Drag("swipe " + direction,
+                    lambda s, p: (s.cx - 150 * direction_sign[direction], row_y(s) - 200),
+                    lambda s, p: (s.cx + 150 * direction_sign[direction], row_y(s) - 200),
+                    seconds=(0.1, 0.4))
+
+    direction_sign = {"right": 1, "left": -1}
+    return [
+        Tap("left arrow", lambda s, p: (s.left + 30, row_y(s))),
+        Tap("right arrow", lambda s, p: (s.right - 30, row_y(s))),
+        Tap("make food", lambda s, p: (260, row_y(s)), weight=3),
+        Tap("eat food", lambda s, p: (507, row_y(s)), weight=1.5, asks=True),
+        Tap("play outside", lambda s, p: (762, row_y(s)), weight=1.5),
+        swipe("left"),
+        swipe("right"),
+    ]
+
+
+def _choose_food():
+    cards = ["4makefood/make_hamburger.png", "4makefood/make_hotdog.png",
+             "4makefood/make_icechest.png", "4makefood/make_others.png"]
+
+    def card(i):
+        def at(s, p):
+            x = sum(p.size(c)[0] + 20 for c in cards[:i])
+            w, _ = p.size(cards[i])
+            return (s.left + x + w / 2, s.bottom + height(s) / 2)
+        return at
+
+    return [
+        Tap("hamburger", card(0), weight=4),
+        Tap("hot dog", card(1), asks=True),
+        Tap("ice chest", card(2), asks=True),
+        Tap("other things", card(3), asks=True),
+        Drag("scroll", lambda s, p: (s.cx + 200, s.cy), lambda s, p: (s.cx - 200, s.cy), seconds=(0.2, 0.6)),
+        Drag("scroll back", lambda s, p: (s.cx - 200, s.cy), lambda s, p: (s.cx + 200, s.cy), seconds=(0.2, 0.6)),
+    ]
+
+
+def _make_meat():
+    plate = (370, 434.5)
+
+    def stir(s, p):
+        # Down on the spoon (lower-left corner at the visible centre, y 435.5), then circles
+        # around the plate, which has moved to the centre.
+        sw, sh = p.size("hamburger_images/spoon.png")
+        start = (s.cx + sw * 0.3, 435.5 + sh * 0.3)
+        points = [start]
+        for i in range(1, 181):
+            a = i / 180 * 3 * 2 * math.pi
+            points.append((s.cx + 90 * math.cos(a), 434.5 + 90 * math.sin(a)))
+        return points
+
+    return [
+        Drag("soy sauce", lambda s, p: (693, 559.5), lambda s, p: plate, weight=2),
+        Drag("salt", lambda s, p: (832, 561.5), lambda s, p: plate, weight=2),
+        Drag("egg", lambda s, p: (766, 300.5), lambda s, p: plate, weight=2),
+        Path("stir", stir, weight=3),
+        NEXT,
+    ]
+
+
+def _bake_meat():
+    def flame(s, p):
+        return (622.5, 400.5)
+
+    def plate(s, p):
+        return (s.left + 180, 614)
+
+    def spatula_rest(s, p):
+        w, h = p.size("hamburger_images/chanz.png")
+        return add(flame(s, p), w / 2, -h / 2)
+
+    def spatula_on_patty(s, p):
+        # The blade (a 134-point square at the spatula's top-left) over the patty's centre.
+        w, h = p.size("hamburger_images/chanz.png")
+        return add(flame(s, p), w / 2 - 67, -h / 2 + 67)
+
+    return [
+        Drag("patty to the flame", plate, flame, weight=3),
+        Drag("spatula", spatula_rest, spatula_on_patty, weight=3),
+        Drag("patty to the plate", flame, plate, weight=3),
+        NEXT,
+    ]
+
+
+def _favorites():
+    def previous(s, p):
+        w, h = p.size("ui/btn_previous.png")
+        return add(left_up(s), w / 2 + 10, -15 - h / 2)
+
+    def delete(s, p):
+        # The top-right corner of the middle page (530 x 378, centred, 40 below the centre).
+        return (s.cx + 265 - 20, s.cy - 40 + 189 - 20)
+
+    return [
+        Tap("previous", previous, weight=1.5),
+        Tap("delete", delete, asks=True, weight=1.5),
+        Drag("page on", lambda s, p: (s.cx + 150, s.cy - 40), lambda s, p: (s.cx - 200, s.cy - 40), seconds=(0.1, 0.5)),
+        Drag("page back", lambda s, p: (s.cx - 150, s.cy - 40), lambda s, p: (s.cx + 200, s.cy - 40), seconds=(0.1, 0.5)),
+    ]
+
+
+SCENES = {
+    "LoadingPage": [],
+    "WelcomeLayer": [],
+    "MainMenu": _main_menu(),
+    "ChooseLevel": _choose_level(),
+    "ChooseFood": _choose_food(),
+    "MakeMeat": _make_meat(),
+    "BakeMeat": _bake_meat(),
+    "FavoriteLayer": _favorites(),
+}
+
+# Scenes whose back key closes them instead of asking.
+BACK_CLOSES = {"FavoriteLayer"}
+# Scenes that quit the game on a "yes" to their back-key question.
+QUITS_ON_YES = {"MainMenu"}
