@@ -63,6 +63,14 @@ const float kCloseUp = 0.3f;
 const float kNextWait = 0.5f;
 const float kBeforePresentation = 2.0f;
 
+/// The shift as it travels to a close-up: decimal text.
+std::string shiftText(float d) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", d);
+    lark::log("the float value is %s", text);
+    return text;
+}
+
 }  // namespace
 
 lark::Scene* MakeHamburger::scene() {
@@ -288,18 +296,6 @@ void MakeHamburger::missed(TouchSprite* item) {
     }));
 }
 
-namespace {
-
-/// The shift as it travels to a close-up: decimal text.
-std::string shiftText(float d) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", d);
-    lark::log("the float value is %s", text);
-    return text;
-}
-
-}  // namespace
-
 void MakeHamburger::stack(TouchSprite* item) {
     float cx = KelVisibleRect::getOriginalPoint().x + KelVisibleRect::getGlvisibleSize().width / 2;
     lark::Vec2 place = m_pBun->position();
@@ -390,7 +386,7 @@ void MakeHamburger::AnimationAfterLettuce(const std::string& shift) {
 }
 
 void MakeHamburger::AnimationAfterMeat(const std::string& shift) {
-    closeUp(shift, {m_pPlate3, m_pTomatoRest, m_pPlate4}, m_pTomato);
+    closeUp(shift, {m_pPlate3, m_pTomatoRest, m_pPlate4, m_pTopBun}, m_pTomato);
 }
 
 void MakeHamburger::AnimationAfterTomato(const std::string& shift) {
