@@ -91,5 +91,10 @@ void SoundPlayer::stopAllEffect() {
 }
 
 void SoundPlayer::resumeAllEffect() {
-    if (fryingId_ != 0) audio().playEffect(kFry, true);
+    // The new loop's id is kept, so that the next trip to the background pauses the loop that is
+    // sounding; otherwise every further trip would add one more sizzle.
+    if (fryingId_ != 0) {
+        unsigned id = audio().playEffect(kFry, true);
+        if (id != 0) fryingId_ = id;
+    }
 }

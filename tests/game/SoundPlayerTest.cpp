@@ -221,10 +221,17 @@ TEST_F(SoundPlayerTest, FryingAcrossTheBackgroundPausesTheLoopAndReturnsWithOneL
     audio().stopEffect(chime);
 
     player.resumeAllEffect();   // and back
-    EXPECT_EQ(player.getFryingEffectId(), fry) << "the new loop's id is not kept";
+    unsigned again = player.getFryingEffectId();
+    EXPECT_NE(again, fry) << "the sounding loop is the one held";
     EXPECT_EQ(traced("sound sound/fry.m4a"), 2);
     EXPECT_TRUE(audio().isEffectPaused(fry)) << "the paused loop stays paused";
     EXPECT_EQ(soundingSince(chime), 1) << "exactly one frying loop is audible";
+
+    player.stopAllEffect();   // a second trip to the background
+    EXPECT_TRUE(audio().isEffectPaused(again));
+    EXPECT_EQ(soundingSince(chime), 0) << "nothing sizzles in the background";
+    player.resumeAllEffect();
+    EXPECT_EQ(soundingSince(chime), 1) << "still exactly one loop after any number of trips";
 
     player.stopfryGroundMusic();
     EXPECT_EQ(player.getFryingEffectId(), 0u);
