@@ -182,7 +182,8 @@ void ChooseLevel::onTouchMoved(lark::Touch*) {}
 
 void ChooseLevel::onTouchEnded(lark::Touch* touch) {
     lark::Vec2 end = touch->location();
-    if (std::fabs(end.x - m_touchStart.x) > kSwipeDistance) ChangeByLRButton(end.x > m_touchStart.x);
+    if (std::fabs(end.x - m_touchStart.x) > kSwipeDistance)
+        ChangeByLRButton(end.x > m_touchStart.x);
 }
 
 // --- focus --------------------------------------------------------------------------------
@@ -252,7 +253,9 @@ void ChooseLevel::onBtnClicked(lark::Ref* sender) {
                 ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton,
                                                      kNoticeTag, this, this);
             break;
-        case kChooseLevelPlay: lark::log("ChooseLevel: playing outside is not available yet"); break;
+        case kChooseLevelPlay:
+            lark::log("ChooseLevel: playing outside is not available yet");
+            break;
         default: break;
     }
 }

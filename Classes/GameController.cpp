@@ -1,11 +1,15 @@
 #include "GameController.h"
 
+#include "BakeMeat.h"
 #include "ChooseFood.h"
 #include "ChooseLevel.h"
+#include "CutTomato.h"
 #include "DataManager.h"
 #include "FavoriteLayer.h"
+#include "HamburgerShare.h"
 #include "LoadingPage.h"
 #include "MainMenu.h"
+#include "MakeHamburger.h"
 #include "MakeMeat.h"
 #include "WelcomeLayer.h"
 #include "base/Log.h"
@@ -68,6 +72,10 @@ void GameController::runChooseFood() { replaceWith(ChooseFood::scene()); }
 void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
     switch (order) {
         case OrderMakeMeat: replaceWith(MakeMeat::scene()); break;
+        case OrderBakeMeat: replaceWith(BakeMeat::scene()); break;
+        case OrderCutTomato: replaceWith(CutTomato::scene()); break;
+        case OrderMakeHamburger: replaceWith(MakeHamburger::scene()); break;
+        case OrderHamburgerShare: replaceWith(HamburgerShare::scene()); break;
         default: lark::log("GameController: burger step %d is not available yet", order); break;
     }
 }

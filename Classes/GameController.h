@@ -63,7 +63,7 @@ public:
     void runWelcomeScene();
     void runChooseLevel();
     void runChooseFood();
-    /// The burger station of the order (only the patty mixing so far; others are logged).
+    /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
     /// Pushes the favorites gallery over the running scene (started when none runs); the
     /// gallery pops itself to return.

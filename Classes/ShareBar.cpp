@@ -125,15 +125,21 @@ void ShareBar::sceneLeft() { UIActionSheetAdapter::getInstance()->forgetDelegate
 
 // --- photos -----------------------------------------------------------------------------------
 
-lark::RenderTexture* ShareBar::photographScene(int width, int height) {
+lark::RenderTexture* ShareBar::photographScene(int width, int height, lark::Vec2 corner) {
     lark::RenderTexture* photo = lark::RenderTexture::create(width, height);
     if (!photo) {
         lark::log("ShareBar: no %dx%d render texture for the photo", width, height);
         return nullptr;
     }
+    // The texture's first pixel is world (0, 0); the scene is shifted for the photo so that
+    // `corner` lands there instead.
+    lark::Scene* scene = lark::Director::instance()->runningScene();
+    lark::Vec2 place = scene ? scene->position() : lark::Vec2();
+    if (scene) scene->setPosition(place - corner);
     photo->begin();
-    photo->drawNode(lark::Director::instance()->runningScene());
+    photo->drawNode(scene);
     photo->end();
+    if (scene) scene->setPosition(place);
     photo->texture()->setAntiAliasTexParameters();
     return photo;
 }
@@ -144,12 +150,13 @@ lark::RenderTexture* ShareBar::takePhotoForAlumb() {
         lark::log("ShareBar: no view, so no photo of the screen");
         return nullptr;
     }
-    // The screen in design points.
+    // The screen in design points: on a screen whose shape differs from the design area's,
+    // the visible part of the scene starts at the visible origin, not at (0, 0).
     lark::Size frame = view->frameSize();
     int width = static_cast<int>(frame.width / view->scaleX());
     int height = static_cast<int>(frame.height / view->scaleY());
     PhotoHiding hiding(*this);
-    return photographScene(width, height);
+    return photographScene(width, height, view->visibleOrigin());
 }
 
 bool ShareBar::takePhotoForFav() {
@@ -176,7 +183,7 @@ lark::Image* ShareBar::makeFramedPhoto() {
     lark::RenderTexture* shot;
     {
         PhotoHiding hiding(*this);
-        shot = photographScene(static_cast<int>(content.width), static_cast<int>(content.height));
+        shot = photographScene(static_cast<int>(content.width), static_cast<int>(content.height), lark::Vec2());
     }
     lark::Sprite* mask = lark::Sprite::create(kMaskImage);
     lark::Sprite* box = lark::Sprite::create(kBoxImage);

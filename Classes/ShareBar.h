@@ -115,8 +115,9 @@ public:
     SMMenu* addShareButtons(lark::MenuItem::Callback onPress);
 
     void onShareBtnClicked(lark::Ref* sender);
-    /// The whole screen without the hidden nodes, in a render texture (autoreleased; take its
-    /// image upright). Null (logged) when no render texture can be made.
+    /// What the screen shows, without the hidden nodes, in a render texture of the screen's
+    /// size in design points (autoreleased; take its image upright). Null (logged) when no
+    /// render texture can be made.
     lark::RenderTexture* takePhotoForAlumb();
     /// Makes the framed photo and keeps it among the favorites; false when it could not be
     /// made or written (then nothing is kept).
@@ -139,8 +140,9 @@ public:
 private:
     class PhotoHiding;
 
-    /// The running scene drawn into a new render texture of w x h.
-    static lark::RenderTexture* photographScene(int width, int height);
+    /// The running scene drawn into a new render texture of w x h whose lower-left pixel shows
+    /// the world point `corner`.
+    static lark::RenderTexture* photographScene(int width, int height, lark::Vec2 corner);
     lark::Image* makeFramedPhoto();
     void sendPhotoByMail();
     void savePhotoToAlbum();

@@ -48,31 +48,42 @@ dict_for() {
   esac
 }
 
-status=0
-for t in "${chosen[@]}"; do
-  corpus="$BUILD/corpus/$t"
-  crashes="$BUILD/crashes/$t"
+# Settings and favorites are saved with fsync; on tmpfs that costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+fuzz_one() {
+  local t=$1 corpus="$BUILD/corpus/$1" crashes="$BUILD/crashes/$1" dict
   mkdir -p "$corpus" "$crashes"
   cp -n "$ROOT/tools/fuzz/corpus/$t/"* "$corpus/" 2>/dev/null || true
   dict=$(dict_for "$t")
-  echo "fuzz: $t for ${SECONDS_EACH}s (corpus $corpus)"
   # The readers log every rejected input; close_fd_mask=2 keeps those lines out while
   # libFuzzer and the sanitizers still report on their own copy of standard error.
-  log="$BUILD/fuzz-$t.log"
-  set +e
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
     "$BUILD/tools/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
       -max_len=16384 -close_fd_mask=2 -print_final_stats=1 ${dict:+-dict="$dict"} \
-      -artifact_prefix="$crashes/" "$corpus" 2>"$log"
-  rc=$?
-  set -e
-  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|fuzz target failed)' "$log" || true
-  if [ $rc -ne 0 ]; then
-    echo "fuzz: $t FAILED (exit $rc); the input is in $crashes/, the report in $log" >&2
-    status=1
+      -artifact_prefix="$crashes/" "$corpus" 2>"$BUILD/fuzz-$t.log"
+}
+
+# Every chosen target at once, one process each.
+echo "fuzz: ${chosen[*]} for ${SECONDS_EACH}s each"
+pids=()
+for t in "${chosen[@]}"; do
+  fuzz_one "$t" &
+  pids+=($!)
+done
+status=0
+for i in "${!chosen[@]}"; do
+  t=${chosen[$i]}
+  log="$BUILD/fuzz-$t.log"
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $t clean: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") runs," \
+      "$(grep -o 'corp: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2) inputs in the corpus," \
+      "$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2) edges"
   else
-    echo "fuzz: $t clean: $(sed -n "s/^stat::number_of_executed_units: *//p" "$log") runs, $(grep -o "corp: [0-9]*" "$log" | tail -n 1 | cut -d" " -f2) inputs in the corpus"
+    grep -E '==[0-9]+==ERROR|SUMMARY|fuzz target failed|Test unit written' "$log" || true
+    echo "fuzz: $t FAILED; the input is in $BUILD/crashes/$t/, the report in $log" >&2
+    status=1
   fi
 done
 exit $status

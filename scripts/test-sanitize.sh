@@ -10,10 +10,11 @@ BUILD=${PICNIC_ASAN_BUILD_DIR:-$ROOT/build-asan}
 cmake -S . -B "$BUILD" -G Ninja -DPICNIC_SANITIZE=ON >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 
-# Any report fails the test that caused it. Leaks of the GL driver and the font libraries
-# (not ours) are named in the suppressions file; the JVM-hosted tests switch leak checking
-# off themselves (./picnic and tests/host do).
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Any report fails the test that caused it. Leak checking is on by default; leaks of the GL
+# driver and the font libraries (not ours) are named in the suppressions file. Processes that
+# host a JVM (./picnic, tests/host) switch leak checking off themselves, as the leak checker
+# cannot stop the JVM's threads; nothing here may switch it back on for them.
+export ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/reliability/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 

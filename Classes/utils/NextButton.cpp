@@ -12,9 +12,8 @@ lark::MenuItemSprite* NextButton::create(int tag, const char* image) {
     if (!button) return nullptr;
     button->setTag(tag);
     button->setPosition(place());
+    // Nothing to see or press until it comes up.
     button->setScale(0);
-    // Kept out of the menu's hit test until it comes up: a scale-0 item has no usable
-    // inverse transform.
     button->setVisible(false);
     return button;
 }

@@ -2,9 +2,9 @@
 // The pulsing next button that ends a station or a picnic scene.
 //
 // It stands at the visible area's right edge, inset by 10 points plus half its width, at the
-// vertical centre. It waits at scale 0 until the scene's last step is done, then grows to full
-// size in 0.3 s and pulses for ever (scale by 0.8 in 0.4 s and back). Each scene gives it its
-// own tag and target and puts it in its own menu; the look and the motion are the same
+// vertical centre. It waits hidden at scale 0 until the scene's last step is done, then grows
+// to full size in 0.3 s and pulses for ever (scale by 0.8 in 0.4 s and back). Each scene gives
+// it its own tag and target and puts it in its own menu; the look and the motion are the same
 // everywhere.
 //
 // Nothing is owned here: the item is autoreleased until the caller's menu takes it.
@@ -25,7 +25,7 @@ public:
     static constexpr float kPulseFactor = 0.8f;
     static constexpr float kPulseDuration = 0.4f;
 
-    /// The button at its place, scale 0 and hidden (not shown yet), with the tag; no target.
+    /// The button at its place, hidden at scale 0 (not shown yet), with the tag; no target.
     static lark::MenuItemSprite* create(int tag, const char* image = kImage);
     /// Where the button stands: (right edge − kRightInset, vertical centre).
     static lark::Vec2 place();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/Log.h"
+#include "support/FileUtils.h"
 
 namespace lark {
 
@@ -75,14 +76,7 @@ Font* Font::get(const std::string& fullPath) {
         return nullptr;
     }
     std::vector<uint8_t> data;
-    FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (f) {
-        uint8_t buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-        std::fclose(f);
-    }
-    if (data.empty()) {
+    if (!FileUtils::instance()->readFile(fullPath, data) || data.empty()) {
         log("Font: cannot read %s", fullPath.c_str());
         return nullptr;
     }

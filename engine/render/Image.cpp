@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "base/Log.h"
+#include "support/FileUtils.h"
 
 namespace lark {
 
@@ -144,44 +144,10 @@ Image::FileFormat Image::detectFormat(const uint8_t* bytes, size_t length) {
     return FileFormat::Unknown;
 }
 
-bool Image::readFile(const std::string& path, std::vector<uint8_t>& out) {
-    out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
-bool Image::writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("Image: cannot write %s", path.c_str());
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    log("Image: writing %s failed", path.c_str());
-    std::remove(temporary.c_str());
-    return false;
-}
-
 bool Image::initWithFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) {
+    if (!FileUtils::instance()->readFile(path, bytes)) {   // logged there
         clear();
-        log("Image: cannot read %s", path.c_str());
         return false;
     }
     if (!initWithData(bytes.data(), bytes.size())) {
@@ -340,7 +306,7 @@ bool Image::savePng(const std::string& path, bool withAlpha) const {
         log("Image: nothing to save to %s", path.c_str());
         return false;
     }
-    return writeFileAtomically(path, bytes);
+    return FileUtils::instance()->writeFileAtomically(path, bytes);
 }
 
 bool Image::saveJpeg(const std::string& path, int quality) const {
@@ -349,7 +315,7 @@ bool Image::saveJpeg(const std::string& path, int quality) const {
         log("Image: nothing to save to %s", path.c_str());
         return false;
     }
-    return writeFileAtomically(path, bytes);
+    return FileUtils::instance()->writeFileAtomically(path, bytes);
 }
 
 bool Image::saveToFile(const std::string& path, bool withAlpha) const {

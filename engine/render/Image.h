@@ -3,9 +3,9 @@
 //
 // Images are decoded from PNG (libpng) or JPEG (libjpeg-turbo) files or bytes, chosen by the
 // bytes' signature, never by the file name. They are saved as PNG (with or without the alpha
-// channel) or JPEG (colour only, quality 1..100). Saving writes a temporary file beside the
-// target, syncs it and renames it over the target, so an interrupted save leaves either the
-// old file or the new one.
+// channel) or JPEG (colour only, quality 1..100). Files are read and written through
+// FileUtils; saving is FileUtils::writeFileAtomically, so an interrupted save leaves either
+// the old file or the new one.
 //
 // An Image owns its pixels and nothing else; it does not touch OpenGL, so it can be used
 // without a context (the desktop runner uses it for screenshots). Texture2D uploads it.
@@ -35,8 +35,8 @@ public:
 
     Image() = default;
 
-    /// Decodes a PNG or JPEG file. False (with a log line naming the file) on failure; the
-    /// image is then empty.
+    /// Decodes a PNG or JPEG file (a relative name under the resource root). False (with a
+    /// log line naming the file) on failure; the image is then empty.
     bool initWithFile(const std::string& path);
     /// Decodes PNG or JPEG bytes.
     bool initWithData(const uint8_t* bytes, size_t length);
@@ -70,10 +70,6 @@ public:
     bool encodeJpeg(std::vector<uint8_t>& out, int quality) const;
 
     static FileFormat detectFormat(const uint8_t* bytes, size_t length);
-    /// Reads a whole file; false when it cannot be opened or read.
-    static bool readFile(const std::string& path, std::vector<uint8_t>& out);
-    /// Writes bytes to `path` through a synced temporary file and a rename.
-    static bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 private:
     bool decodePng(const uint8_t* bytes, size_t length);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "platform/FramebufferReadback.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
@@ -26,17 +27,6 @@ public:
 private:
     GLint previous_ = 0;
 };
-
-bool readFramebuffer(GLuint framebuffer, int width, int height, std::vector<uint8_t>& out) {
-    FramebufferScope scope(framebuffer);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    out.resize(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    return !gl::checkError("RenderTexture readback");
-}
 
 }  // namespace
 

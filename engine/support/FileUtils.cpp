@@ -88,6 +88,39 @@ bool syncDirectory(const std::string& dir) {
     ::close(fd);
     return ok;
 }
+
+// Into a string or a byte vector, so neither kind of caller pays for a copy.
+template <typename Bytes>
+bool readAll(const std::string& full, Bytes& out) {
+    out.clear();
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("FileUtils: cannot open %s (%s)", full.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        log("FileUtils: %s is a directory", full.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            log("FileUtils: cannot read %s (%s)", full.c_str(), std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
 }  // namespace
 
 FileUtils* FileUtils::instance() {
@@ -115,47 +148,23 @@ std::string FileUtils::writablePath() {
     return writablePath_;
 }
 
-bool FileUtils::readWhole(const std::string& path, std::string& out) {
-    out.clear();
-    std::string full = fullPathForFilename(path);
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        log("FileUtils: cannot open %s (%s)", full.c_str(), std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        log("FileUtils: %s is a directory", full.c_str());
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log("FileUtils: cannot read %s (%s)", full.c_str(), std::strerror(errno));
-            ::close(fd);
-            out.clear();
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
+bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out) {
+    return readAll(fullPathForFilename(path), out);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out) {
+    return readAll(fullPathForFilename(path), out);
 }
 
 std::vector<uint8_t> FileUtils::getData(const std::string& path) {
-    std::string text;
-    readWhole(path, text);
-    return std::vector<uint8_t>(text.begin(), text.end());
+    std::vector<uint8_t> bytes;
+    readFile(path, bytes);
+    return bytes;
 }
 
 std::string FileUtils::getString(const std::string& path) {
     std::string text;
-    readWhole(path, text);
+    readFile(path, text);
     return text;
 }
 

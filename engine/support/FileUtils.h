@@ -42,6 +42,9 @@ public:
     /// The whole file (relative names under the resource root); empty and logged on failure.
     std::vector<uint8_t> getData(const std::string& path);
     std::string getString(const std::string& path);
+    /// The same, telling an empty file from a failure (logged): every engine reader uses these.
+    bool readFile(const std::string& path, std::vector<uint8_t>& out);
+    bool readFile(const std::string& path, std::string& out);
     bool isFileExist(const std::string& path);
     bool isDirectoryExist(const std::string& path);
     /// Creates `dir` and its missing parents; true when it exists afterwards.
@@ -61,7 +64,6 @@ public:
 
 private:
     FileUtils() = default;
-    bool readWhole(const std::string& path, std::string& out);
 
     std::string resourceRoot_;
     std::string writablePath_;

@@ -23,12 +23,8 @@ bool parseJson(const std::string& text, Json& out, const char* source) {
 bool readJsonFile(const std::string& path, Json& out) {
     out = nullptr;
     FileUtils* files = FileUtils::instance();
-    std::string full = files->fullPathForFilename(path);
-    if (!files->isFileExist(full)) {
-        log("json %s: no such file", full.c_str());
-        return false;
-    }
-    return parseJson(files->getString(full), out, full.c_str());
+    std::string full = files->fullPathForFilename(path), text;
+    return files->readFile(full, text) && parseJson(text, out, full.c_str());
 }
 
 const Json* jsonMember(const Json& object, const char* key) {

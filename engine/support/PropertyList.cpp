@@ -248,12 +248,8 @@ bool parsePlist(const std::string& text, PlistValue& out, const char* source) {
 bool readPlistFile(const std::string& path, PlistValue& out) {
     out = PlistValue();
     FileUtils* files = FileUtils::instance();
-    std::string full = files->fullPathForFilename(path);
-    if (!files->isFileExist(full)) {
-        log("plist %s: no such file", full.c_str());
-        return false;
-    }
-    return parsePlist(files->getString(full), out, full.c_str());
+    std::string full = files->fullPathForFilename(path), text;
+    return files->readFile(full, text) && parsePlist(text, out, full.c_str());
 }
 
 std::string writePlist(const PlistValue& root) {

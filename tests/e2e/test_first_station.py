@@ -1,6 +1,7 @@
 """A child's first road: from the main menu through the welcome screen, the scene selection
-and the food selection into the patty mixing, which ends with the pulsing next button. The
-shots of every step are kept in the run's folder for people to look at."""
+and the food selection into the patty mixing, which ends with the pulsing next button and
+leads on to the patty frying. The shots of every step are kept in the run's folder for
+people to look at."""
 import math
 import unittest
 
@@ -115,7 +116,7 @@ def script():
         f"tap {NEXT[0]} {NEXT[1]}",
         "wait 0.6",
         "shot 17-patty.png",
-        f"tap {NEXT[0]} {NEXT[1]}",
+        f"tap {NEXT[0]} {NEXT[1]}",                  # on to the patty frying
         "wait 0.2",
     ]
     return "\n".join(lines) + "\n"
@@ -126,7 +127,8 @@ class FirstStation(e2e.PicnicTestCase):
         run = e2e.run_picnic("first-station", script(), size=SIZE)
         self.assertRanCleanly(run)
         self.assertEqual(run.lines("scene"),
-                         ["LoadingPage", "MainMenu", "WelcomeLayer", "ChooseLevel", "ChooseFood", "MakeMeat"])
+                         ["LoadingPage", "MainMenu", "WelcomeLayer", "ChooseLevel", "ChooseFood", "MakeMeat",
+                          "BakeMeat"])
         self.assertEqual(run.lines("dialog"), [NOTICE])
         self.assertEqual(run.lines("button"), ["1 0"])
         sounds = run.lines("sound")
@@ -134,7 +136,6 @@ class FirstStation(e2e.PicnicTestCase):
         self.assertEqual(sounds.count("sound/addegg.mp3"), 1)
         self.assertEqual(sounds.count("sound/stir the batter.mp3"), 1)
         self.assertEqual(sounds.count("sound/next.mp3"), 2)
-        self.assertIn("burger step 12 is not available yet", run.stderr)
 
         checks = [
             ("03-scene-selection.png", BIG_CARD_CORNER, None),

@@ -122,7 +122,7 @@ TEST(Image, FormatIsDetectedFromBytesNotName) {
     std::vector<uint8_t> jpg;
     ASSERT_TRUE(card->encodeJpeg(jpg, 90));
     std::string path = tempPath("really-a-jpeg.png");
-    ASSERT_TRUE(Image::writeFileAtomically(path, jpg));
+    ASSERT_TRUE(lark::FileUtils::instance()->writeFileAtomically(path, jpg));
     Image back;
     EXPECT_TRUE(back.initWithFile(path));
     EXPECT_FALSE(back.hasAlpha());

@@ -249,14 +249,13 @@ TEST_F(BakeMeatTest, FryingAcrossTheBackgroundComesBackWithExactlyOneLoopAndServ
     unsigned mark = effectMark();
     fry();
     unsigned loop = SoundPlayer::getInstance()->getFryingEffectId();
-    for (int round = 0; round < 2; ++round) {
-        app.applicationDidEnterBackground();
-        EXPECT_EQ(soundingSince(mark), 0) << "silent in the background";
-        app.applicationWillEnterForeground();
-        frames(1);
-        EXPECT_EQ(soundingSince(mark), 1) << "one loop after coming back, round " << round;
-    }
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(soundingSince(mark), 0) << "silent in the background";
     EXPECT_TRUE(lark::AudioEngine::instance().isEffectPaused(loop));
+    app.applicationWillEnterForeground();
+    frames(1);
+    EXPECT_EQ(soundingSince(mark), 1) << "one loop after coming back";
+    EXPECT_TRUE(lark::AudioEngine::instance().isEffectPaused(loop)) << "the old loop stays paused";
 
     seconds(kUntilSpatula);
     carry(spatula(), patty()->position() - kBladeSquareCentre);

@@ -9,7 +9,7 @@
 #include "GameController.h"
 #include "MyDialog.h"
 #include "TouchSpriteStage.h"
-#include "render/Label.h"
+#include "render/Sprite.h"
 #include "scene/Scene.h"
 #include "ui/MenuItem.h"
 
@@ -209,7 +209,8 @@ TEST_F(ChooseLevelTest, TheClosedEatFoodCardAnswersWithANoticeThatOkCloses) {
     EXPECT_EQ(notice->getMode(), 1);
 
     seconds(0.3);   // the panel has popped in
-    lark::Vec2 ok = notice->getFrame()->convertToWorldSpace({notice->getFrame()->contentSize().width * 0.5f, 75});
+    lark::Sprite* panel = notice->getFrame();
+    lark::Vec2 ok = panel->convertToWorldSpace({panel->contentSize().width * 0.5f, 75});
     tap(ok.x, ok.y);
     seconds(0.4);
     EXPECT_EQ(dialog(scene), nullptr);

@@ -32,9 +32,11 @@ void expectAt(const lark::Node* node, float x, float y, const char* what) {
 }
 
 TEST_F(HamburgerShareTest, AtCreationThePlateWaitsOffScreenAndTheRestIsOutOfSight) {
-    HamburgerShare* scene = enter();
+    lark::Scene* holder = HamburgerShare::scene();
+    ASSERT_NE(holder, nullptr);
+    auto* scene = dynamic_cast<HamburgerShare*>(holder->children().front());
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(runningName(), "HamburgerShare");
+    EXPECT_EQ(scene->name(), "HamburgerShare");
     EXPECT_TRUE(shows(scene->getBgSprite(), "hotdog_image/bg_hotdog1.jpg"));
     EXPECT_TRUE(shows(scene->getPlate(), "hamburger_images/panzi.png"));
     EXPECT_TRUE(shows(scene->getBurger(), "hamburger_images/Hamburg.png"));
@@ -43,41 +45,48 @@ TEST_F(HamburgerShareTest, AtCreationThePlateWaitsOffScreenAndTheRestIsOutOfSigh
     EXPECT_EQ(scene->getBurger()->scale(), 0);
     EXPECT_EQ(scene->getNextButton()->tag(), HamburgerShare::kNextTag);
     expectAt(scene->getNextButton(), 1024 - 55, 384, "next button");
-    EXPECT_FALSE(scene->getNextButton()->isVisible());
+    EXPECT_EQ(scene->getNextButton()->scale(), 0) << "nothing to see or press yet";
     expectAt(scene->getShareMenu(), 0, 768, "share bar, one screen up");
     EXPECT_EQ(scene->getShareMenu()->zOrder(), HamburgerShare::kShareMenuZ);
 }
 
+// What the entry looks like frame by frame: time since the entry (the entering frame is the
+// first step) and the moving parts.
+struct Moment {
+    double t;
+    float plateX, burgerScale, nextScale, barY;
+};
+
 TEST_F(HamburgerShareTest, TheEntryBringsPlateBurgerNextButtonAndShareBarInTurn) {
     HamburgerShare* scene = enter();
-    lark::Node* plate = scene->getPlate();
-    lark::Node* burger = scene->getBurger();
-    lark::Node* next = scene->getNextButton();
-    lark::Node* bar = scene->getShareMenu();
-
-    seconds(0.35);
-    expectAt(plate, 516.5f, 225.5f, "plate at home after 0.3 s");
-    seconds(0.75 - 0.35);
-    EXPECT_EQ(burger->scale(), 0) << "the burger waits 0.8 s";
-    seconds(1.1 - 0.75);
-    EXPECT_NEAR(burger->scale(), 1.2f, 0.03f) << "it grows past its size";
-    seconds(1.45 - 1.1);
-    EXPECT_NEAR(burger->scale(), 1.0f, 0.001f) << "and settles";
-    EXPECT_FALSE(next->isVisible()) << "the next button waits 1.5 s";
-    expectAt(bar, 0, 768, "the bar still waits");
-    seconds(1.8 - 1.45);
-    EXPECT_TRUE(next->isVisible());
-    EXPECT_NEAR(next->scale(), 1.0f, 0.03f);
-    seconds(2.2 - 1.8);
-    EXPECT_NEAR(next->scale(), 0.8f, 0.03f) << "the next button pulses";
-    EXPECT_GT(next->numberOfRunningActions(), 0u);
-    seconds(2.4 - 2.2);
-    expectAt(bar, 0, 0, "the bar dropped in 0.6 s after 1.8 s");
-    seconds(2.6 - 2.4);
-    EXPECT_NEAR(bar->position().y, 30, 0.5f) << "it bounces up";
-    seconds(2.9 - 2.6);
-    expectAt(bar, 0, 0, "and comes to rest");
-    EXPECT_NEAR(burger->scale(), 1.0f, 0.001f);
+    std::vector<Moment> film;
+    for (int frame = 1; frame <= 200; ++frame) {
+        film.push_back({frame / 60.0, scene->getPlate()->position().x, scene->getBurger()->scale(),
+                        scene->getNextButton()->scale(), scene->getShareMenu()->position().y});
+        frames(1);
+    }
+    // Each moment is checked a frame away from the edges of the step it belongs to.
+    const double kEdge = 1.5 / 60;
+    auto during = [&](double from, double to, auto check) {
+        for (const Moment& m : film)
+            if (m.t > from + kEdge && m.t < to - kEdge) check(m);
+    };
+    during(0.3, 3.3, [](const Moment& m) { EXPECT_NEAR(m.plateX, 516.5f, 0.01f) << m.t; });
+    during(0, 0.3, [](const Moment& m) { EXPECT_GT(m.plateX, 516.5f) << m.t; });
+    during(0, 0.8, [](const Moment& m) { EXPECT_EQ(m.burgerScale, 0) << m.t; });
+    during(0.8, 1.1, [](const Moment& m) { EXPECT_NEAR(m.burgerScale, (m.t - 0.8) / 0.3 * 1.2, 0.09) << m.t; });
+    during(1.1, 1.2, [](const Moment& m) { EXPECT_GT(m.burgerScale, 1.0f) << m.t; });
+    during(1.2, 3.3, [](const Moment& m) { EXPECT_NEAR(m.burgerScale, 1.0f, 0.001f) << m.t; });
+    during(0, 1.5, [](const Moment& m) { EXPECT_EQ(m.nextScale, 0) << m.t; });
+    during(1.5, 1.8, [](const Moment& m) { EXPECT_NEAR(m.nextScale, (m.t - 1.5) / 0.3, 0.07) << m.t; });
+    during(1.8, 2.2, [](const Moment& m) { EXPECT_NEAR(m.nextScale, 1 - 0.2 * (m.t - 1.8) / 0.4, 0.02) << m.t; });
+    during(2.2, 2.6, [](const Moment& m) { EXPECT_NEAR(m.nextScale, 0.8 + 0.2 * (m.t - 2.2) / 0.4, 0.02) << m.t; });
+    during(2.6, 3.0, [](const Moment& m) { EXPECT_LT(m.nextScale, 1.0f) << "it pulses on, " << m.t; });
+    during(0, 1.8, [](const Moment& m) { EXPECT_NEAR(m.barY, 768, 0.01f) << m.t; });
+    during(1.8, 2.4, [](const Moment& m) { EXPECT_NEAR(m.barY, 768 * (1 - (m.t - 1.8) / 0.6), 30) << m.t; });
+    during(2.4, 2.6, [](const Moment& m) { EXPECT_NEAR(m.barY, 30 * (m.t - 2.4) / 0.2, 3) << m.t; });
+    during(2.6, 2.8, [](const Moment& m) { EXPECT_NEAR(m.barY, 30 * (2.8 - m.t) / 0.2, 3) << m.t; });
+    during(2.8, 3.3, [](const Moment& m) { EXPECT_NEAR(m.barY, 0, 0.01f) << m.t; });
 }
 
 TEST_F(HamburgerShareTest, OnAWideScreenTheNodesKeepTheirPlacesInTheDesignArea) {

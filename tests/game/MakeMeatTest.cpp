@@ -76,7 +76,8 @@ protected:
     }
     lark::Vec2 fingerFor(float angle) const {
         lark::Vec2 c = meat()->getPlate()->position();
-        return c + lark::Vec2(kStirRadius * std::cos(angle), kStirRadius * std::sin(angle)) + grip();
+        lark::Vec2 onCircle(kStirRadius * std::cos(angle), kStirRadius * std::sin(angle));
+        return c + onCircle + grip();
     }
     /// Picks up the spoon and brings its corner to angle 0 on the stirring circle.
     void grabSpoon() {
@@ -166,10 +167,10 @@ TEST_F(MakeMeatTest, OverlaysAreStackedInTheOrderTheIngredientsArrive) {
             EXPECT_EQ(m->getOverlay(tag)->zOrder(), z++);
         }
         EXPECT_EQ(m->getStepCount(), 3);
-        EXPECT_EQ(traced("sound"), (std::vector<std::string>{
-                                       order[0] == MakeMeat::kEggTag ? "sound/addegg.mp3" : "sound/addIngredient.mp3",
-                                       order[1] == MakeMeat::kEggTag ? "sound/addegg.mp3" : "sound/addIngredient.mp3",
-                                       order[2] == MakeMeat::kEggTag ? "sound/addegg.mp3" : "sound/addIngredient.mp3"}));
+        std::vector<std::string> sounds;
+        for (int tag : order)
+            sounds.push_back(tag == MakeMeat::kEggTag ? "sound/addegg.mp3" : "sound/addIngredient.mp3");
+        EXPECT_EQ(traced("sound"), sounds);
         trace_.clear();
     }
 }
@@ -343,14 +344,22 @@ TEST_F(MakeMeatTest, NextShowsThePattyFirstAndThenAsksForTheFrying) {
     seconds(0.6);
     EXPECT_EQ(spoon->parent(), nullptr);
 
-    testing::internal::CaptureStderr();
-    pressNext();
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("burger step 12"), std::string::npos) << log;
-    pressNext();
+    // The second press leads on at once; the station is kept to look at after it has gone.
+    m->retain();
+    lark::Vec2 next = m->getNextButton()->position();
+    down(next.x, next.y);
+    lark::TouchDispatcher::instance()->touchesEnded(0, next);
+    EXPECT_EQ(m->getNextPresses(), 2);
+    frames(1);
+    EXPECT_EQ(runningName(), "BakeMeat");
+    // A press that still reaches the station only sounds.
+    m->onBtnClicked(m->getNextButton());
+    frames(1);
     EXPECT_EQ(m->getNextPresses(), 3);
+    EXPECT_EQ(traced("scene").back(), "BakeMeat");
     std::vector<std::string> sounds = traced("sound");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound/next.mp3"), 3);
+    m->release();
 }
 
 // The soy bottle is the one item that reports to the scene; while it is on stage, going to

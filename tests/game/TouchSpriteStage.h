@@ -135,7 +135,8 @@ protected:
     std::vector<std::string> traced(const std::string& kind) const {
         std::vector<std::string> out;
         for (const std::string& line : trace_)
-            if (line.compare(0, kind.size() + 1, kind + " ") == 0) out.push_back(line.substr(kind.size() + 1));
+            if (line.compare(0, kind.size() + 1, kind + " ") == 0)
+                out.push_back(line.substr(kind.size() + 1));
         return out;
     }
 

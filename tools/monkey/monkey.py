@@ -47,8 +47,9 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "LeakSanit
 JVM_MARKS = ("A fatal error has been detected by the Java Runtime Environment",
              "Exception in thread \"main\"")
 GL_MARK = "OpenGL error"
-# Mostly the design size (where the table is plainest), and a few other shapes.
-SIZES = [(1024, 768)] * 6 + [(1280, 720), (800, 600), (1136, 640), (960, 720), (768, 1024)]
+# Mostly the design's shape at half size (Mesa's software rasteriser costs by the pixel), and
+# a few other shapes and sizes.
+SIZES = [(512, 384)] * 5 + [(640, 360), (400, 300), (568, 320), (480, 360), (384, 512), (1024, 768)]
 # After a tap that may change the scene, this long a look often follows, so the model sees
 # where the tap led without other input in between.
 LOOK_FRAMES = 75
@@ -101,7 +102,8 @@ def finger(kind, x, y, target=None):
 
 
 def key(kind):
-    return Command(kind, 1, kind, kind)
+    # Only the back key is aimed: it may ask a question or close the scene.
+    return Command(kind, 1, kind, "back" if kind == "back" else None)
 
 
 def rendered_frames(commands):
@@ -127,7 +129,8 @@ def rendered_frames(commands):
 class Model:
     def __init__(self):
         self.leads = collections.defaultdict(collections.Counter)   # (scene, target) -> next scenes
-        self.auto = {}                                              # scene -> (next, frames)
+        self.dwell = collections.defaultdict(list)                  # (scene, next) -> frames shown
+        self.auto = {}                                              # scene -> (next, frames, samples)
 
     def learn(self, commands, drawn, frames):
         """`frames`: the scene of every frame drawn, the first one (before any command) too."""
@@ -146,19 +149,26 @@ class Model:
                         if starts[j] < look)
             if quiet:
                 self.leads[(frames[starts[i] - 1], c.target)][frames[look]] += 1
-        # Scenes left without any input: they move on by themselves after a while.
-        touched = [False] * len(frames)
+        # Scenes left without anything aimed at them move on by themselves after a while
+        # (random taps on a loading screen change nothing).
+        aimed = [False] * len(frames)
         for i, c in enumerate(commands):
-            if c.is_input and starts[i] < len(frames):
-                touched[starts[i]] = True
+            if c.target and starts[i] < len(frames):
+                aimed[starts[i]] = True
         entry = 0
         for f in range(1, len(frames)):
             if frames[f] != frames[f - 1]:
-                if not any(touched[entry:f]):
-                    scene, dwell = frames[f - 1], f - entry
-                    if scene not in self.auto or dwell < self.auto[scene][1]:
-                        self.auto[scene] = (frames[f], dwell)
+                if not any(aimed[entry:f]):
+                    dwell = self.dwell[(frames[f - 1], frames[f])]
+                    dwell.append(f - entry)
+                    del dwell[:-20]
                 entry = f
+        self.auto = {}
+        for (scene, going), dwell in self.dwell.items():
+            if len(dwell) >= 2 and (scene not in self.auto or len(dwell) > self.auto[scene][2]):
+                # The lower quartile: an early way out (a random back key) is rarer than a
+                # quiet passing.
+                self.auto[scene] = (going, sorted(dwell)[len(dwell) // 4], len(dwell))
 
     def next_scene(self, rng, scene, target):
         counts = self.leads.get((scene, target))
@@ -173,7 +183,7 @@ class Model:
 
     def to_json(self):
         return {"leads": {f"{s} / {t}": dict(c) for (s, t), c in sorted(self.leads.items())},
-                "auto": {s: {"next": n, "frames": f} for s, (n, f) in sorted(self.auto.items())}}
+                "auto": {s: {"next": n, "frames": f, "samples": k} for s, (n, f, k) in sorted(self.auto.items())}}
 
 
 # --- writing chunks -----------------------------------------------------------------------
@@ -181,10 +191,20 @@ class Model:
 class Monkey:
     """Writes one chunk at a time for the scene it believes the game is in."""
 
-    def __init__(self, rng, model, pictures):
+    def __init__(self, rng, model, pictures, seen):
         self.rng = rng
         self.model = model
         self.pictures = pictures
+        self.seen = seen    # frames shown per scene so far: the less seen, the more wanted
+
+    def weight(self, target):
+        """A target known to lead to a scene seen less than this one is worth more: that is
+        how the monkey gets deeper into the game."""
+        leads = self.model.leads.get((self.scene, target.name), {})
+        here = self.seen.get(self.scene, 0)
+        if any(s != self.scene and s != "-" and self.seen.get(s, 0) < here for s in leads):
+            return target.weight * 3
+        return target.weight
 
     def chunk(self, events, screen):
         self.screen = screen
@@ -256,7 +276,7 @@ class Monkey:
         if self.dialog and r() < 0.75:
             quits = self.scene in table.QUITS_ON_YES
             choice = self.rng.choices(["dialog:no", "dialog:yes", "dialog:ok"],
-                                      weights=[0.5, 0.08 if quits else 0.35, 0.3])[0]
+                                      weights=[0.5, 0.03 if quits else 0.2, 0.3])[0]
             target = next(t for t in table.DIALOG if t.name == choice)
             # The dialog grows in for 0.3 s; a finger may come before it is ready.
             out = [wait(self.rng.randint(0, 30)), tap(*self.jitter(target.at(s, p), 12), target=choice)]
@@ -265,9 +285,11 @@ class Monkey:
             return out
 
         targets = table.SCENES.get(self.scene, [])
+        if self.scene in table.PASSING and r() < 0.7:
+            return [wait(self.rng.choice([10, 20, 30]))]
         roll = r()
         if targets and roll < 0.55:
-            target = self.rng.choices(targets, weights=[t.weight for t in targets])[0]
+            target = self.rng.choices(targets, weights=[self.weight(t) for t in targets])[0]
             return self.aim(target)
         roll = r()
         if roll < 0.30:
@@ -294,7 +316,7 @@ class Monkey:
         if roll < 0.80:
             return [key("context-lost")]
         if roll < 0.84:
-            return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet", "sheet")]
+            return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")]
         return [wait(self.rng.choice([1, 3, 10, 20, 40, 90, 150]))]
 
     def aim(self, target):
@@ -304,7 +326,7 @@ class Monkey:
             out = [tap(x, y, target=target.name)]
             if target.sheet and self.rng.random() < 0.8:
                 out.append(wait(self.rng.randint(5, 40)))
-                out.append(Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet", "sheet"))
+                out.append(Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet"))
             return out + self.after_aimed(target.name, target.asks)
         if isinstance(target, table.Drag):
             lo, hi = target.seconds
@@ -417,7 +439,8 @@ class Runner:
         self.rng = random.Random(args.seed)
         self.model = Model()
         self.pictures = Pictures(os.path.join(ROOT, "assets"))
-        self.monkey = Monkey(self.rng, self.model, self.pictures)
+        self.scene_frames = collections.Counter()
+        self.monkey = Monkey(self.rng, self.model, self.pictures, self.scene_frames)
         self.work = os.path.abspath(args.work or os.path.join(args.build, f"monkey-{args.seed}"))
         self.data = os.path.abspath(args.data_dir or os.path.join(self.work, "data"))
         if not args.data_dir and os.path.exists(self.data):
@@ -427,7 +450,6 @@ class Runner:
         self.keepsakes = Keepsakes(self.data)
         self.keepsakes.settings, self.keepsakes.favorites = self.keepsakes.read()
         self.scene_entries = collections.Counter()
-        self.scene_frames = collections.Counter()
         self.totals = collections.Counter()
 
     def run(self):
@@ -464,8 +486,9 @@ class Runner:
             os.remove(stats)
 
         drawn = rendered_frames(commands)
+        # One rasteriser thread: parallel monkeys (--jobs) use the cores better than Mesa does.
         env = dict(os.environ, PICNIC_BUILD_DIR=self.args.build, PICNIC_GL_CHECK="1",
-                   SDL_DISKAUDIOFILE="/dev/null")
+                   SDL_DISKAUDIOFILE="/dev/null", LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
                    "--data-dir", self.data, "--script", script, "--trace", "--stats", stats]
         timeout = 120 + sum(drawn) * 0.02
@@ -481,6 +504,7 @@ class Runner:
             with open(stats, errors="replace") as f:
                 for line in f:
                     if line.startswith("frame "):
+                        # "-": no scene is running (the last frame of a quit).
                         frames.append(line.rsplit("scene=", 1)[-1].strip())
         trace = out.splitlines()
         entered = [line[6:] for line in trace if line.startswith("scene ")]
@@ -512,7 +536,8 @@ class Runner:
         for name in entered:
             self.scene_entries[name] += 1
         for name in frames:
-            self.scene_frames[name] += 1
+            if name != "-":
+                self.scene_frames[name] += 1
 
         # Only the commands that ran count.
         ran = len(commands)

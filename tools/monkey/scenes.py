@@ -184,8 +184,8 @@ def _make_meat():
         sw, sh = p.size("hamburger_images/spoon.png")
         start = (s.cx + sw * 0.3, 435.5 + sh * 0.3)
         points = [start]
-        for i in range(1, 181):
-            a = i / 180 * 3 * 2 * math.pi
+        for i in range(1, 451):
+            a = i / 150 * 2 * math.pi
             points.append((s.cx + 90 * math.cos(a), 434.5 + 90 * math.sin(a)))
         return points
 
@@ -222,6 +222,43 @@ def _bake_meat():
     ]
 
 
+def _cut_tomato():
+    plate = lambda s, p: (527, 614)
+    board = lambda s, p: (504.5, 332.5)
+    knife = lambda s, p: (690.5, 323)
+    return [
+        Drag("tomato to the board", plate, board, weight=3),
+        Drag("knife", knife, board, seconds=(0.2, 0.6), weight=4),
+        Drag("slices to the plate", board, plate, weight=3),
+        NEXT,
+    ]
+
+
+def _make_hamburger():
+    bun = lambda s, p: (528, 315)
+    # Each close-up slides what is left towards the first plate; drops are tried from the
+    # plates' first places and from where the close-ups leave them.
+    plates = [(172, 614), (411 - 18, 614), (649, 614), (884, 614)]
+    names = ["lettuce", "patty", "tomato", "top bun"]
+    targets = []
+    for i, (name, at) in enumerate(zip(names, plates)):
+        targets.append(Drag(name, lambda s, p, at=at: at, bun, weight=2))
+        if i > 0:
+            targets.append(Drag(name + " after a close-up", lambda s, p, at=at: (at[0] - 125 * i, at[1]), bun, weight=2))
+    return targets
+
+
+def _share_bar():
+    """The share bar's three buttons, in from the top-right corner (home, favorite, share)."""
+    def button(n):
+        return lambda s, p: (s.right - 60 - 100 * n, s.top - 60)
+    return [
+        Tap("home", button(0), asks=True),
+        Tap("favorite", button(1), asks=True, weight=1.5),
+        Tap("share", button(2), sheet=True, weight=1.5),
+    ]
+
+
 def _favorites():
     def previous(s, p):
         w, h = p.size("ui/btn_previous.png")
@@ -247,9 +284,14 @@ SCENES = {
     "ChooseFood": _choose_food(),
     "MakeMeat": _make_meat(),
     "BakeMeat": _bake_meat(),
+    "CutTomato": _cut_tomato(),
+    "MakeHamburger": _make_hamburger(),
+    "HamburgerShare": _share_bar() + [NEXT],
     "FavoriteLayer": _favorites(),
 }
 
+# Scenes that hand over to the next by themselves: the monkey mostly waits there.
+PASSING = {"LoadingPage", "WelcomeLayer"}
 # Scenes whose back key closes them instead of asking.
 BACK_CLOSES = {"FavoriteLayer"}
 # Scenes that quit the game on a "yes" to their back-key question.

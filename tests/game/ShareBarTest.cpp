@@ -1,0 +1,297 @@
+// The share bar at the end of the burger chain: its buttons, the photos it takes and where
+// they go, and what the player is told.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AlumnAdapter.h"
+#include "HamburgerShare.h"
+#include "ShareBar.h"
+#include "ShareBarStage.h"
+#include "UIActionSheetAdapter.h"
+#include "render/Image.h"
+#include "render/RenderTexture.h"
+#include "render/Sprite.h"
+#include "render/TextureCache.h"
+#include "support/Settings.h"
+#include "utils/SMMenu.h"
+
+namespace {
+
+using sharetest::RecordingDevice;
+
+// The presentation with everything in place and the bar reporting to a recording device.
+class ShareBarTest : public sharetest::ShareStage {
+protected:
+    HamburgerShare* present() {
+        start(HamburgerShare::scene());
+        scene_ = dynamic_cast<HamburgerShare*>(running()->children().front());
+        scene_->getShareBar().setDeviceServices(&device_);
+        seconds(3);
+        return scene_;
+    }
+    lark::Node* button(int tag) const { return scene_->getShareMenu()->getChildByTag(tag); }
+    void press(int tag) { tapOn(button(tag)); }
+    std::string mailPhoto() const { return storage() + "/temp.png"; }
+    bool traced(const std::string& kind, const std::string& details) const {
+        std::vector<std::string> lines = GameStage::traced(kind);
+        return std::find(lines.begin(), lines.end(), details) != lines.end();
+    }
+    using GameStage::traced;
+
+    HamburgerShare* scene_ = nullptr;
+    RecordingDevice device_;
+};
+
+TEST_F(ShareBarTest, HomeFavoriteAndShareStandInTheTopRightCornerFromRightToLeft) {
+    const struct {
+        float width, height;
+    } screens[] = {{1024, 768}, {1280, 720}, {768, 1024}};
+    for (const auto& screen : screens) {
+        fit(screen.width, screen.height);
+        present();
+        using namespaceKel::KelVisibleRect;
+        lark::Vec2 o = KelVisibleRect::getOriginalPoint();
+        lark::Size v = KelVisibleRect::getGlvisibleSize();
+        lark::Vec2 home(o.x + v.width - 60, o.y + v.height - 60);
+        const struct {
+            int tag;
+            const char* image;
+            float dx;
+        } buttons[] = {{ShareBar::kHomeTag, "ui/btn_home.png", 0},
+                       {ShareBar::kFavoriteTag, "ui/btn_favorite.png", -100},
+                       {ShareBar::kShareTag, "ui/btn_share.png", -200}};
+        for (const auto& b : buttons) {
+            auto* item = dynamic_cast<lark::MenuItemSprite*>(button(b.tag));
+            ASSERT_NE(item, nullptr) << b.tag;
+            auto* picture = dynamic_cast<lark::Sprite*>(item->normalImage());
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->texture(), lark::TextureCache::instance()->addImage(b.image)) << b.image;
+            EXPECT_NEAR(item->convertToWorldSpaceAR({0, 0}).x, home.x + b.dx, 0.01f)
+                << b.image << " on " << screen.width << "x" << screen.height;
+            EXPECT_NEAR(item->convertToWorldSpaceAR({0, 0}).y, home.y, 0.01f) << b.image;
+        }
+    }
+    // On the design screen itself, the numbers the layout names.
+    fit(1024, 768);
+    present();
+    EXPECT_NEAR(button(ShareBar::kHomeTag)->position().x, 964, 0.01f);
+    EXPECT_NEAR(button(ShareBar::kShareTag)->position().x, 764, 0.01f);
+    EXPECT_NEAR(button(ShareBar::kHomeTag)->position().y, 708, 0.01f);
+    const auto& items = scene_->getShareMenu()->children();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->tag(), ShareBar::kHomeTag);
+    EXPECT_EQ(items[1]->tag(), ShareBar::kShareTag);
+    EXPECT_EQ(items[2]->tag(), ShareBar::kFavoriteTag);
+}
+
+TEST_F(ShareBarTest, HomeAsksBeforeStartingOverAndOnlyYesLeaves) {
+    present();
+    press(ShareBar::kHomeTag);
+    EXPECT_EQ(scene_->getLastShareTag(), ShareBar::kHomeTag);
+    EXPECT_TRUE(traced("dialog", "Are you sure you want to start over?"));
+    pressDialogButton(MyDialog::kNoButton);
+    frames(2);
+    EXPECT_EQ(runningName(), "HamburgerShare");
+    EXPECT_EQ(openDialog(), nullptr);
+
+    press(ShareBar::kHomeTag);
+    pressDialogButton(MyDialog::kYesButton);
+    frames(2);
+    EXPECT_EQ(runningName(), "MainMenu");
+}
+
+TEST_F(ShareBarTest, FavoriteKeepsAFramedPhotoOfTheMasksSizeAndSaysSo) {
+    present();
+    press(ShareBar::kFavoriteTag);
+    std::string photo = favoritesFolder() + "fav_0.png";
+    ASSERT_TRUE(sharetest::isFile(photo));
+    lark::Image framed;
+    ASSERT_TRUE(framed.initWithFile(photo));
+    lark::Sprite* mask = lark::Sprite::create("myfav/mask.png");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(framed.width(), static_cast<int>(mask->contentSize().width));
+    EXPECT_EQ(framed.height(), static_cast<int>(mask->contentSize().height));
+    EXPECT_TRUE(framed.hasAlpha());
+
+    ASSERT_EQ(favoriteCount(), 1u);
+    EXPECT_TRUE(traced("file", photo));
+    EXPECT_TRUE(traced("dialog", "Your image has been added to your favorites."));
+
+    pressDialogButton(MyDialog::kNoButton);   // the notice's OK
+    frames(2);
+    EXPECT_EQ(runningName(), "HamburgerShare") << "closing the notice does nothing";
+}
+
+TEST_F(ShareBarTest, AFavoritesPhotoThatCannotBeWrittenIsNotKeptAndThePlayerIsTold) {
+    present();
+    // A folder where the photo should go makes the write fail.
+    std::filesystem::create_directories(favoritesFolder() + "fav_0.png");
+    press(ShareBar::kFavoriteTag);
+    EXPECT_EQ(favoriteCount(), 0u);
+    EXPECT_TRUE(traced("file").empty());
+    EXPECT_TRUE(traced("dialog", AlumnAdapter::kFailedText));
+    EXPECT_FALSE(traced("dialog", "Your image has been added to your favorites."));
+}
+
+TEST_F(ShareBarTest, SaveToPhotosPutsAScreenPhotoInTheAlbumAndSaysSo) {
+    present();
+    press(ShareBar::kShareTag);
+    EXPECT_EQ(UIActionSheetAdapter::getInstance()->getDelegate(), scene_);
+    sheetAnswer(SHEET_SAVE_TO_ALBUM);
+    seconds(0.6);
+    std::vector<std::string> album = sharetest::filesIn(albumFolder());
+    ASSERT_EQ(album.size(), 1u);
+    lark::Image saved;
+    ASSERT_TRUE(saved.initWithFile(albumFolder() + "/" + album[0]));
+    EXPECT_EQ(saved.width(), 1024);
+    EXPECT_EQ(saved.height(), 768);
+    EXPECT_EQ(device_.alerts, std::vector<std::string>{AlumnAdapter::kSavedText});
+    EXPECT_TRUE(traced("file", albumFolder() + "/" + album[0]));
+}
+
+TEST_F(ShareBarTest, SendByMailWritesAnOpaqueTempPngAndHandsItToTheMailWithTheLink) {
+    present();
+    press(ShareBar::kShareTag);
+    sheetAnswer(SHEET_SEND_EMAIL);
+    seconds(0.6);
+    lark::Image saved;
+    ASSERT_TRUE(saved.initWithFile(mailPhoto()));
+    EXPECT_EQ(saved.width(), 1024);
+    EXPECT_EQ(saved.height(), 768);
+    EXPECT_FALSE(saved.hasAlpha());
+    EXPECT_TRUE(traced("file", mailPhoto()));
+
+    ASSERT_EQ(device_.mails.size(), 1u);
+    const std::string store = "https://play.google.com/store/apps/details?id=com.picnic.kitchen";
+    EXPECT_EQ(device_.mails[0].subject, "I just made this picnic food in the application!");
+    EXPECT_EQ(device_.mails[0].body, " <p><a href=\u2018" + store + "\u2019>" + store + "</a></p>");
+    EXPECT_EQ(device_.mails[0].path, mailPhoto());
+    EXPECT_TRUE(device_.alerts.empty());
+}
+
+TEST_F(ShareBarTest, TheStorePageInTheMailIsASetting) {
+    lark::Settings::instance()->setString(ShareBar::kStorePageKey, "https://example.org/picnic");
+    present();
+    press(ShareBar::kShareTag);
+    sheetAnswer(SHEET_SEND_EMAIL);
+    seconds(0.6);
+    ASSERT_EQ(device_.mails.size(), 1u);
+    EXPECT_EQ(device_.mails[0].body,
+              " <p><a href=\u2018https://example.org/picnic\u2019>https://example.org/picnic</a></p>");
+}
+
+TEST_F(ShareBarTest, ACancelledSheetDoesNothing) {
+    present();
+    press(ShareBar::kShareTag);
+    trace_.clear();
+    sheetAnswer(SHEET_CANCEL);
+    seconds(1);
+    EXPECT_TRUE(sharetest::filesIn(albumFolder()).empty());
+    EXPECT_FALSE(sharetest::isFile(mailPhoto()));
+    EXPECT_TRUE(device_.mails.empty());
+    EXPECT_TRUE(device_.alerts.empty());
+    EXPECT_TRUE(trace_.empty()) << trace_.front();
+    EXPECT_EQ(openDialog(), nullptr);
+    EXPECT_EQ(runningName(), "HamburgerShare");
+}
+
+TEST_F(ShareBarTest, ASheetAnswerAfterTheSceneLeftDoesNothing) {
+    present();
+    press(ShareBar::kShareTag);
+    tapOn(scene_->getNextButton());
+    frames(2);
+    ASSERT_EQ(runningName(), "ChooseFood");
+    EXPECT_EQ(UIActionSheetAdapter::getInstance()->getDelegate(), nullptr);
+    sheetAnswer(SHEET_SAVE_TO_ALBUM);
+    seconds(1);
+    sheetAnswer(SHEET_SEND_EMAIL);
+    seconds(1);
+    EXPECT_TRUE(sharetest::filesIn(albumFolder()).empty());
+    EXPECT_FALSE(sharetest::isFile(mailPhoto()));
+    EXPECT_TRUE(device_.alerts.empty());
+    EXPECT_TRUE(device_.mails.empty());
+}
+
+TEST_F(ShareBarTest, TheScreenPhotoHasTheScreensSizeInDesignPoints) {
+    const struct {
+        float width, height;
+    } screens[] = {{1024, 768}, {512, 384}, {1280, 720}};
+    for (const auto& screen : screens) {
+        fit(screen.width, screen.height);
+        present();
+        lark::RenderTexture* photo = scene_->takePhotoForAlumb();
+        ASSERT_NE(photo, nullptr);
+        lark::Size visible = namespaceKel::KelVisibleRect::getGlvisibleSize();
+        EXPECT_EQ(photo->contentSize().width, std::floor(visible.width)) << screen.width;
+        EXPECT_EQ(photo->contentSize().height, std::floor(visible.height)) << screen.width;
+    }
+}
+
+TEST_F(ShareBarTest, AfterAnyPhotoTheBarAndTheNextButtonShowAgain) {
+    present();
+    lark::Node* next = scene_->getNextButton();
+    lark::Node* bar = scene_->getShareMenu();
+    scene_->takePhotoForAlumb();
+    EXPECT_TRUE(next->isVisible() && bar->isVisible()) << "after the screen photo";
+    scene_->takePhotoForFav();
+    EXPECT_TRUE(next->isVisible() && bar->isVisible()) << "after the favorites photo";
+    press(ShareBar::kShareTag);
+    sheetAnswer(SHEET_SEND_EMAIL);
+    seconds(0.6);
+    EXPECT_TRUE(next->isVisible() && bar->isVisible()) << "after the e-mail photo";
+}
+
+// A scene whose bar is configured differently: the photo fitted by width into a fixed frame.
+class WideFrameScene : public GameLayerBase, public AlertViewDelegate, public UIActionSheetAdapterDelegate {
+public:
+    WideFrameScene() : bar_(this, this, this) {}
+    bool init() override {
+        if (!initWithBgFileName("hotdog_image/bg_hotdog1.jpg", false)) return false;
+        ShareBar::Config config;
+        config.menuZOrder = 9;
+        config.photoFit = ShareBar::Config::PhotoFit::Width;
+        config.frameSize = lark::Size(400, 300);
+        shown_ = lark::Node::create();
+        hidden_ = lark::Node::create();
+        hidden_->setVisible(false);
+        addChild(shown_);
+        addChild(hidden_);
+        config.hiddenInPhotos = [this] { return std::vector<lark::Node*>{shown_, nullptr, hidden_}; };
+        bar_.setConfig(config);
+        bar_.addShareButtons([this](lark::Ref* sender) { bar_.onShareBtnClicked(sender); });
+        return true;
+    }
+    void onExit() override {
+        bar_.sceneLeft();
+        GameLayerBase::onExit();
+    }
+    void alertViewDidDismissWithButtonIndex(int tag, int index) override {
+        bar_.alertViewDidDismissWithButtonIndex(tag, index);
+    }
+    void clickedButtonAtIndex(SHEETACTIONS action) override { bar_.clickedButtonAtIndex(action); }
+    ShareBar bar_;
+    lark::Node* shown_ = nullptr;
+    lark::Node* hidden_ = nullptr;
+};
+
+TEST_F(ShareBarTest, EachSceneConfiguresItsBarsDepthFavoritesFrameAndHiddenNodes) {
+    auto* scene = lark::createAutoreleased<WideFrameScene>();
+    ASSERT_NE(scene, nullptr);
+    auto* holder = lark::Scene::create();
+    holder->addChild(scene);
+    start(holder);
+    EXPECT_EQ(scene->bar_.getMenu()->zOrder(), 9);
+    ASSERT_TRUE(scene->bar_.takePhotoForFav());
+    lark::Image framed;
+    ASSERT_TRUE(framed.initWithFile(favoritesFolder() + "fav_0.png"));
+    EXPECT_EQ(framed.width(), 400);
+    EXPECT_EQ(framed.height(), 300);
+    EXPECT_TRUE(scene->shown_->isVisible());
+    EXPECT_FALSE(scene->hidden_->isVisible()) << "a node hidden before the photo stays hidden";
+    EXPECT_TRUE(scene->bar_.getMenu()->isVisible());
+}
+
+}  // namespace
