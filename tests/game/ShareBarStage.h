@@ -114,11 +114,13 @@ class DrawingShareStage : public ShareStage {
 protected:
     void SetUp() override {
         ShareStage::SetUp();
-        context_ = lark::OffscreenContext::create(64, 64);
-        if (!context_) GTEST_SKIP() << "no EGL display for an offscreen GL context; skipping";
-        // Textures cached without a context have no GL name; start clean in this one.
+        // What the caches hold belongs to no context or to one that is gone (textures loaded
+        // without drawing, programs of an earlier test): dropped while no context is current,
+        // so that nothing is deleted by name in the new one.
         lark::TextureCache::instance()->removeAllTextures();
         lark::ShaderCache::instance()->purge();
+        context_ = lark::OffscreenContext::create(64, 64);
+        if (!context_) GTEST_SKIP() << "no EGL display for an offscreen GL context; skipping";
         renderer_ = std::make_unique<lark::Renderer>();
         ASSERT_TRUE(renderer_->init());
         renderer_->setView(&view_);
