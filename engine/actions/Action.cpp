@@ -7,10 +7,9 @@
 
 namespace lark {
 
-Action* Action::reverse() const {
-    log("Action: this action has no reverse");
-    return nullptr;
-}
+void Action::logNoReverse(const char* name) { log("%s: this action has no reverse", name); }
+
+Action* Action::reverse() const { return noReverse<Action>("Action"); }
 
 void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
@@ -27,10 +26,7 @@ double FiniteTimeAction::overshoot() const {
     return std::max(0.0, elapsed_ - static_cast<double>(duration_));
 }
 
-FiniteTimeAction* FiniteTimeAction::reverse() const {
-    log("Action: this action has no reverse");
-    return nullptr;
-}
+FiniteTimeAction* FiniteTimeAction::reverse() const { return noReverse<FiniteTimeAction>("Action"); }
 
 void FiniteTimeAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -58,12 +54,14 @@ void ActionInterval::step(float dt) {
     update(normalisedTime());
 }
 
+void ActionInterval::stepTo(float t) {
+    double target = static_cast<double>(t) * duration_;
+    if (target > elapsed_) step(static_cast<float>(target - elapsed_));
+}
+
 void ActionInterval::startWithTarget(Node* target) { FiniteTimeAction::startWithTarget(target); }
 
-ActionInterval* ActionInterval::reverse() const {
-    log("Action: this action has no reverse");
-    return nullptr;
-}
+ActionInterval* ActionInterval::reverse() const { return noReverse<ActionInterval>("Action"); }
 
 // --- ActionInstant ------------------------------------------------------------------------
 
@@ -79,10 +77,7 @@ void ActionInstant::startWithTarget(Node* target) {
     done_ = false;
 }
 
-ActionInstant* ActionInstant::reverse() const {
-    log("Action: this action has no reverse");
-    return nullptr;
-}
+ActionInstant* ActionInstant::reverse() const { return noReverse<ActionInstant>("Action"); }
 
 // --- Speed --------------------------------------------------------------------------------
 

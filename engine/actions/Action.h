@@ -60,10 +60,19 @@ public:
 
 protected:
     Action() = default;
+    /// What `reverse()` answers for an action that has none: null, with a log line naming it.
+    template <typename T>
+    static T* noReverse(const char* name) {
+        logNoReverse(name);
+        return nullptr;
+    }
 
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+
+private:
+    static void logNoReverse(const char* name);
 };
 
 /// An action that lasts a known time (instant actions last 0 s).
@@ -108,6 +117,9 @@ protected:
     ActionInterval() = default;
     /// The normalised time for the current elapsed time.
     float normalisedTime() const;
+    /// Steps on to normalised time `t` (never back): how compositions, which step their
+    /// parts by time, follow a wrapper that drives them by t.
+    void stepTo(float t);
 };
 
 /// An action with no duration: `update(1)` on its first step, then done.

@@ -4,7 +4,8 @@
 // Each acts once, on its first step, and is done. Calls run on the rendering thread inside
 // the frame's action step; a call may stop or run actions, remove nodes (itself included)
 // and replace the scene: the action manager keeps everything it is stepping alive until the
-// step is over.
+// step is over. A call action owns its function (and what the function captured); it only
+// points to its node and to the data pointer of CallFuncND.
 //
 //     lark::Sequence::create({
 //         lark::MoveBy::create(0.3f, {0, 50}),

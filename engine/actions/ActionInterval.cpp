@@ -9,12 +9,6 @@
 namespace lark {
 
 namespace {
-template <typename T>
-T* noReverse(const char* name) {
-    log("%s: this action has no reverse", name);
-    return nullptr;
-}
-
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 float bezierAt(float a, float b, float c, float d, float t) {
@@ -41,6 +35,14 @@ std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& a
 void releaseAll(std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* a : actions) a->release();
     actions.clear();
+}
+
+// Fresh copies, autoreleased, for a composition's clone.
+std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(actions.size());
+    for (FiniteTimeAction* a : actions) copies.push_back(a->clone());
+    return copies;
 }
 }  // namespace
 
@@ -393,12 +395,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence::~Sequence() { releaseAll(actions_); }
 
-Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(actions_.size());
-    for (FiniteTimeAction* a : actions_) copies.push_back(a->clone());
-    return create(copies);
-}
+Sequence* Sequence::clone() const { return create(cloneAll(actions_)); }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
@@ -445,10 +442,7 @@ void Sequence::step(float dt) {
     }
 }
 
-void Sequence::update(float t) {
-    double target = static_cast<double>(t) * duration_;
-    if (target > elapsed_) step(static_cast<float>(target - elapsed_));
-}
+void Sequence::update(float t) { stepTo(t); }
 
 // --- Spawn --------------------------------------------------------------------------------
 
@@ -472,12 +466,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Spawn::~Spawn() { releaseAll(actions_); }
 
-Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(actions_.size());
-    for (FiniteTimeAction* a : actions_) copies.push_back(a->clone());
-    return create(copies);
-}
+Spawn* Spawn::clone() const { return create(cloneAll(actions_)); }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
@@ -527,10 +516,7 @@ void Spawn::step(float dt) {
     }
 }
 
-void Spawn::update(float t) {
-    double target = static_cast<double>(t) * duration_;
-    if (target > elapsed_) step(static_cast<float>(target - elapsed_));
-}
+void Spawn::update(float t) { stepTo(t); }
 
 // --- Repeat -------------------------------------------------------------------------------
 
@@ -595,10 +581,7 @@ void Repeat::step(float dt) {
     }
 }
 
-void Repeat::update(float t) {
-    double target = static_cast<double>(t) * duration_;
-    if (target > elapsed_) step(static_cast<float>(target - elapsed_));
-}
+void Repeat::update(float t) { stepTo(t); }
 
 // --- RepeatForever ------------------------------------------------------------------------
 

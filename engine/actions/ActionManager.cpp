@@ -38,6 +38,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     e->actions.push_back({action, stepping_});
+    if (stepping_) freshAdded_ = true;
     action->startWithTarget(target);
 }
 
@@ -140,8 +141,11 @@ void ActionManager::update(float dt) {
         }
     }
     stepping_ = false;
-    for (Element* e : elements_)
-        for (Slot& s : e->actions) s.fresh = false;
+    if (freshAdded_) {
+        freshAdded_ = false;
+        for (Element* e : elements_)
+            for (Slot& s : e->actions) s.fresh = false;
+    }
     compact();
 }
 

@@ -8,6 +8,11 @@
 //
 // Owns (retains) the actions it runs and, while they run, their targets. Nodes use it
 // through `Node::runAction` and friends; the director owns the one instance.
+//
+//     auto* actions = lark::Director::instance()->actionManager();
+//     node->runAction(lark::FadeOut::create(0.2f));       // the usual way in
+//     unsigned n = actions->numberOfRunningActionsInTarget(node);
+//     actions->pauseTarget(node);                          // what Node::pause does
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +65,7 @@ private:
     std::vector<Node*> releasing_;                   // targets left without actions
     bool stepping_ = false;
     bool needsCompact_ = false;
+    bool freshAdded_ = false;   // an action was run during this step
 };
 
 }  // namespace lark

@@ -1,5 +1,12 @@
 #pragma once
 // Colours: bytes for node tints and opacity, floats for drawing.
+//
+// Plain values that own nothing; a node's colour (Color3B) and opacity (a byte) are kept
+// apart, as nodes set and cascade them separately.
+//
+//     sprite->setColor({166, 166, 166});                 // a grey tint
+//     auto* dim = lark::LayerColor::create({0, 0, 0, 150});
+//     lark::Color4F clear = lark::Color4F::from({255, 255, 0, 255});
 #include <cstdint>
 
 namespace lark {

@@ -6,6 +6,12 @@
 //   | a c tx |
 //   | b d ty |
 // applied as x' = a x + c y + tx, y' = b x + d y + ty.
+//
+// Plain values that own nothing.
+//
+//     lark::Rect box = node->boundingBox();
+//     if (box.containsPoint(touch->location())) { ... }
+//     lark::Vec2 world = node->nodeToWorldTransform().apply({0, 0});
 #include <cmath>
 
 namespace lark {

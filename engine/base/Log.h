@@ -4,7 +4,8 @@
 // `log()` writes a debug line to standard error, printf-style, as the game's debug lines are
 // written. `Trace` writes the runner's machine-readable event lines ("KIND details") to standard
 // output when enabled (`./picnic --trace`); each line is flushed at once so lines written by the
-// Java host through the same function keep their order.
+// Java host through the same function keep their order. Nothing is owned but the sink
+// pointer, which the caller keeps alive while it is set.
 //
 //     lark::log("loaded %d items", n);
 //     lark::Trace::line("scene", "MainMenu");   // prints "scene MainMenu" when tracing

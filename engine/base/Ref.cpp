@@ -44,9 +44,16 @@ void AutoreleasePool::pop() {
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {
-    std::vector<Ref*> draining;
-    draining.swap(objects_);
-    for (Ref* object : draining) object->release();
+    // A release that drains again (a destructor ending a test scope, say) leaves the rest
+    // to the drain in progress.
+    if (draining_ || objects_.empty()) return;
+    draining_ = true;
+    // Two buffers that swap keep their capacity, so a frame's drain allocates nothing;
+    // objects autoreleased while draining land in `objects_` for the next drain.
+    releasing_.swap(objects_);
+    for (Ref* object : releasing_) object->release();
+    releasing_.clear();
+    draining_ = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -55,6 +55,8 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> releasing_;   // the batch being released by drain()
+    bool draining_ = false;
 };
 
 /// Retains `next`, releases the old value, stores `next` (null allowed on both sides).
@@ -66,17 +68,25 @@ inline void assignRetained(T*& slot, T* next) {
     slot = next;
 }
 
-/// Creates T with its default constructor and `init(args...)`; returns an autoreleased
-/// object, or null when `init` fails. This is the shape of every `create()` factory.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
+/// Creates T with its default constructor and runs `init(object)`; returns the object
+/// autoreleased, or null (deleted) when `init` answers false. For initialisers with other
+/// names: `createAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithFile(file); })`.
+template <typename T, typename Init>
+T* createAutoreleasedWith(Init&& init) {
     T* object = new T();
-    if (object->init(static_cast<Args&&>(args)...)) {
+    if (init(*object)) {
         object->autorelease();
         return object;
     }
     delete object;
     return nullptr;
+}
+
+/// Creates T with its default constructor and `init(args...)`; returns an autoreleased
+/// object, or null when `init` fails. This is the shape of every `create()` factory.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    return createAutoreleasedWith<T>([&](T& object) { return object.init(static_cast<Args&&>(args)...); });
 }
 
 }  // namespace lark

@@ -67,6 +67,7 @@ void TouchDispatcher::removeListener(TouchListener* listener) {
         if (Entry* e = findEntry(listener)) {
             e->removed = true;
             e->claimed.clear();
+            pendingRemovals_ = true;
         }
         return;
     }
@@ -83,6 +84,7 @@ void TouchDispatcher::removeAllListeners() {
             e.removed = true;
             e.claimed.clear();
         }
+        pendingRemovals_ = true;
         return;
     }
     entries_.clear();
@@ -129,9 +131,12 @@ void TouchDispatcher::sortEntries() {
 }
 
 void TouchDispatcher::applyPending() {
+    // Most dispatches change nothing: a finger moving is not worth a sort.
+    if (!pendingRemovals_ && pendingAdds_.empty() && pendingPriorities_.empty()) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return e.removed; }),
                    entries_.end());
+    pendingRemovals_ = false;
     for (auto& p : pendingPriorities_)
         if (Entry* e = findEntry(p.listener)) e->priority = p.priority;
     pendingPriorities_.clear();
@@ -201,32 +206,17 @@ void TouchDispatcher::touchesBegan(int id, Vec2 point) {
     touch->release();
 }
 
-void TouchDispatcher::touchesMoved(int id, Vec2 point) {
-    Touch* touch = touchForId(id);
-    if (!touch) return;
-    touch->moveTo(point);
-    touch->retain();
-    dispatchClaimed(touch, Phase::Moved);
-    touch->release();
-}
+void TouchDispatcher::touchesMoved(int id, Vec2 point) { dispatchFinger(id, point, Phase::Moved); }
+void TouchDispatcher::touchesEnded(int id, Vec2 point) { dispatchFinger(id, point, Phase::Ended); }
+void TouchDispatcher::touchesCancelled(int id, Vec2 point) { dispatchFinger(id, point, Phase::Cancelled); }
 
-void TouchDispatcher::touchesEnded(int id, Vec2 point) {
+void TouchDispatcher::dispatchFinger(int id, Vec2 point, Phase phase) {
     Touch* touch = touchForId(id);
     if (!touch) return;
     touch->moveTo(point);
-    touch->retain();
-    dispatchClaimed(touch, Phase::Ended);
-    if (contains(touches_, touch)) releaseTouch(touch);
-    touch->release();
-}
-
-void TouchDispatcher::touchesCancelled(int id, Vec2 point) {
-    Touch* touch = touchForId(id);
-    if (!touch) return;
-    touch->moveTo(point);
-    touch->retain();
-    dispatchClaimed(touch, Phase::Cancelled);
-    if (contains(touches_, touch)) releaseTouch(touch);
+    touch->retain();   // alive for the whole dispatch even if a listener's call releases it
+    dispatchClaimed(touch, phase);
+    if (phase != Phase::Moved && contains(touches_, touch)) releaseTouch(touch);
     touch->release();
 }
 

@@ -73,6 +73,8 @@ private:
     TouchDispatcher() = default;
     void dispatchBegan(Touch* touch);
     void dispatchClaimed(Touch* touch, Phase phase);
+    /// A move, end or cancellation of a finger that is down.
+    void dispatchFinger(int id, Vec2 point, Phase phase);
     void endDispatch();
     void applyPending();
     void sortEntries();
@@ -87,6 +89,7 @@ private:
     std::vector<Touch*> touches_;       // fingers that are down, retained
     long nextOrder_ = 0;
     int dispatching_ = 0;
+    bool pendingRemovals_ = false;   // entries marked removed during a dispatch
     bool dispatchEvents_ = true;
 };
 

@@ -4,7 +4,8 @@
 // Everything the engine draws uses premultiplied colours (see Texture2D.h), so the default
 // is `premultiplied()` = (GL_ONE, GL_ONE_MINUS_SRC_ALPHA). `erase()` = (GL_ZERO,
 // GL_ONE_MINUS_SRC_ALPHA) clears the destination wherever the source is opaque, keeping it
-// where the source is transparent (masks and erasers drawn into render textures).
+// where the source is transparent (masks and erasers drawn into render textures). A plain
+// value, copied into each node that draws.
 //
 //     eraser->setBlendFunc(lark::BlendFunc::erase());
 #include "render/GL.h"

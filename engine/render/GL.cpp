@@ -5,7 +5,14 @@
 namespace lark {
 namespace gl {
 
-bool hasContext() { return glGetString(GL_VERSION) != nullptr; }
+namespace {
+bool gExiting = false;
+}  // namespace
+
+bool hasContext() { return !gExiting && glGetString(GL_VERSION) != nullptr; }
+
+void beginProcessExit() { gExiting = true; }
+bool isProcessExiting() { return gExiting; }
 
 bool checkError(const char* where) {
     bool any = false;

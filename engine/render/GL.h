@@ -8,6 +8,15 @@
 // again and re-make them in place when asked (Renderer::handleContextRecreated runs the
 // whole sequence); a stale name is abandoned, never deleted, as it may already belong to
 // something else in the new context.
+//
+// Process exit: the texture and shader caches release what they hold when the process
+// ends, so leak checks see nothing left behind. By then the context is usually gone (or its
+// driver is shutting down), and every name dies with the process anyway, so the caches first
+// call `beginProcessExit()`: from then on GL objects are abandoned, never deleted, and no GL
+// call is made.
+//
+//     if (lark::gl::hasContext()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+//     lark::gl::checkError("my upload");   // logs and answers true on any pending error
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -20,6 +29,10 @@ bool hasContext();
 
 /// Logs "OpenGL error 0x%04X in <where>" for each pending GL error; true when there was one.
 bool checkError(const char* where);
+
+/// The process is ending (see above); `hasContext()` is false from now on.
+void beginProcessExit();
+bool isProcessExiting();
 
 }  // namespace gl
 }  // namespace lark

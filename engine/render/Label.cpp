@@ -12,13 +12,7 @@ Label* Label::create(const std::string& text, const std::string& fontFile, float
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize, Size box,
                      TextAlignment horizontal, VerticalTextAlignment vertical) {
-    auto* label = new Label();
-    if (label->init(text, fontFile, fontSize, box, horizontal, vertical)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return createAutoreleased<Label>(text, fontFile, fontSize, box, horizontal, vertical);
 }
 
 Label::~Label() = default;
@@ -44,35 +38,18 @@ void Label::setFontFile(const std::string& fontFile) {
     rasterise();
 }
 
-void Label::setString(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
+template <typename T>
+void Label::change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     rasterise();
 }
 
-void Label::setFontSize(float size) {
-    if (size == fontSize_) return;
-    fontSize_ = size;
-    rasterise();
-}
-
-void Label::setDimensions(Size box) {
-    if (box == box_) return;
-    box_ = box;
-    rasterise();
-}
-
-void Label::setHorizontalAlignment(TextAlignment alignment) {
-    if (alignment == horizontal_) return;
-    horizontal_ = alignment;
-    rasterise();
-}
-
-void Label::setVerticalAlignment(VerticalTextAlignment alignment) {
-    if (alignment == vertical_) return;
-    vertical_ = alignment;
-    rasterise();
-}
+void Label::setString(const std::string& text) { change(text_, text); }
+void Label::setFontSize(float size) { change(fontSize_, size); }
+void Label::setDimensions(Size box) { change(box_, box); }
+void Label::setHorizontalAlignment(TextAlignment alignment) { change(horizontal_, alignment); }
+void Label::setVerticalAlignment(VerticalTextAlignment alignment) { change(vertical_, alignment); }
 
 void Label::rasterise() {
     if (!initialised_) return;

@@ -59,6 +59,9 @@ public:
 
 private:
     void rasterise();
+    /// Sets a field that shapes the text; the text is rasterised again only when it changed.
+    template <typename T>
+    void change(T& field, const T& value);
 
     std::string text_;
     std::string fontFile_;

@@ -6,7 +6,8 @@
 // and friends resize it. It draws one untextured quad through the renderer, so it batches
 // with neighbouring colour layers. Colours are sent premultiplied with the default blend
 // function (GL_ONE, GL_ONE_MINUS_SRC_ALPHA); with a blend function whose source factor is
-// GL_SRC_ALPHA they are sent straight.
+// GL_SRC_ALPHA they are sent straight. It owns no GL objects: the renderer batches its
+// quad with the untextured default program.
 //
 //     auto* dim = lark::LayerColor::create({0, 0, 0, 150});
 //     dialog->addChild(dim, -1);

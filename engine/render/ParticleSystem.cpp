@@ -159,23 +159,13 @@ bool ParticleSystem::readConfig(const PlistValue& d, ParticleConfig& c, const st
 // --- making -------------------------------------------------------------------------------
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithFile(plistFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createAutoreleasedWith<ParticleSystem>(
+        [&](ParticleSystem& o) { return o.initWithFile(plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createAutoreleasedWith<ParticleSystem>(
+        [&](ParticleSystem& o) { return o.initWithConfig(config, texture); });
 }
 
 ParticleSystem::ParticleSystem() { random_ = 0x9E3779B9u * ++gSeedSequence | 1u; }
@@ -419,14 +409,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& m) {
         Color4B colour{toByte(p.color.r * alpha), toByte(p.color.g * alpha), toByte(p.color.b * alpha),
                        toByte(alpha)};
         auto corner = [&](float x, float y, float u, float v) {
-            Vec2 local(centre.x + x * cr - y * sr, centre.y + x * sr + y * cr);
-            Vertex out;
-            out.x = m.a * local.x + m.c * local.y + m.tx;
-            out.y = m.b * local.x + m.d * local.y + m.ty;
-            out.color = colour;
-            out.u = u;
-            out.v = v;
-            return out;
+            return vertexAt(m, centre.x + x * cr - y * sr, centre.y + x * sr + y * cr, colour, u, v);
         };
         Quad& q = quads_[i];
         q.bl = corner(-1, -1, 0, 1);

@@ -31,13 +31,7 @@ private:
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (rt->init(width, height)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return createAutoreleased<RenderTexture>(width, height);
 }
 
 RenderTexture::RenderTexture() { setDefaultAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -46,7 +40,8 @@ RenderTexture::~RenderTexture() {
     if (observing_) NotificationCenter::instance()->removeAllObservers(this);
     if (renderer_) end();
     // A framebuffer made for an older upload of the texture died with its context.
-    if (framebuffer_ && texture_ && attachedUpload_ == texture_->uploadSerial()) glDeleteFramebuffers(1, &framebuffer_);
+    if (framebuffer_ && texture_ && attachedUpload_ == texture_->uploadSerial() && !gl::isProcessExiting())
+        glDeleteFramebuffers(1, &framebuffer_);
     if (sprite_) sprite_->release();
     if (texture_) texture_->release();
 }
@@ -169,7 +164,8 @@ bool RenderTexture::saveToFile(const std::string& path, bool withAlpha) {
 
 void RenderTexture::snapshot() {
     std::vector<uint8_t> rgba;
-    if (framebuffer_ && readFramebuffer(framebuffer_, width_, height_, rgba)) texture_->keepPixels(std::move(rgba));
+    if (framebuffer_ && readFramebuffer(framebuffer_, width_, height_, rgba))
+        texture_->keepPixels(std::move(rgba));
 }
 
 void RenderTexture::setKeepsContentOnContextLoss(bool keep) {

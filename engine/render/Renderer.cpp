@@ -18,9 +18,24 @@ namespace lark {
 namespace {
 
 Renderer* gCurrent = nullptr;
+// The vertex stream holds one full batch.
+constexpr size_t kStreamBytes = sizeof(Quad) * Renderer::kBatchCapacity;
 // Programs remember the serial of the projection they hold; serials are unique across
 // renderers and contexts so a program never keeps a stale matrix.
 unsigned gProjectionSerial = 0;
+
+void setViewport(const Rect& pixels) {
+    glViewport(static_cast<GLint>(std::lround(pixels.origin.x)),
+               static_cast<GLint>(std::lround(pixels.origin.y)),
+               static_cast<GLsizei>(std::lround(pixels.size.width)),
+               static_cast<GLsizei>(std::lround(pixels.size.height)));
+}
+
+void setScissor(const Rect& pixels) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(pixels.origin.x), static_cast<GLint>(pixels.origin.y),
+              static_cast<GLsizei>(pixels.size.width), static_cast<GLsizei>(pixels.size.height));
+}
 
 Rect intersection(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX());
@@ -40,8 +55,10 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     if (view_) view_->setScissorHook(nullptr);
-    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (!gl::isProcessExiting()) {
+        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -71,7 +88,8 @@ bool Renderer::createBuffers() {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad) * kBatchCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    streamOffset_ = 0;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
@@ -90,6 +108,10 @@ void Renderer::setView(View* view) {
     if (view_ == view) return;
     if (view_) view_->setScissorHook(nullptr);
     view_ = view;
+    installScissorHook();
+}
+
+void Renderer::installScissorHook() {
     if (view_)
         view_->setScissorHook([this](bool enabled, const Rect& pixels) { onViewScissor(enabled, pixels); });
 }
@@ -125,10 +147,7 @@ void Renderer::applyScreen() {
         viewport_ = Rect(0, 0, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
         points_ = Size(static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
     }
-    glViewport(static_cast<GLint>(std::lround(viewport_.origin.x)),
-               static_cast<GLint>(std::lround(viewport_.origin.y)),
-               static_cast<GLsizei>(std::lround(viewport_.size.width)),
-               static_cast<GLsizei>(std::lround(viewport_.size.height)));
+    setViewport(viewport_);
     setOrtho(points_.width, points_.height);
 }
 
@@ -192,7 +211,9 @@ void Renderer::endFrame() {
 
 void Renderer::drawScene(Node* scene) {
     beginFrame();
-    if (scene) scene->visit(*this, AffineTransform::identity(), true);
+    // The root's parent never moves: only nodes that changed (or were last drawn elsewhere)
+    // work out their world transforms again.
+    if (scene) scene->visit(*this, AffineTransform::identity(), false);
     endFrame();
 }
 
@@ -227,6 +248,10 @@ void Renderer::useProgram(ShaderProgram* program) {
 
 void Renderer::flush() {
     if (queued_ == 0) return;
+    if (gl::isProcessExiting()) {
+        queued_ = 0;
+        return;
+    }
     ShaderProgram* program = queuedProgram_;
     program->use(projection_, projectionSerial_);
     if (Texture2D* second = program->texture1()) {
@@ -238,20 +263,28 @@ void Renderer::flush() {
     glBlendFunc(queuedBlend_.src, queuedBlend_.dst);
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // New storage of just the queued size each time: the driver need not wait for the GPU
-    // to finish with the previous batch, and small batches stay cheap.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Quad) * static_cast<size_t>(queued_)),
-                 queue_.data(), GL_STREAM_DRAW);
+    // Each batch goes after the previous ones in the stream buffer, and only its own bytes
+    // are uploaded: no draw already issued is overwritten, so the driver never waits. When
+    // the buffer is full it is orphaned (new storage, same size) and filling starts again.
+    const size_t bytes = sizeof(Quad) * static_cast<size_t>(queued_);
+    if (streamOffset_ + bytes > kStreamBytes) {
+        glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+        streamOffset_ = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_), static_cast<GLsizeiptr>(bytes),
+                    queue_.data());
+    const char* base = reinterpret_cast<const char*>(streamOffset_);
+    streamOffset_ += bytes;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(ShaderProgram::kPosition);
     glEnableVertexAttribArray(ShaderProgram::kColor);
     glEnableVertexAttribArray(ShaderProgram::kTexCoord);
     glVertexAttribPointer(ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+                          base + offsetof(Vertex, x));
     glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          base + offsetof(Vertex, color));
     glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+                          base + offsetof(Vertex, u));
     glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     quads_ += queued_;
@@ -265,10 +298,7 @@ void Renderer::applyScissor() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    Rect px = pointsToPixels(scissors_.back());
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(px.origin.x), static_cast<GLint>(px.origin.y),
-              static_cast<GLsizei>(px.size.width), static_cast<GLsizei>(px.size.height));
+    setScissor(pointsToPixels(scissors_.back()));
 }
 
 void Renderer::pushScissor(const Rect& worldPoints) {
@@ -315,10 +345,7 @@ void Renderer::onViewScissor(bool enabled, const Rect&) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    Rect px = pointsToPixels(view_->getScissorRect());
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(px.origin.x), static_cast<GLint>(px.origin.y),
-              static_cast<GLsizei>(px.size.width), static_cast<GLsizei>(px.size.height));
+    setScissor(pointsToPixels(view_->getScissorRect()));
 }
 
 // --- render targets -----------------------------------------------------------------------
@@ -358,10 +385,7 @@ void Renderer::popRenderTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     viewport_ = saved.viewport;
     points_ = saved.points;
-    glViewport(static_cast<GLint>(std::lround(viewport_.origin.x)),
-               static_cast<GLint>(std::lround(viewport_.origin.y)),
-               static_cast<GLsizei>(std::lround(viewport_.size.width)),
-               static_cast<GLsizei>(std::lround(viewport_.size.height)));
+    setViewport(viewport_);
     std::memcpy(projection_, saved.projection, sizeof projection_);
     projectionSerial_ = ++gProjectionSerial;
     applyScissor();
@@ -378,8 +402,7 @@ void Renderer::restoreDefaults() {
     glDisable(GL_CULL_FACE);
     clearColor_ = Color4F{0, 0, 0, 1};
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    if (view_)
-        view_->setScissorHook([this](bool enabled, const Rect& pixels) { onViewScissor(enabled, pixels); });
+    installScissorHook();
     if (targets_.empty()) {
         applyScreen();
         applyScissor();

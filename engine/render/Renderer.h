@@ -6,8 +6,9 @@
 // and drawn together by one glDrawElements; anything that changes state (another texture,
 // program or blend function, a scissor change, a render-target switch, a uniform change on
 // the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
-// texture in a row cost one draw call. Vertices live in a buffer made once; a frame
-// allocates nothing.
+// texture in a row cost one draw call. Vertices stream through one buffer made once: each
+// batch uploads only its own bytes behind the previous one, and the buffer is orphaned
+// only when full. A frame allocates nothing.
 //
 // Screen. The projection maps design points (origin bottom-left) onto the view's viewport
 // (View: design resolution, no-border fitting). `beginFrame()` clears the whole frame with
@@ -78,6 +79,33 @@ static_assert(sizeof(Vertex) == 24, "the vertex layout is part of the shader int
 struct Quad {
     Vertex bl, br, tl, tr;
 };
+
+/// Node point (x, y) through `nodeToWorld`, with its colour and texture coordinates.
+inline Vertex vertexAt(const AffineTransform& m, float x, float y, Color4B color, float u = 0, float v = 0) {
+    Vertex out;
+    out.x = m.a * x + m.c * y + m.tx;
+    out.y = m.b * x + m.d * y + m.ty;
+    out.color = color;
+    out.u = u;
+    out.v = v;
+    return out;
+}
+
+/// The rectangle (0, 0, size) of a node through `nodeToWorld`, in one colour; texture
+/// coordinates (u0, v0) at its top-left corner, (u1, v1) at its bottom-right one.
+inline Quad rectQuad(const AffineTransform& m, Size size, Color4B color, float u0 = 0, float v0 = 0,
+                     float u1 = 0, float v1 = 0) {
+    return {vertexAt(m, 0, 0, color, u0, v1), vertexAt(m, size.width, 0, color, u1, v1),
+            vertexAt(m, 0, size.height, color, u0, v0), vertexAt(m, size.width, size.height, color, u1, v0)};
+}
+
+/// A node's colour at `opacity` as the vertex colour of premultiplied drawing.
+inline Color4B premultipliedColor(Color3B c, unsigned opacity) {
+    auto times = [opacity](unsigned channel) {
+        return static_cast<uint8_t>((channel * opacity + 127) / 255);
+    };
+    return {times(c.r), times(c.g), times(c.b), static_cast<uint8_t>(opacity)};
+}
 
 class Renderer {
 public:
@@ -175,9 +203,11 @@ private:
     void applyScissor();
     Rect pointsToPixels(const Rect& points) const;
     void onViewScissor(bool enabled, const Rect& pixels);
+    void installScissorHook();
 
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
+    size_t streamOffset_ = 0;      // where the next batch goes in the vertex buffer
     std::vector<Quad> queue_;
     int queued_ = 0;
     GLuint queuedTexture_ = 0;

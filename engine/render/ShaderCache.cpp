@@ -1,6 +1,7 @@
 #include "render/ShaderCache.h"
 
 #include "base/Log.h"
+#include "render/GL.h"
 #include "render/ShaderProgram.h"
 
 namespace lark {
@@ -8,6 +9,12 @@ namespace lark {
 ShaderCache* ShaderCache::instance() {
     static ShaderCache cache;
     return &cache;
+}
+
+ShaderCache::~ShaderCache() {
+    // Process exit: as TextureCache, no GL call from here on.
+    gl::beginProcessExit();
+    purge();
 }
 
 ShaderProgram* ShaderCache::buildDefault(const std::string& key) {

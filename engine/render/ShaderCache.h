@@ -9,7 +9,8 @@
 // defaults and the custom ones (they keep their sources and uniform values), so nodes keep
 // the program objects they hold. It belongs to Renderer::handleContextRecreated.
 //
-// Ownership: the cache retains the programs it holds until `purge()`.
+// Ownership: the cache retains the programs it holds until `purge()` or process exit (see
+// GL.h: no GL call is made then).
 //
 //     auto* cache = lark::ShaderCache::instance();
 //     lark::ShaderProgram* p = cache->programForKey("ScribbleAlphaTestShader");
@@ -52,6 +53,7 @@ public:
 
 private:
     ShaderCache() = default;
+    ~ShaderCache();
     ShaderProgram* buildDefault(const std::string& key);
 
     std::unordered_map<std::string, ShaderProgram*> programs_;

@@ -12,15 +12,22 @@ namespace lark {
 
 namespace {
 
-// GL info logs end in newlines; log lines must not.
-void trimEnd(char* text) {
-    size_t n = std::strlen(text);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '\r')) text[--n] = '\0';
+// The compiler's or linker's message about a shader or program, without the newlines GL
+// info logs end in (log lines must not).
+using InfoLogGetter = void (*)(GLuint, GLsizei, GLsizei*, GLchar*);
+std::string infoLog(GLuint object, InfoLogGetter get) {
+    char message[1024] = {};
+    get(object, sizeof message, nullptr, message);
+    std::string text = message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
+// Never destroyed: the shader cache releases its programs during static destruction.
 std::vector<ShaderProgram*>& registry() {
-    static std::vector<ShaderProgram*> live;
-    return live;
+    static auto* live = new std::vector<ShaderProgram*>();
+    return *live;
 }
 
 const char kPositionTextureColorVertex[] = R"(
@@ -74,11 +81,8 @@ GLuint compile(GLenum type, const std::string& source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char message[1024] = {};
-        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        trimEnd(message);
-        log("ShaderProgram: %s shader does not compile: %s",
-            type == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
+        log("ShaderProgram: %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+            infoLog(shader, glGetShaderInfoLog).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -93,23 +97,13 @@ const char* ShaderProgram::positionColorVertex() { return kPositionColorVertex; 
 const char* ShaderProgram::positionColorFragment() { return kPositionColorFragment; }
 
 ShaderProgram* ShaderProgram::createWithSources(const std::string& vertex, const std::string& fragment) {
-    auto* program = new ShaderProgram();
-    if (program->initWithSources(vertex, fragment)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return createAutoreleasedWith<ShaderProgram>(
+        [&](ShaderProgram& o) { return o.initWithSources(vertex, fragment); });
 }
 
 ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
-    auto* program = new ShaderProgram();
-    if (program->initWithFiles(vertexFile, fragmentFile)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return createAutoreleasedWith<ShaderProgram>(
+        [&](ShaderProgram& o) { return o.initWithFiles(vertexFile, fragmentFile); });
 }
 
 ShaderProgram::ShaderProgram() { registry().push_back(this); }
@@ -118,7 +112,7 @@ ShaderProgram::~ShaderProgram() {
     auto& live = registry();
     live.erase(std::find(live.begin(), live.end(), this));
     Renderer::forgetProgram(this);
-    if (program_) glDeleteProgram(program_);
+    if (program_ && !gl::isProcessExiting()) glDeleteProgram(program_);
     if (texture1_) texture1_->release();
 }
 
@@ -165,10 +159,7 @@ bool ShaderProgram::build() {
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char message[1024] = {};
-        glGetProgramInfoLog(program, sizeof message, nullptr, message);
-        trimEnd(message);
-        log("ShaderProgram: program does not link: %s", message);
+        log("ShaderProgram: program does not link: %s", infoLog(program, glGetProgramInfoLog).c_str());
         glDeleteProgram(program);
         return false;
     }

@@ -13,53 +13,23 @@ namespace lark {
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& file) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithFile(file)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithFile(file, rect)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithFile(file, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithTexture(texture, rect)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithSpriteFrame(frame)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithSpriteFrame(frame); });
 }
 
 Sprite::Sprite() { setDefaultAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -175,26 +145,8 @@ void Sprite::setFlipY(bool flip) {
 void Sprite::setShaderProgram(ShaderProgram* program) { assignRetained(program_, program); }
 
 Quad Sprite::quadFor(const AffineTransform& m) const {
-    Size size = rect_.size;
-    Color3B c = displayedColor();
-    unsigned a = displayedOpacity();
-    Color4B color{static_cast<uint8_t>((c.r * a + 127) / 255), static_cast<uint8_t>((c.g * a + 127) / 255),
-                  static_cast<uint8_t>((c.b * a + 127) / 255), static_cast<uint8_t>(a)};
-    auto corner = [&](float x, float y, float u, float v) {
-        Vertex out;
-        out.x = m.a * x + m.c * y + m.tx;
-        out.y = m.b * x + m.d * y + m.ty;
-        out.color = color;
-        out.u = u;
-        out.v = v;
-        return out;
-    };
-    Quad q;
-    q.bl = corner(0, 0, u0_, v1_);
-    q.br = corner(size.width, 0, u1_, v1_);
-    q.tl = corner(0, size.height, u0_, v0_);
-    q.tr = corner(size.width, size.height, u1_, v0_);
-    return q;
+    Color4B color = premultipliedColor(displayedColor(), displayedOpacity());
+    return rectQuad(m, rect_.size, color, u0_, v0_, u1_, v1_);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

@@ -12,19 +12,24 @@ namespace {
 
 unsigned gUploads = 0;
 
+// Never destroyed: the texture cache releases its textures during static destruction.
 std::vector<Texture2D*>& registry() {
-    static std::vector<Texture2D*> live;
-    return live;
+    static auto* live = new std::vector<Texture2D*>();
+    return *live;
 }
 
-void premultiply(const uint8_t* in, uint8_t* out, size_t pixels) {
-    for (size_t i = 0; i < pixels * 4; i += 4) {
+// The image's straight-alpha pixels, premultiplied as every texture holds them.
+std::vector<uint8_t> premultipliedPixels(const Image& image) {
+    const std::vector<uint8_t>& in = image.pixels();
+    std::vector<uint8_t> out(in.size());
+    for (size_t i = 0; i < in.size(); i += 4) {
         unsigned a = in[i + 3];
         out[i] = static_cast<uint8_t>((in[i] * a + 127) / 255);
         out[i + 1] = static_cast<uint8_t>((in[i + 1] * a + 127) / 255);
         out[i + 2] = static_cast<uint8_t>((in[i + 2] * a + 127) / 255);
         out[i + 3] = static_cast<uint8_t>(a);
     }
+    return out;
 }
 
 }  // namespace
@@ -34,7 +39,7 @@ Texture2D::Texture2D() { registry().push_back(this); }
 Texture2D::~Texture2D() {
     auto& live = registry();
     live.erase(std::find(live.begin(), live.end(), this));
-    if (name_) {
+    if (name_ && !gl::isProcessExiting()) {
         Renderer::flushIfPendingTexture(name_);
         glDeleteTextures(1, &name_);
     }
@@ -83,9 +88,7 @@ bool Texture2D::initWithImage(const Image& image, bool keepPixels) {
         log("Texture2D: empty image");
         return false;
     }
-    std::vector<uint8_t> premultiplied(image.byteSize());
-    premultiply(image.pixels().data(), premultiplied.data(),
-                static_cast<size_t>(image.width()) * image.height());
+    std::vector<uint8_t> premultiplied = premultipliedPixels(image);
     if (!upload(premultiplied.data(), image.width(), image.height())) return false;
     if (keepPixels) kept_ = std::move(premultiplied);
     return true;
@@ -138,17 +141,11 @@ bool Texture2D::reload() {
     if (!kept_.empty()) return upload(kept_.data(), width_, height_);
     if (!sourceFile_.empty()) {
         Image image;
-        if (image.initWithFile(sourceFile_)) {
-            std::vector<uint8_t> premultiplied(image.byteSize());
-            premultiply(image.pixels().data(), premultiplied.data(),
-                        static_cast<size_t>(image.width()) * image.height());
-            return upload(premultiplied.data(), image.width(), image.height());
-        }
+        if (image.initWithFile(sourceFile_))
+            return upload(premultipliedPixels(image).data(), image.width(), image.height());
         log("Texture2D: %s could not be reloaded; it stays transparent", sourceFile_.c_str());
     }
-    if (width_ <= 0 || height_ <= 0) return false;
-    std::vector<uint8_t> clear(bytesResident(), 0);
-    return upload(clear.data(), width_, height_);
+    return width_ > 0 && height_ > 0 && initEmpty(width_, height_);
 }
 
 }  // namespace lark

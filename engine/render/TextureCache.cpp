@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "base/Log.h"
+#include "render/GL.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
 #include "support/FileUtils.h"
@@ -10,6 +11,12 @@ namespace lark {
 TextureCache* TextureCache::instance() {
     static TextureCache cache;
     return &cache;
+}
+
+TextureCache::~TextureCache() {
+    // Process exit: the GL names go with the process; the objects go now.
+    gl::beginProcessExit();
+    removeAllTextures();
 }
 
 std::string TextureCache::keyFor(const std::string& name) const {

@@ -12,7 +12,8 @@
 // sequence Renderer::handleContextRecreated runs.
 //
 // Ownership: the cache retains what it caches; callers that keep a texture beyond the frame
-// retain it themselves (sprites do).
+// retain it themselves (sprites do). At process exit the cache releases what it still holds
+// (without GL calls, see GL.h), so no host or test has to empty it by hand.
 //
 //     auto* cache = lark::TextureCache::instance();
 //     lark::Texture2D* tex = cache->addImage("hamburger_images/plate0.png");  // null if missing
@@ -57,6 +58,7 @@ public:
 
 private:
     TextureCache() = default;
+    ~TextureCache();
     std::string keyFor(const std::string& name) const;
 
     std::unordered_map<std::string, Texture2D*> textures_;

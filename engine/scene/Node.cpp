@@ -7,6 +7,7 @@
 #include "actions/ActionManager.h"
 #include "base/Log.h"
 #include "input/Touch.h"
+#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -353,6 +354,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool 
         children_[i]->visit(renderer, worldTransform_, dirty);
     draw(renderer, worldTransform_);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform_, dirty);
+    // Drawn into a render texture from another root: the next visit on screen works the
+    // transform out again (for this node and, through `dirty`, everything under it).
+    if (renderer.isDrawingToTarget()) worldDirty_ = true;
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

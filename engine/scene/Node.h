@@ -167,9 +167,10 @@ public:
 
     // --- drawing --------------------------------------------------------------------------
     /// Draws this subtree: skips invisible nodes, draws children with z < 0, then `draw`,
-    /// then the other children. `parentDirty` says the parent's world transform changed
-    /// since the last visit (pass true when visiting a subtree on its own, e.g. into a
-    /// render texture).
+    /// then the other children. World transforms are kept between frames and worked out
+    /// again only below a node that changed. `parentDirty` says the parent's world transform
+    /// changed since the last visit (pass true when visiting a subtree on its own, e.g. into
+    /// a render texture; such a visit leaves the subtree to be worked out again on screen).
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty);
     /// Draws this node alone; `nodeToWorld` maps content points to world points.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
@@ -248,7 +249,6 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, size_t index, bool cleanup);
     bool ownTimersPaused() const { return paused_ || !running_; }
 
     Vec2 position_;

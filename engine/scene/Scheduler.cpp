@@ -68,6 +68,7 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
     timer->fired = 0;
     timer->dead = false;
     timer->fresh = updating_;
+    if (updating_) freshAdded_ = true;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -114,6 +115,7 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
         // The old callback may be the one running: swap it in after the update.
         e->pendingUpdate = std::move(callback);
         e->updateFresh = true;
+        freshAdded_ = true;
     } else {
         e->update = std::move(callback);
     }
@@ -225,12 +227,15 @@ void Scheduler::update(float dt) {
     }
 
     updating_ = false;
-    for (Entry* e : entries_) {
-        for (Timer* t : e->timers) t->fresh = false;
-        if (e->updateFresh) {
-            e->updateFresh = false;
-            if (!e->updateDead) e->update = std::move(e->pendingUpdate);
-            e->pendingUpdate = nullptr;
+    if (freshAdded_) {
+        freshAdded_ = false;
+        for (Entry* e : entries_) {
+            for (Timer* t : e->timers) t->fresh = false;
+            if (e->updateFresh) {
+                e->updateFresh = false;
+                if (!e->updateDead) e->update = std::move(e->pendingUpdate);
+                e->pendingUpdate = nullptr;
+            }
         }
     }
     if (updatesDirty_) sortUpdates();

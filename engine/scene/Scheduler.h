@@ -104,6 +104,7 @@ private:
     bool updatesDirty_ = false;
     bool updating_ = false;
     bool needsCompact_ = false;
+    bool freshAdded_ = false;            // something was scheduled during this update
     unsigned long nextUpdateOrder_ = 0;
     float timeScale_ = 1;
 };

@@ -4,7 +4,8 @@
 // Particle files embed their image as base64 text of gzip- or zlib-compressed bytes;
 // property lists carry `data` values as base64. Decoding is strict about the alphabet but
 // skips whitespace (line breaks are common in both). Every function returns false (or an
-// empty result) on bad input and logs why; none throws.
+// empty result) on bad input and logs why; none throws. Free functions: results go into the
+// caller's buffers, nothing is kept.
 //
 //     std::vector<uint8_t> packed, image;
 //     if (lark::base64Decode(text, packed) && lark::inflateBytes(packed, image)) { ... }

@@ -4,16 +4,21 @@
 // Resources are read-only files under the resource root (the project's `assets/` folder;
 // the host sets it, tests may point it elsewhere). The reading functions look a relative
 // name up under the root and use an absolute path as it is; the writing ones
-// (createDirectory, removeFile, writeFileAtomically) take paths as given. The writable directory holds what the game keeps
-// (settings, favorites index); it is created on first use and its path ends with '/'.
+// (createDirectory, removeFile, writeFileAtomically) take paths as given. The writable
+// directory holds what the game keeps (settings, favorites index); it is created on first
+// use and its path ends with '/'. Every engine reader of whole files (images, fonts,
+// shaders, JSON, property lists) and every atomic writer goes through this class.
 //
 // Writes that must survive a kill go through `writeFileAtomically`: a temporary file next to
 // the target is written, synced and renamed over it, and the directory is synced, so the
 // target holds the old bytes or the new ones, never a mixture. Failures are logged and
-// returned as false or empty results.
+// returned as false or empty results. The one instance owns only the two folder paths;
+// what is read belongs to the caller.
 //
 //     auto* files = lark::FileUtils::instance();
 //     std::string json = files->getString("configs/icechestItems.json");
+//     std::vector<uint8_t> png;
+//     if (!files->readFile(path, png)) return;   // logged
 //     files->writeFileAtomically(files->writablePath() + "favadata.plist", text);
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,8 @@
 // Parsing never throws: invalid text gives false (with a log line naming the source) and a
 // null value. The accessors read a member by name with the ordinary conversions (a number
 // from a bool, a bool from a number) and return the fallback for anything else, so a file
-// with an unexpected type never stops the game.
+// with an unexpected type never stops the game. The caller owns the parsed value; the
+// accessors return copies or pointers into it.
 //
 //     nlohmann::ordered_json root;
 //     if (lark::readJsonFile("configs/icechestItems.json", root))

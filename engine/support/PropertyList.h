@@ -7,7 +7,8 @@
 // fails with a log line naming the source and leaves a None value. Writing produces the
 // standard header, tab-indented, that other plist readers (Python's plistlib among them)
 // accept; text can hold anything but the control characters XML cannot carry (all but tab,
-// line feed and carriage return), which are left out with a log line. Nothing here throws.
+// line feed and carriage return), which are left out with a log line. Nothing here throws,
+// and nothing is kept: values are the caller's (see PlistValue.h).
 //
 //     lark::PlistValue root;
 //     if (lark::readPlistFile(path, root)) { ... root.get("duration").asReal(-1) ... }

@@ -7,7 +7,8 @@
 // ones. A file that cannot be read is renamed to "settings.xml.broken-N", logged, and the
 // defaults are used. Every set writes the trace line "setting KEY VALUE" (booleans as
 // true/false, numbers in decimal). Reads of a missing key, or of a value that does not fit
-// the type asked for, return the fallback.
+// the type asked for, return the fallback. The one instance owns the values in memory and
+// the path of their file; FileUtils says where the writable directory is.
 //
 //     auto* s = lark::Settings::instance();
 //     int level = s->getInt("foodLevel", 1);

@@ -12,13 +12,7 @@ Menu* Menu::create() { return createWithArray(std::vector<MenuItem*>{}); }
 Menu* Menu::createWithItem(MenuItem* item) { return createWithArray(std::vector<MenuItem*>{item}); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createAutoreleasedWith<Menu>([&](Menu& o) { return o.initWithArray(items); });
 }
 
 Menu* Menu::createWithArray(const Array* items) {

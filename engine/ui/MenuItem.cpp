@@ -10,13 +10,8 @@ namespace lark {
 MenuItem* MenuItem::create() { return createAutoreleased<MenuItem>(); }
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem();
-    if (!item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleasedWith<MenuItem>(
+        [&](MenuItem& o) { return o.initWithCallback(std::move(callback)); });
 }
 
 bool MenuItem::init() { return initWithCallback(nullptr); }
@@ -58,13 +53,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleasedWith<MenuItemSprite>([&](MenuItemSprite& o) {
+        return o.initWithImages(normal, selected, disabled, std::move(callback));
+    });
 }
 
 bool MenuItemSprite::init() { return initWithImages(nullptr, nullptr, nullptr, nullptr); }
@@ -141,13 +132,9 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleasedWith<MenuItemImage>([&](MenuItemImage& o) {
+        return o.initWithFiles(normalFile, selectedFile, disabledFile, std::move(callback));
+    });
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,

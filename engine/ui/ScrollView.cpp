@@ -17,13 +17,8 @@ const char* const kAnimatedScrollKey = "lark.scrollview.animated";
 ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createAutoreleasedWith<ScrollView>(
+        [&](ScrollView& o) { return o.initWithViewSize(viewSize, container); });
 }
 
 ScrollView::~ScrollView() {

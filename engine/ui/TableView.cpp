@@ -13,14 +13,11 @@ bool byIndex(const TableViewCell* cell, unsigned idx) { return cell->idx() < idx
 }  // namespace
 
 TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize, Node* container) {
-    auto* table = new TableView();
-    if (!table->initWithViewSize(viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
-    table->dataSource_ = dataSource;
-    table->autorelease();
-    return table;
+    return createAutoreleasedWith<TableView>([&](TableView& o) {
+        if (!o.initWithViewSize(viewSize, container)) return false;
+        o.dataSource_ = dataSource;
+        return true;
+    });
 }
 
 TableView::~TableView() {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "audio/AudioEngine.h"
 #include "audio/PcmDecoder.h"
 #include "base/Log.h"
@@ -40,17 +41,15 @@ public:
     }
     bool toolFound() const { return toolFound_; }
     bool ready() const { return ready_; }
-    const std::string& dir() const { return dir_; }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    const std::string& dir() const { return dir_.path(); }
+    std::string path(const std::string& name) const { return dir_ / name; }
 
 private:
     Fixtures() {
         toolFound_ = std::system("ffmpeg -version > /dev/null 2>&1") == 0;
         if (!toolFound_) return;
-        char pattern[] = "/tmp/audio-test-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        dir_ = pattern;
-        fs::create_directories(dir_ + "/sound");
+        if (dir_.path().empty()) return;
+        fs::create_directories(dir_ / "sound");
         const std::string tone =
             "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(kToneSeconds);
         const std::string blip = "sine=frequency=660:sample_rate=44100:duration=0.6,apad=whole_dur=2.0";
@@ -80,13 +79,9 @@ private:
         std::ofstream(path("sound/garbage.mp3")) << "this is not a sound\n";
         std::ofstream(path("sound/garbage.m4a")) << "this is not a sound either\n";
     }
-    ~Fixtures() {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
     bool toolFound_ = false;
     bool ready_ = false;
-    std::string dir_;
+    lark_test::TempDir dir_;
 };
 
 // One run of the mixer into a fresh disk-driver file; measures the output as it is written.

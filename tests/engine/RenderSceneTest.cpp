@@ -135,10 +135,7 @@ TEST_F(RenderScene, RecreatedContextDrawsTheSameSceneWithoutRebuildingNodes) {
     // The host goes to the background (render textures keep their pixels), and the
     // context dies.
     lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kBackgroundNotification);
-    context_.reset();
-    context_ = lark::OffscreenContext::create(kWidth, kHeight);
-    ASSERT_TRUE(context_);
-    renderer_->handleContextRecreated();
+    ASSERT_NO_FATAL_FAILURE(recreateContext());
     lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kForegroundNotification);
 
     expectProbes(frame(root_), "after the loss");
@@ -156,10 +153,7 @@ TEST_F(RenderScene, RecreatedContextDrawsTheSameSceneWithoutRebuildingNodes) {
 TEST_F(RenderScene, RenderTextureThatStoppedObservingComesBackTransparent) {
     rt_->setKeepsContentOnContextLoss(false);
     lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kBackgroundNotification);
-    context_.reset();
-    context_ = lark::OffscreenContext::create(kWidth, kHeight);
-    ASSERT_TRUE(context_);
-    renderer_->handleContextRecreated();
+    ASSERT_NO_FATAL_FAILURE(recreateContext());
     auto px = frame(root_);
     EXPECT_TRUE(near(at(px, 72, 28), {0, 0, 0, 255})) << at(px, 72, 28);
     EXPECT_TRUE(near(at(px, 30, 70), {255, 0, 0, 255})) << "file textures reload";

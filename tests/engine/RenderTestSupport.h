@@ -119,6 +119,15 @@ protected:
         context_.reset();
     }
 
+    /// The context dies and a new one takes its place, as when the host's surface comes
+    /// back; the renderer is told, as the host tells it.
+    void recreateContext() {
+        context_.reset();
+        context_ = lark::OffscreenContext::create(kWidth, kHeight);
+        ASSERT_TRUE(context_);
+        renderer_->handleContextRecreated();
+    }
+
     /// One frame of `scene` (any node) read back.
     std::vector<uint8_t> frame(lark::Node* scene) {
         renderer_->drawScene(scene);

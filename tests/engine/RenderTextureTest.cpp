@@ -111,6 +111,27 @@ TEST_F(RenderTextureTest, ScreenDrawingResumesAfterARenderPassMidFrame) {
     img->release();
 }
 
+TEST_F(RenderTextureTest, ANodeDrawnIntoItOnItsOwnStaysInItsPlaceOnScreen) {
+    auto* holder = lark::Node::create();
+    holder->setPosition({40, 30});
+    auto* dot = lark::LayerColor::create({0, 255, 0, 255}, 4, 4);
+    dot->setPosition({10, 10});   // on screen: x 50..54, y 40..44
+    holder->addChild(dot);
+    EXPECT_TRUE(near(at(frame(holder), 52, 42), {0, 255, 0, 255}));
+
+    rt_->begin();
+    rt_->drawNode(dot);   // as if at the root: texture pixels 10..14
+    rt_->end();
+    auto px = frame(holder);
+    EXPECT_TRUE(near(at(px, 52, 42), {0, 255, 0, 255})) << "still under its parent";
+    EXPECT_TRUE(near(at(px, 12, 12), {0, 0, 0, 255})) << at(px, 12, 12);
+
+    holder->setPosition({60, 30});   // the parent moves: the child follows
+    px = frame(holder);
+    EXPECT_TRUE(near(at(px, 72, 42), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(px, 52, 42), {0, 0, 0, 255}));
+}
+
 struct SaveCase {
     const char* file;
     bool withAlpha;

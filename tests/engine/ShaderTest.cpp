@@ -131,10 +131,7 @@ TEST_F(Shader, ProgramsAndTheirUniformsSurviveAContextLoss) {
     s->setShaderProgram(tint);
     EXPECT_TRUE(near(at(frame(s), 64, 48), {0, 0, 255, 255}));
 
-    context_.reset();
-    context_ = lark::OffscreenContext::create(kWidth, kHeight);
-    ASSERT_TRUE(context_);
-    renderer_->handleContextRecreated();
+    ASSERT_NO_FATAL_FAILURE(recreateContext());
     EXPECT_TRUE(near(at(frame(s), 64, 48), {0, 0, 255, 255}));
     EXPECT_EQ(ShaderCache::instance()->programForKey("tint"), tint);
 }

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "RenderTestSupport.h"
+#include "render/ShaderProgram.h"
 #include "render/Sprite.h"
 #include "support/FileUtils.h"
 
@@ -23,9 +26,7 @@ protected:
         lark::FileUtils::instance()->setResourceRoot(root_);
         write("pics/a.png", 16, 16);
         write("pics/b.png", 8, 4);
-        std::FILE* f = std::fopen((root_ + "pics/broken.png").c_str(), "wb");
-        std::fputs("not a picture", f);
-        std::fclose(f);
+        lark_test::writeFile(root_ + "pics/broken.png", "not a picture");
     }
     void TearDown() override {
         if (!previousRoot_.empty()) lark::FileUtils::instance()->setResourceRoot(previousRoot_);
@@ -96,6 +97,27 @@ TEST_F(TextureCacheTest, ImagesCanBeCachedUnderAKey) {
     EXPECT_EQ(cache()->addImage(image, "photo:1"), t);
     cache()->removeTexture(t);
     EXPECT_EQ(cache()->textureForKey("photo:1"), nullptr);
+}
+
+// Nobody empties the caches by hand: at the end of the process they release what they hold,
+// with the context still current or already gone, and call no GL on the way.
+TEST(CachesAtExit, ReleaseEveryTextureAndProgramTheyHold) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");   // a fresh process: the caches do not exist yet
+    EXPECT_EXIT(
+        {
+            // Registered before the caches are made, so it runs after they are destroyed.
+            std::atexit([] {
+                bool clean = Texture2D::liveTextures().empty() && lark::ShaderProgram::livePrograms().empty();
+                std::_Exit(clean ? 0 : 3);
+            });
+            auto context = lark::OffscreenContext::create(16, 16);   // left current on purpose
+            if (context) lark::ShaderCache::instance()->loadDefaultShaders();
+            lark::Image image;
+            image.initWithColor(4, 4, {255, 0, 0, 255});
+            TextureCache::instance()->addImage(image, "photo:exit");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
