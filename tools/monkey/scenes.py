@@ -162,7 +162,9 @@ def _choose_food():
         def at(s, p):
             x = sum(p.size(c)[0] + 20 for c in cards[:i])
             w, _ = p.size(cards[i])
-            return (s.left + x + w / 2, s.bottom + height(s) / 2)
+            # The strip starts at the left edge; a card beyond the right edge is tapped where
+            # it shows after a scroll.
+            return (min(s.left + x + w / 2, s.right - 80), s.bottom + height(s) / 2)
         return at
 
     return [

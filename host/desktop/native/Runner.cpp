@@ -223,6 +223,7 @@ bool Runner::frame() {
     library_.render();
     ++frames_;
     framePending_ = !options_.headless;
+    if (options_.headless) surface_->present();
     if (stats_) writeStats("frame", library_.stats());
     if (library_.failed()) {
         fail("a frame failed");

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "platform/OffscreenContext.h"
 #include "platform/WindowContext.h"
+#include "render/GL.h"
 #include "render/Image.h"
 
 namespace picnic {
@@ -32,6 +33,9 @@ public:
         return true;
     }
 
+    // Nothing is shown, but the frame's commands must reach the driver: without a swap,
+    // Mesa keeps every frame's buffers until something flushes, and memory grows each frame.
+    void present() override { glFlush(); }
     bool readFrame(std::vector<uint8_t>& rgba) const override { return context_->readPixels(rgba); }
 
 private:

@@ -30,7 +30,7 @@ public:
     virtual int height() const = 0;
     /// A new context of the same size, current on this thread; false (logged) if none can be had.
     virtual bool recreate() = 0;
-    /// Shows the frame drawn last (window); nothing headless.
+    /// Shows the frame drawn last (window); headless, hands the frame's commands to the driver.
     virtual void present() {}
     /// The frame drawn last, RGBA8, rows bottom-up. For a window call it before present().
     virtual bool readFrame(std::vector<uint8_t>& rgba) const = 0;

@@ -1,0 +1,131 @@
+"""The monkey's own assumptions: that it counts frames as the runner draws them (it learns where
+it is from that), that its scene table stays on screen, that its file checks catch what they
+are for, and that a seed replays."""
+import os
+import plistlib
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "monkey"))
+
+import monkey  # noqa: E402
+import scenes  # noqa: E402
+from screen import Pictures, Screen  # noqa: E402
+
+PICTURES = Pictures(os.path.join(ROOT, "assets"))
+
+
+class MonkeyAssumptions(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="picnic-monkey-test-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def test_frames_are_counted_as_the_runner_draws_them(self):
+        m = monkey
+        commands = [m.wait(7), m.tap(100, 100), m.drag((10, 10), (300, 300), 11), m.finger("down", 5, 5),
+                    m.finger("move", 50, 50), m.finger("up", 50, 50), m.key("back"), m.key("menu"),
+                    m.key("background"), m.tap(1, 1), m.wait(30), m.key("context-lost"), m.key("foreground"),
+                    m.key("foreground"), m.key("context-lost"), m.wait(1), m.Command("sheet 1", 1, "sheet"),
+                    m.key("background"), m.key("background"), m.key("foreground"), m.wait(3)]
+        script = os.path.join(self.dir, "script.txt")
+        stats = os.path.join(self.dir, "stats.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(c.text for c in commands) + "\n")
+        env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, SDL_DISKAUDIOFILE="/dev/null")
+        done = subprocess.run([os.path.join(ROOT, "picnic"), "--headless", "--size", "256x192", "--data-dir",
+                               os.path.join(self.dir, "data"), "--script", script, "--stats", stats],
+                              env=env, capture_output=True, text=True, timeout=300)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(stats) as f:
+            drawn = sum(1 for line in f if line.startswith("frame "))
+        self.assertEqual(drawn, 1 + sum(m.rendered_frames(commands)))
+
+    def test_every_position_in_the_scene_table_is_on_screen(self):
+        for size in sorted(set(monkey.SIZES)):
+            s = Screen(*size)
+            for scene, targets in list(scenes.SCENES.items()) + [("any", scenes.DIALOG)]:
+                for t in targets:
+                    if isinstance(t, scenes.Tap):
+                        points = [t.at(s, PICTURES)]
+                    elif isinstance(t, scenes.Drag):
+                        points = [t.start(s, PICTURES), t.end(s, PICTURES)]
+                    else:
+                        points = t.points(s, PICTURES)
+                    for x, y in points:
+                        with self.subTest(scene=scene, target=t.name, size=size):
+                            self.assertTrue(s.contains(x, y), f"({x:.0f}, {y:.0f}) is off the visible area "
+                                            f"({s.left:.0f}..{s.right:.0f}, {s.bottom:.0f}..{s.top:.0f})")
+
+    def test_the_visible_area_follows_the_frame_shape(self):
+        for size, want in [((1024, 768), (0, 1024, 0, 768)), ((512, 384), (0, 1024, 0, 768)),
+                           ((1920, 1080), (-170.7, 1194.7, 0, 768)), ((1024, 1024), (0, 1024, -128, 896))]:
+            s = Screen(*size)
+            with self.subTest(size=size):
+                for got, expected in zip((s.left, s.right, s.bottom, s.top), want):
+                    self.assertAlmostEqual(got, expected, delta=0.1)
+
+    def _keep(self, settings=None, index=None, photos=()):
+        writable = os.path.join(self.dir, "data", "writable")
+        folder = os.path.join(self.dir, "data", "storage", "velpinox", "favorite")
+        os.makedirs(writable, exist_ok=True)
+        os.makedirs(folder, exist_ok=True)
+        for name, value in (("settings.xml", settings), ("favadata.plist", index)):
+            path = os.path.join(writable, name)
+            if value is None:
+                if os.path.exists(path):
+                    os.remove(path)
+            elif isinstance(value, bytes):
+                with open(path, "wb") as f:
+                    f.write(value)
+            else:
+                with open(path, "wb") as f:
+                    plistlib.dump(value, f)
+        png = open(os.path.join(ROOT, "tools", "fuzz", "corpus", "image", "rgba.png"), "rb").read()
+        for name in photos:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(png)
+
+    def test_the_file_checks_catch_broken_or_lost_keepsakes(self):
+        good_settings = {"foodLevel": 2, "canEatFood": True, "isMusicOpen": False, "isSoundOpen": True}
+        cases = [
+            ("a settings file cut short", dict(settings=b"<?xml version='1.0'?><plist><dict><key>foo")),
+            ("a number where a switch belongs", dict(settings=dict(good_settings, isMusicOpen=1))),
+            ("a food level out of range", dict(settings=dict(good_settings, foodLevel=9))),
+            ("the food level lowered", dict(settings=dict(good_settings, foodLevel=1))),
+            ("eating taken back", dict(settings=dict(good_settings, canEatFood=False))),
+            ("an index that names no photo", dict(settings=good_settings,
+                                                  index={"1": "fav_0.png", "2": "fav_7.png"})),
+            ("an index with a foreign name", dict(settings=good_settings, index={"1": "../x.png"},
+                                                  photos=["fav_0.png"])),
+            ("a favorite lost", dict(settings=good_settings, index={})),
+        ]
+        for what, files in cases:
+            with self.subTest(what):
+                self._keep(settings=good_settings, index={"1": "fav_0.png"}, photos=["fav_0.png"])
+                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep.check_after(set())
+                self._keep(**files)
+                with self.assertRaises(monkey.Failure):
+                    keep.check_after(set())
+        self._keep(settings=good_settings, index={"1": "fav_0.png", "2": "fav_1.png"},
+                   photos=["fav_0.png", "fav_1.png"])
+        monkey.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
+
+    def test_a_seed_writes_the_same_chunks(self):
+        def chunk(seed):
+            m = monkey.Monkey(random.Random(seed), monkey.Model(), PICTURES, {})
+            return [c.text for c in m.chunk(300, Screen(512, 384))]
+        self.assertEqual(chunk(5), chunk(5))
+        self.assertNotEqual(chunk(5), chunk(6))
+
+
+if __name__ == "__main__":
+    unittest.main()
