@@ -3,18 +3,13 @@
 #include "GameController.h"
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "base/Log.h"
-#include "render/Animation.h"
 #include "render/ParticleSystem.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/ItemDrop.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
-#include "utils/SMMenu.h"
 
 using namespaceKel::KelVisibleRect;
 
@@ -74,39 +69,15 @@ const float kSpatulaLeave = 0.5f;
 const float kCookAfterFlip = 4.0f;
 const float kServe = 0.2f;
 
-/// A frame animation that loops until stopped and then shows the sprite's picture again.
-lark::Animate* endlessFrames(const char* const (&files)[2], float delay) {
-    lark::Animation* animation = lark::Animation::create();
-    for (const char* file : files) animation->addSpriteFrameWithFileName(file);
-    animation->setDelayPerUnit(delay);
-    animation->setLoops(lark::Node::kRepeatForever);
-    animation->setRestoreOriginalFrame(true);
-    return lark::Animate::create(animation);
-}
-
 }  // namespace
 
-lark::Scene* BakeMeat::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    BakeMeat* layer = create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+lark::Scene* BakeMeat::scene() { return sceneOf(create()); }
 
 BakeMeat* BakeMeat::create() { return lark::createAutoreleased<BakeMeat>(); }
-
-BakeMeat::~BakeMeat() {
-    if (m_pItems) m_pItems->release();
-}
 
 lark::Vec2 BakeMeat::plateSpot() {
     return {KelVisibleRect::getOriginalPoint().x + kPlateFromLeft,
             KelVisibleRect::getDesignOffset().y + kPlateY};
-}
-
-lark::Vec2 BakeMeat::centreOf(const lark::Node* node) const {
-    lark::Size size = node->contentSize();
-    return convertToNodeSpace(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
 }
 
 lark::Vec2 BakeMeat::getFlameCentre() const {
@@ -114,21 +85,14 @@ lark::Vec2 BakeMeat::getFlameCentre() const {
 }
 
 bool BakeMeat::init() {
-    if (!initWithBgFileName(kBackground, true)) return false;
+    if (!initStation(kBackground)) return false;
     setName("BakeMeat");
     float w = KelVisibleRect::getGlvisibleSize().width;
-    m_pItems = lark::Array::create();
-    m_pItems->retain();
 
     m_pPlate = NodeHelper::AddSprite(kPlateImage, this, kBackZ, -1);
     m_pPlate->setPosition(plateSpot());
 
-    m_pPatty = TouchSprite::createSprite(kRawPattyImage);
-    // A missing picture leaves an item that cannot be hit; the station still runs.
-    if (!m_pPatty) m_pPatty = lark::createAutoreleased<TouchSprite>();
-    m_pPatty->setPosition(plateSpot());
-    addChild(m_pPatty, kPattyZ, kRawPattyTag);
-    m_pItems->addObject(m_pPatty);
+    m_pPatty = makeItem(kRawPattyImage, kRawPattyTag, kPattyZ, plateSpot());
 
     lark::Sprite* stove = NodeHelper::AddSprite(kStoveImage, this, kBackZ, -1);
     KelVisibleRect::setPosition(stove, kStovePlace.x, kStovePlace.y);
@@ -148,9 +112,7 @@ bool BakeMeat::init() {
 
     // The spatula rests with its upper-left corner at the stove's centre; the blade point is
     // taken there, then the spatula waits one screen to the right.
-    m_pSpatula = TouchSprite::createSprite(kSpatulaImage);
-    if (!m_pSpatula) m_pSpatula = lark::createAutoreleased<TouchSprite>();
-    addChild(m_pSpatula, kSpatulaZ, kSpatulaTag);
+    m_pSpatula = makeItem(kSpatulaImage, kSpatulaTag, kSpatulaZ, p);
     lark::Size spatula = m_pSpatula->contentSize();
     lark::Vec2 rest = p + lark::Vec2(spatula.width / 2, -spatula.height / 2);
     m_pSpatula->setPosition(rest);
@@ -158,49 +120,29 @@ bool BakeMeat::init() {
         m_pSpatula->convertToWorldSpace({kBladeFromLeft, spatula.height - kBladeFromTop});
     m_pSpatula->setPosition(rest + lark::Vec2(w, 0));
     m_pSpatula->setTouchDelegate(this);
-    m_pItems->addObject(m_pSpatula);
 
-    m_pNext = NextButton::create(kNextTag);
-    m_pNext->setTarget(this, &BakeMeat::onBtnClicked);
-    SMMenu* menu = SMMenu::create(m_pNext, nullptr);
-    menu->setPosition(0, 0);
-    addChild(menu);
+    m_pNext = NextButton::addTo(this, kNextTag, &BakeMeat::onBtnClicked);
 
     m_pOilParticles = lark::ParticleSystem::create(kOilParticles);
     if (m_pOilParticles) {
         m_pOilParticles->setPosition(p);
         addChild(m_pOilParticles, kParticlesZ);
     }
-
-    setTouchPriority(-1);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
     return true;
 }
 
 // --- life ---------------------------------------------------------------------------------
 
 void BakeMeat::onEnter() {
-    // The touch registration (−1, swallowing) comes with the layer's entry.
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
+    StationLayer::onEnter();
     hop();
 }
 
 void BakeMeat::onEnterTransitionDidFinish() {
-    GameLayerBase::onEnterTransitionDidFinish();
-    if (m_pFlame) m_pFlame->runAction(endlessFrames(kFlameFrames, kFlameFrameTime));
-    m_pOil->runAction(endlessFrames(kOilFrames, kOilFrameTime));
-}
-
-void BakeMeat::onExit() {
-    GameLayerBase::onExit();
-    if (m_pItems) {
-        m_pItems->removeAllObjects();
-        m_pItems->release();
-        m_pItems = nullptr;
-    }
-    m_pCurrent = nullptr;
+    StationLayer::onEnterTransitionDidFinish();
+    // Both loop until stopped and then show the sprite's own picture again.
+    if (m_pFlame) m_pFlame->runAction(NodeHelper::endlessFrames({kFlameFrames[0], kFlameFrames[1]}, kFlameFrameTime));
+    m_pOil->runAction(NodeHelper::endlessFrames({kOilFrames[0], kOilFrames[1]}, kOilFrameTime));
 }
 
 void BakeMeat::hop() {
@@ -222,23 +164,6 @@ void BakeMeat::hop() {
 void BakeMeat::enablePatty() { m_pPatty->setcanTouch(true); }
 
 // --- touches ------------------------------------------------------------------------------
-
-bool BakeMeat::onTouchBegan(lark::Touch* touch) {
-    m_pCurrent = nullptr;
-    if (!m_pItems) return true;
-    for (lark::Ref* object : *m_pItems) {
-        auto* item = static_cast<TouchSprite*>(object);
-        if (item->myTouchBegan(touch, touch->location())) {
-            m_pCurrent = item;
-            break;
-        }
-    }
-    return true;
-}
-
-void BakeMeat::onTouchMoved(lark::Touch* touch) {
-    if (m_pCurrent) m_pCurrent->myTouchMoved(touch, touch->location());
-}
 
 void BakeMeat::onTouchEnded(lark::Touch*) {
     if (!m_pCurrent || !m_pCurrent->getTouchEnble()) return;
@@ -293,8 +218,6 @@ void BakeMeat::onTouchEnded(lark::Touch*) {
     }
 }
 
-void BakeMeat::moveBeenInterupt() { onTouchEnded(nullptr); }
-
 // --- steps --------------------------------------------------------------------------------
 
 void BakeMeat::showSpade() {
@@ -315,15 +238,7 @@ void BakeMeat::showSpade() {
     }));
 }
 
-void BakeMeat::meatBeenCooked() {
-    lark::Texture2D* cooked = lark::TextureCache::instance()->addImage(kCookedPattyImage);
-    if (!cooked) {
-        lark::log("BakeMeat: the cooked look \"%s\" is missing; the patty keeps its look",
-                  kCookedPattyImage);
-        return;
-    }
-    m_pPatty->setTexture(cooked);
-}
+void BakeMeat::meatBeenCooked() { setLook(m_pPatty, kCookedPattyImage, "patty"); }
 
 void BakeMeat::runCookedAnimation() { hop(); }
 

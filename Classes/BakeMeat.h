@@ -17,23 +17,19 @@
 // background mid-drag ends the drag as if the finger had lifted, for as long as the spatula
 // (the one item that reports to the scene) is on stage.
 //
-// Ownership: the layer owns its nodes (children) and retains its items array until it
-// leaves the stage. The current item is only pointed to.
+// Ownership: the layer owns its nodes (children); its items are the patty and the spatula.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderBakeMeat);
-#include "GameLayerBase.h"
-#include "base/Geometry.h"
-#include "utils/TouchSprite.h"
+#include "StationLayer.h"
 
 namespace lark {
-class Array;
 class MenuItemSprite;
 class ParticleSystem;
 class Scene;
 class Sprite;
 }
 
-class BakeMeat : public GameLayerBase, public TouchDelegate {
+class BakeMeat : public StationLayer {
 public:
     static constexpr int kRawPattyTag = 121;
     static constexpr int kSpatulaTag = 122;
@@ -49,19 +45,13 @@ public:
     static lark::Scene* scene();
     static BakeMeat* create();
     bool init() override;
-    ~BakeMeat() override;
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
-    bool onTouchBegan(lark::Touch* touch) override;
-    void onTouchMoved(lark::Touch* touch) override;
     /// Null: the drag was interrupted; handled as a lift.
     void onTouchEnded(lark::Touch* touch) override;
-    void onTouchCancelled(lark::Touch*) override {}
 
-    void moveBeenInterupt() override;
     void onBtnClicked(lark::Ref* sender);
 
     /// The spatula slides in and shows the way to the patty twice.
@@ -75,7 +65,6 @@ public:
     // What a test or a curious reader looks at.
     TouchSprite* getPatty() const { return m_pPatty; }
     TouchSprite* getSpatula() const { return m_pSpatula; }
-    TouchSprite* getCurrentItem() const { return m_pCurrent; }
     lark::Sprite* getFlame() const { return m_pFlame; }
     lark::Sprite* getPlate() const { return m_pPlate; }
     lark::Sprite* getOil() const { return m_pOil; }
@@ -92,12 +81,9 @@ private:
     void hop();
     void enablePatty();
     void serve();
-    lark::Vec2 centreOf(const lark::Node* node) const;
 
     lark::Sprite* m_pFlame = nullptr;
     TouchSprite* m_pPatty = nullptr;
-    TouchSprite* m_pCurrent = nullptr;        // not owned
-    lark::Array* m_pItems = nullptr;          // retained: patty, spatula
     TouchSprite* m_pSpatula = nullptr;
     lark::Vec2 m_bladePoint;                  // world, with the spatula at rest
     lark::Rect m_bladeRect;

@@ -7,7 +7,6 @@
 #include "SoundPlayer.h"
 #include "base/Log.h"
 #include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
@@ -26,12 +25,7 @@ const int kOneButton = 1;
 
 }  // namespace
 
-lark::Scene* ChooseFood::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    ChooseFood* layer = create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+lark::Scene* ChooseFood::scene() { return sceneOf(create()); }
 
 ChooseFood* ChooseFood::create() { return lark::createAutoreleased<ChooseFood>(); }
 
@@ -137,26 +131,18 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     if (!node) return;
     GameController* game = GameController::getInstance();
     int level = game->getFoodLevel();
+    // An unlocked food that has no scene yet is logged; a locked one shows the notice.
+    auto unlockedOrNotice = [this](bool unlocked, const char* food) {
+        if (unlocked)
+            lark::log("ChooseFood: the %s is not available yet", food);
+        else
+            showNotice();
+    };
     switch (node->tag()) {
         case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
-        case kHotdogTag:
-            if (level > 1)
-                lark::log("ChooseFood: the sausage cutting is not available yet");
-            else
-                showNotice();
-            break;
-        case kIcechestTag:
-            if (level > 2)
-                lark::log("ChooseFood: the ice chest is not available yet");
-            else
-                showNotice();
-            break;
-        case kOtherThingsTag:
-            if (level > 3)
-                lark::log("ChooseFood: the other things packing is not available yet");
-            else
-                showNotice();
-            break;
+        case kHotdogTag: unlockedOrNotice(level > 1, "sausage cutting"); break;
+        case kIcechestTag: unlockedOrNotice(level > 2, "ice chest"); break;
+        case kOtherThingsTag: unlockedOrNotice(level > 3, "other things packing"); break;
         default: break;
     }
 }

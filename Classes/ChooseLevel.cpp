@@ -9,7 +9,6 @@
 #include "base/Log.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
@@ -70,12 +69,7 @@ lark::Sprite* cardImage(const char* picture, bool pressed, bool masked) {
 
 }  // namespace
 
-lark::Scene* ChooseLevel::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    ChooseLevel* layer = create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+lark::Scene* ChooseLevel::scene() { return sceneOf(create()); }
 
 ChooseLevel* ChooseLevel::create() { return lark::createAutoreleased<ChooseLevel>(); }
 

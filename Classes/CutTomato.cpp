@@ -3,16 +3,12 @@
 #include "GameController.h"
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/ItemDrop.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
-#include "utils/SMMenu.h"
 
 using namespaceKel::KelVisibleRect;
 
@@ -56,90 +52,47 @@ lark::FiniteTimeAction* stillShake() { return Shake::create(kShakeTime, kShakeSt
 
 }  // namespace
 
-lark::Scene* CutTomato::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    CutTomato* layer = create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+lark::Scene* CutTomato::scene() { return sceneOf(create()); }
 
 CutTomato* CutTomato::create() { return lark::createAutoreleased<CutTomato>(); }
-
-CutTomato::~CutTomato() {
-    if (m_pItems) m_pItems->release();
-}
 
 lark::Vec2 CutTomato::boardSpot() { return KelVisibleRect::getPosition(kBoardSpot.x, kBoardSpot.y); }
 
 lark::Vec2 CutTomato::knifeHome() { return KelVisibleRect::getPosition(kKnifeHome.x, kKnifeHome.y); }
-
-lark::Vec2 CutTomato::plateCentre() const {
-    lark::Size size = m_pPlate->contentSize();
-    return convertToNodeSpace(
-        m_pPlate->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
-}
 
 lark::Rect CutTomato::cutSquare() const {
     lark::Vec2 at = m_pTomato->position();
     return {at.x - kCutSquare / 2, at.y - kCutSquare / 2, kCutSquare, kCutSquare};
 }
 
-bool CutTomato::isPickable(const TouchSprite* item) const {
-    return m_pItems && m_pItems->containsObject(item);
-}
-
 bool CutTomato::init() {
-    if (!initWithBgFileName(kBackground, true)) return false;
+    if (!initStation(kBackground)) return false;
     setName("CutTomato");
     lark::Size visible = KelVisibleRect::getGlvisibleSize();
-    m_pItems = lark::Array::create();
-    m_pItems->retain();
 
     m_pPlate = NodeHelper::AddSprite(kPlateImage, this, kBackZ, -1);
     KelVisibleRect::setPosition(m_pPlate, kPlatePlace.x, kPlatePlace.y);
-    lark::Vec2 c = plateCentre();
+    lark::Vec2 c = centreOf(m_pPlate);
     KelVisibleRect::setPosition(m_pPlate, kPlatePlace.x, visible.height + kPlatePlace.y);
 
-    m_pTomato = TouchSprite::createSprite(kTomatoImage);
-    // A missing picture leaves an item that cannot be hit; the station still runs.
-    if (!m_pTomato) m_pTomato = lark::createAutoreleased<TouchSprite>();
-    m_pTomato->setPosition(c + lark::Vec2(0, visible.height));
+    m_pTomato = makeItem(kTomatoImage, kWholeTomatoTag, kTomatoZ, c + lark::Vec2(0, visible.height));
     m_pTomato->setScale(kTomatoScale);
-    addChild(m_pTomato, kTomatoZ, kWholeTomatoTag);
-    m_pItems->addObject(m_pTomato);
 
     m_pBoard = NodeHelper::AddSprite(kBoardImage, this, kBackZ, -1);
     KelVisibleRect::setPosition(m_pBoard, visible.width + kBoardPlace.x, kBoardPlace.y);
 
-    m_pKnife = TouchSprite::createSprite(kKnifeImage);
-    if (!m_pKnife) m_pKnife = lark::createAutoreleased<TouchSprite>();
-    KelVisibleRect::setPosition(m_pKnife, visible.width + kKnifeHome.x, kKnifeHome.y);
+    m_pKnife = makeItem(kKnifeImage, kKnifeTag, kKnifeZ,
+                        KelVisibleRect::getPosition(visible.width + kKnifeHome.x, kKnifeHome.y));
     m_pKnife->setTouchDelegate(this);
-    addChild(m_pKnife, kKnifeZ, kKnifeTag);
-    m_pItems->addObject(m_pKnife);
 
-    m_pNext = NextButton::create(kNextTag);
-    m_pNext->setTarget(this, &CutTomato::onBtnClicked);
-    SMMenu* menu = SMMenu::create(m_pNext, nullptr);
-    menu->setPosition(0, 0);
-    addChild(menu);
-
-    setTouchPriority(-1);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    m_pNext = NextButton::addTo(this, kNextTag, &CutTomato::onBtnClicked);
     return true;
 }
 
 // --- life ---------------------------------------------------------------------------------
 
-void CutTomato::onEnter() {
-    // The touch registration (−1, swallowing) comes with the layer's entry.
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void CutTomato::onEnterTransitionDidFinish() {
-    GameLayerBase::onEnterTransitionDidFinish();
+    StationLayer::onEnterTransitionDidFinish();
     lark::Size visible = KelVisibleRect::getGlvisibleSize();
     m_pBoard->runAction(lark::MoveBy::create(kBoardSlide, {-visible.width, 0}));
     m_pKnife->runAction(lark::MoveBy::create(kBoardSlide, {-visible.width, 0}));
@@ -157,34 +110,7 @@ void CutTomato::onEnterTransitionDidFinish() {
     }));
 }
 
-void CutTomato::onExit() {
-    GameLayerBase::onExit();
-    if (m_pItems) {
-        m_pItems->removeAllObjects();
-        m_pItems->release();
-        m_pItems = nullptr;
-    }
-    m_pCurrent = nullptr;
-}
-
 // --- touches ------------------------------------------------------------------------------
-
-bool CutTomato::onTouchBegan(lark::Touch* touch) {
-    m_pCurrent = nullptr;
-    if (!m_pItems) return true;
-    for (lark::Ref* object : *m_pItems) {
-        auto* item = static_cast<TouchSprite*>(object);
-        if (item->myTouchBegan(touch, touch->location())) {
-            m_pCurrent = item;
-            break;
-        }
-    }
-    return true;
-}
-
-void CutTomato::onTouchMoved(lark::Touch* touch) {
-    if (m_pCurrent) m_pCurrent->myTouchMoved(touch, touch->location());
-}
 
 void CutTomato::onTouchEnded(lark::Touch*) {
     if (!m_pCurrent) return;
@@ -197,10 +123,10 @@ void CutTomato::onTouchEnded(lark::Touch*) {
                 }));
                 // Lying on the board it is cut, not carried: out of the pickable list.
                 m_pTomato->setcanTouch(false);
-                m_pItems->removeObject(m_pTomato);
+                stopOffering(m_pTomato);
                 m_pCurrent = nullptr;
             } else {
-                m_pTomato->runAction(lark::MoveTo::create(kCarry, plateCentre()));
+                m_pTomato->runAction(lark::MoveTo::create(kCarry, centreOf(m_pPlate)));
             }
             break;
         case kKnifeTag: {
@@ -224,12 +150,12 @@ void CutTomato::onTouchEnded(lark::Touch*) {
             if (ItemDrop::landsOn(m_pTomato, m_pPlate)) {
                 setTomatoLook(kServedImage);
                 m_pTomato->setcanTouch(false);
-                m_pTomato->runAction(lark::MoveTo::create(kCarry, plateCentre()));
+                m_pTomato->runAction(lark::MoveTo::create(kCarry, centreOf(m_pPlate)));
                 m_pNext->runAction(lark::Sequence::create({
                     lark::DelayTime::create(kNextWait),
                     lark::CallFuncN::create([](lark::Node* next) { NextButton::comeUp(next); }),
                 }));
-                m_pItems->removeObject(m_pTomato);
+                stopOffering(m_pTomato);
                 m_pCurrent = nullptr;
             } else {
                 m_pTomato->runAction(lark::MoveTo::create(kCarry, boardSpot()));
@@ -238,8 +164,6 @@ void CutTomato::onTouchEnded(lark::Touch*) {
         default: break;
     }
 }
-
-void CutTomato::moveBeenInterupt() { onTouchEnded(nullptr); }
 
 // --- steps --------------------------------------------------------------------------------
 
@@ -251,14 +175,7 @@ void CutTomato::playKnifeAnimation() {
     }));
 }
 
-void CutTomato::setTomatoLook(const char* file) {
-    lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
-    if (!texture) {
-        lark::log("CutTomato: the look \"%s\" is missing; the tomato keeps its look", file);
-        return;
-    }
-    m_pTomato->setTexture(texture);   // keeps the rectangle and the scale
-}
+void CutTomato::setTomatoLook(const char* file) { setLook(m_pTomato, file, "tomato"); }
 
 void CutTomato::makeTomatoPickable() {
     m_pTomato->runAction(lark::Sequence::create({
@@ -267,7 +184,7 @@ void CutTomato::makeTomatoPickable() {
         lark::DelayTime::create(kReadyAfterShake),
         lark::CallFunc::create([this] { m_pTomato->setcanTouch(true); }),
     }));
-    m_pItems->addObject(m_pTomato);
+    offerAgain(m_pTomato);
 }
 
 void CutTomato::ChangetomatoTexture() {

@@ -15,22 +15,18 @@
 // being cut). Going to the background mid-drag ends the drag as if the finger had lifted,
 // for as long as the knife (the one item that reports to the scene) is on stage.
 //
-// Ownership: the layer owns its nodes (children) and retains its items array until it
-// leaves the stage. The current item is only pointed to.
+// Ownership: the layer owns its nodes (children); its items are the tomato and the knife.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderCutTomato);
-#include "GameLayerBase.h"
-#include "base/Geometry.h"
-#include "utils/TouchSprite.h"
+#include "StationLayer.h"
 
 namespace lark {
-class Array;
 class MenuItemSprite;
 class Scene;
 class Sprite;
 }
 
-class CutTomato : public GameLayerBase, public TouchDelegate {
+class CutTomato : public StationLayer {
 public:
     static constexpr int kWholeTomatoTag = 131;
     static constexpr int kCutOnceTag = 132;
@@ -44,19 +40,12 @@ public:
     static lark::Scene* scene();
     static CutTomato* create();
     bool init() override;
-    ~CutTomato() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
-    bool onTouchBegan(lark::Touch* touch) override;
-    void onTouchMoved(lark::Touch* touch) override;
     /// Null: the drag was interrupted; handled as a lift.
     void onTouchEnded(lark::Touch* touch) override;
-    void onTouchCancelled(lark::Touch*) override {}
 
-    void moveBeenInterupt() override;
     void onBtnClicked(lark::Ref* sender);
 
     /// The knife becomes ready to cut.
@@ -68,12 +57,11 @@ public:
     // What a test or a curious reader looks at.
     TouchSprite* getTomato() const { return m_pTomato; }
     TouchSprite* getKnife() const { return m_pKnife; }
-    TouchSprite* getCurrentItem() const { return m_pCurrent; }
     lark::Sprite* getPlate() const { return m_pPlate; }
     lark::Sprite* getBoard() const { return m_pBoard; }
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
-    /// Whether the item can be picked now (it is in the items array).
-    bool isPickable(const TouchSprite* item) const;
+    /// Whether the item can be picked now (it is offered touches).
+    bool isPickable(const TouchSprite* item) const { return offersTouches(item); }
     /// Where the tomato lies while it is cut, and where the knife rests.
     static lark::Vec2 boardSpot();
     static lark::Vec2 knifeHome();
@@ -83,13 +71,10 @@ public:
 private:
     void setTomatoLook(const char* file);
     void makeTomatoPickable();
-    lark::Vec2 plateCentre() const;
 
     lark::Sprite* m_pPlate = nullptr;
     TouchSprite* m_pTomato = nullptr;
     lark::Sprite* m_pBoard = nullptr;
     TouchSprite* m_pKnife = nullptr;
-    lark::Array* m_pItems = nullptr;          // retained: what can be picked now
-    TouchSprite* m_pCurrent = nullptr;        // not owned
     lark::MenuItemSprite* m_pNext = nullptr;
 };

@@ -15,7 +15,6 @@
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
-#include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
@@ -68,23 +67,9 @@ lark::Sprite* photoOf(FavItem* item) {
 
 // --- building -----------------------------------------------------------------------------
 
-lark::Scene* FavoriteLayer::scene() {
-    auto* scene = lark::Scene::create();
-    FavoriteLayer* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+lark::Scene* FavoriteLayer::scene() { return sceneOf(create()); }
 
-FavoriteLayer* FavoriteLayer::create() {
-    auto* layer = new FavoriteLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+FavoriteLayer* FavoriteLayer::create() { return lark::createAutoreleased<FavoriteLayer>(); }
 
 FavoriteLayer::~FavoriteLayer() {
     if (m_pFavs) m_pFavs->release();

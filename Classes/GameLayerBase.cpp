@@ -7,6 +7,7 @@
 #include "MyDialog.h"
 #include "ShowDialog.h"
 #include "render/Sprite.h"
+#include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 
@@ -19,6 +20,13 @@ constexpr float kDesignCentreY = 768 * 0.5f;
 constexpr int kTwoButtons = 2;
 void* const kBackToStartUserData = reinterpret_cast<void*>(static_cast<intptr_t>(1));
 }  // namespace
+
+lark::Scene* GameLayerBase::sceneOf(lark::Layer* layer) {
+    if (!layer) return nullptr;
+    lark::Scene* scene = lark::Scene::create();
+    if (scene) scene->addChild(layer);
+    return scene;
+}
 
 GameLayerBase::GameLayerBase() { KeypadDispatchCenter::getInstance()->addDelegate(this); }
 

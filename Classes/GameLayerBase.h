@@ -21,13 +21,20 @@
 #include "KeypadDelegate.h"
 #include "scene/Layer.h"
 
-namespace lark { class Sprite; }
+namespace lark {
+class Scene;
+class Sprite;
+}
 
 class GameLayerBase : public lark::Layer, public KeypadDelegate {
 public:
     static constexpr int kBackgroundTag = 0;
     static constexpr int kBackToStartTag = 123;
     static constexpr const char* kBackToStartText = "Are you sure want to back to start page?";
+
+    /// A new engine scene holding the layer, or null when there is no layer (it could not be
+    /// built) or no scene: every scene's `scene()` is `return sceneOf(create());`.
+    static lark::Scene* sceneOf(lark::Layer* layer);
 
     GameLayerBase();
     ~GameLayerBase() override;

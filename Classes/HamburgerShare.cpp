@@ -6,7 +6,6 @@
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
@@ -38,13 +37,7 @@ const float kBarBounceStep = 0.2f;
 
 }  // namespace
 
-lark::Scene* HamburgerShare::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    HamburgerShare* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+lark::Scene* HamburgerShare::scene() { return sceneOf(create()); }
 
 HamburgerShare* HamburgerShare::create() { return lark::createAutoreleased<HamburgerShare>(); }
 
@@ -62,11 +55,7 @@ bool HamburgerShare::init() {
     KelVisibleRect::setPosition(m_pBurger, kBurgerHome.x, kBurgerHome.y);
     m_pBurger->setScale(0);
 
-    m_pNext = NextButton::create(kNextTag);
-    m_pNext->setTarget(this, &HamburgerShare::onBtnClicked);
-    SMMenu* nextMenu = SMMenu::create(m_pNext, nullptr);
-    nextMenu->setPosition(0, 0);
-    addChild(nextMenu, 0);
+    m_pNext = NextButton::addTo(this, kNextTag, &HamburgerShare::onBtnClicked);
 
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;

@@ -2,26 +2,11 @@
 
 #include "GameController.h"
 #include "actions/Actions.h"
-#include "scene/Scene.h"
 #include "utils/Kel_SystemFunction_Android.h"
 
-lark::Scene* LoadingPage::scene() {
-    LoadingPage* layer = create();
-    if (!layer) return nullptr;
-    auto* scene = lark::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+lark::Scene* LoadingPage::scene() { return sceneOf(create()); }
 
-LoadingPage* LoadingPage::create() {
-    auto* layer = new LoadingPage();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LoadingPage* LoadingPage::create() { return lark::createAutoreleased<LoadingPage>(); }
 
 bool LoadingPage::init() {
     if (!initWithBgFileName("loading/default_loading.jpg", true)) return false;

@@ -1,6 +1,5 @@
 #include "MainMenu.h"
 
-#include <climits>
 #include <cstdint>
 
 #include "GameController.h"
@@ -9,11 +8,9 @@
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "render/Animation.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
-#include "scene/Scene.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/Kel_SystemFunction_Android.h"
@@ -50,22 +47,10 @@ void* const kQuitUserData = reinterpret_cast<void*>(static_cast<intptr_t>(1));
 
 }  // namespace
 
-lark::Scene* MainMenu::scene(bool fromLoading) {
-    MainMenu* layer = createWithBool(fromLoading);
-    if (!layer) return nullptr;
-    auto* scene = lark::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+lark::Scene* MainMenu::scene(bool fromLoading) { return sceneOf(createWithBool(fromLoading)); }
 
 MainMenu* MainMenu::createWithBool(bool fromLoading) {
-    auto* layer = new MainMenu();
-    if (!layer->init(fromLoading)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return lark::createAutoreleased<MainMenu>(fromLoading);
 }
 
 lark::MenuItemSprite* MainMenu::getButton(int tag) const {
@@ -173,13 +158,8 @@ void MainMenu::modleMovein() {
 }
 
 void MainMenu::modelAddAction() {
-    auto* blink = lark::Animation::create();
-    blink->addSpriteFrameWithFileName(kCharacterOpen);
-    blink->addSpriteFrameWithFileName(kCharacterClosed);
-    blink->setDelayPerUnit(kBlinkFrameSeconds);
-    blink->setLoops(UINT_MAX);
-    blink->setRestoreOriginalFrame(true);
-    m_pModel->runAction(lark::Animate::create(blink));
+    m_pModel->runAction(
+        NodeHelper::endlessFrames({kCharacterOpen, kCharacterClosed}, kBlinkFrameSeconds));
 }
 
 void MainMenu::playForeverActionforPlay(lark::Node* node) {

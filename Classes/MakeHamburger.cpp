@@ -7,11 +7,8 @@
 #include "GameController.h"
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/ItemDrop.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
@@ -73,33 +70,14 @@ std::string shiftText(float d) {
 
 }  // namespace
 
-lark::Scene* MakeHamburger::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    MakeHamburger* layer = create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+lark::Scene* MakeHamburger::scene() { return sceneOf(create()); }
 
 MakeHamburger* MakeHamburger::create() { return lark::createAutoreleased<MakeHamburger>(); }
 
-MakeHamburger::~MakeHamburger() {
-    if (m_pItems) m_pItems->release();
-}
-
-lark::Vec2 MakeHamburger::centreOf(const lark::Node* node) const {
-    lark::Size size = node->contentSize();
-    return convertToNodeSpace(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
-}
-
 TouchSprite* MakeHamburger::makeIngredient(const char* file, int tag, lark::Vec2 home,
                                            float scale) {
-    TouchSprite* item = TouchSprite::createSprite(file);
-    // A missing picture leaves an item that cannot be hit; the station still runs.
-    if (!item) item = lark::createAutoreleased<TouchSprite>();
-    item->setPosition(home);
+    TouchSprite* item = makeItem(file, tag, kLayerZ, home);
     item->setScale(scale);
-    addChild(item, kLayerZ, tag);
-    m_pItems->addObject(item);
     return item;
 }
 
@@ -110,11 +88,9 @@ lark::Sprite* MakeHamburger::makeDecoration(const char* file, lark::Vec2 at) {
 }
 
 bool MakeHamburger::init() {
-    if (!initWithBgFileName(kBackground, true)) return false;
+    if (!initStation(kBackground)) return false;
     setName("MakeHamburger");
     lark::Size visible = KelVisibleRect::getGlvisibleSize();
-    m_pItems = lark::Array::create();
-    m_pItems->retain();
 
     m_pBoard = NodeHelper::AddSprite(kBoardImage, this, kLayerZ, -1);
     KelVisibleRect::setPosition(m_pBoard, kBoardPlace.x, kBoardPlace.y);
@@ -158,10 +134,6 @@ bool MakeHamburger::init() {
 
     // Everything on the plates waits one screen to the right; the homes stay.
     for (lark::Node* node : plateNodes()) moveOut(node);
-
-    setTouchPriority(-1);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
     return true;
 }
 
@@ -194,10 +166,6 @@ lark::Sprite* MakeHamburger::getPlate(int number) const {
     }
 }
 
-bool MakeHamburger::isWaiting(const TouchSprite* item) const {
-    return m_pItems && m_pItems->containsObject(item);
-}
-
 std::vector<lark::Node*> MakeHamburger::plateNodes() const {
     return {m_pPlate1, m_pLettuceLeaf, m_pLettuceHeap, m_pLettuce, m_pPlate2, m_pTomatoRest,
             m_pPatty,  m_pPlate3,      m_pTomato,      m_pPlate4,  m_pTopBun};
@@ -213,14 +181,8 @@ void MakeHamburger::moveInAnimation(lark::Node* node, float duration, lark::Vec2
 
 // --- life ---------------------------------------------------------------------------------
 
-void MakeHamburger::onEnter() {
-    // The touch registration (−1, swallowing) comes with the layer's entry.
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void MakeHamburger::onEnterTransitionDidFinish() {
-    GameLayerBase::onEnterTransitionDidFinish();
+    StationLayer::onEnterTransitionDidFinish();
     float h = KelVisibleRect::getGlvisibleSize().height;
     m_pBoard->runAction(lark::MoveBy::create(kBoardDrop, {0, -h}));
     m_pBun->runAction(lark::Sequence::create({
@@ -230,16 +192,6 @@ void MakeHamburger::onEnterTransitionDidFinish() {
         lark::DelayTime::create(kBunRest),
         lark::CallFunc::create(this, &MakeHamburger::moveInElement),
     }));
-}
-
-void MakeHamburger::onExit() {
-    GameLayerBase::onExit();
-    if (m_pItems) {
-        m_pItems->removeAllObjects();
-        m_pItems->release();
-        m_pItems = nullptr;
-    }
-    m_pCurrent = nullptr;
 }
 
 void MakeHamburger::moveInElement() {
@@ -257,23 +209,10 @@ void MakeHamburger::moveInElement() {
 
 // --- touches ------------------------------------------------------------------------------
 
-bool MakeHamburger::onTouchBegan(lark::Touch* touch) {
-    m_pCurrent = nullptr;
-    if (!m_pItems) return true;
-    for (lark::Ref* object : *m_pItems) {
-        auto* item = static_cast<TouchSprite*>(object);
-        if (!item->myTouchBegan(touch, touch->location())) continue;
-        m_pCurrent = item;
-        // Held at full size over everything; the last one picked stays on top.
-        item->setScale(1.0f);
-        item->setZOrder(kHeldZ);
-        break;
-    }
-    return true;
-}
-
-void MakeHamburger::onTouchMoved(lark::Touch* touch) {
-    if (m_pCurrent) m_pCurrent->myTouchMoved(touch, touch->location());
+void MakeHamburger::itemPicked(TouchSprite* item) {
+    // Held at full size over everything; the last one picked stays on top.
+    item->setScale(1.0f);
+    item->setZOrder(kHeldZ);
 }
 
 void MakeHamburger::onTouchEnded(lark::Touch*) {
@@ -285,8 +224,6 @@ void MakeHamburger::onTouchEnded(lark::Touch*) {
     else
         missed(item);
 }
-
-void MakeHamburger::moveBeenInterupt() { onTouchEnded(nullptr); }
 
 void MakeHamburger::missed(TouchSprite* item) {
     float scale = item->tag() == kPattyTag ? kPattyMissScale : kPlateScale;
@@ -303,7 +240,7 @@ void MakeHamburger::stack(TouchSprite* item) {
     item->runAction(lark::MoveTo::create(kToStack, place));
     item->setcanTouch(false);
     SoundPlayer::getInstance()->selectGroundMusic();
-    m_pItems->removeObject(item);
+    stopOffering(item);
 
     switch (item->tag()) {
         case kLettuceTag: {

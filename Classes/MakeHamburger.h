@@ -18,8 +18,7 @@
 // to be stacked. Going to the background mid-drag ends the drag as if the finger had lifted;
 // the top bun, the one item that reports to the scene, is on stage throughout.
 //
-// Ownership: the layer owns its nodes (children) and retains its items array until it
-// leaves the stage. The current item is only pointed to.
+// Ownership: the layer owns its nodes (children); its items are the four ingredients.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderMakeHamburger);
 #include <functional>
@@ -27,17 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "GameLayerBase.h"
-#include "base/Geometry.h"
-#include "utils/TouchSprite.h"
+#include "StationLayer.h"
 
 namespace lark {
-class Array;
 class Scene;
 class Sprite;
 }
 
-class MakeHamburger : public GameLayerBase, public TouchDelegate {
+class MakeHamburger : public StationLayer {
 public:
     static constexpr int kLettuceTag = 141;
     static constexpr int kPattyTag = 142;
@@ -54,19 +50,12 @@ public:
     static lark::Scene* scene();
     static MakeHamburger* create();
     bool init() override;
-    ~MakeHamburger() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
-    bool onTouchBegan(lark::Touch* touch) override;
-    void onTouchMoved(lark::Touch* touch) override;
     /// Null: the drag was interrupted; handled as a lift.
     void onTouchEnded(lark::Touch* touch) override;
-    void onTouchCancelled(lark::Touch*) override {}
 
-    void moveBeenInterupt() override;
 
     /// The plates slide in and the lettuce gets ready.
     void moveInElement();
@@ -81,18 +70,17 @@ public:
     // What a test or a curious reader looks at.
     TouchSprite* getItem(int tag) const;
     lark::Vec2 getHome(int tag) const;
-    TouchSprite* getCurrentItem() const { return m_pCurrent; }
     lark::Sprite* getBun() const { return m_pBun; }
     lark::Sprite* getBoard() const { return m_pBoard; }
     /// Plate 1 to 4, left to right; null once it has left.
     lark::Sprite* getPlate(int number) const;
     /// Whether the ingredient is still to be stacked.
-    bool isWaiting(const TouchSprite* item) const;
+    bool isWaiting(const TouchSprite* item) const { return offersTouches(item); }
 
 private:
     TouchSprite* makeIngredient(const char* file, int tag, lark::Vec2 home, float scale);
     lark::Sprite* makeDecoration(const char* file, lark::Vec2 at);
-    lark::Vec2 centreOf(const lark::Node* node) const;
+    void itemPicked(TouchSprite* item) override;
     /// The eleven nodes of the four plates: plates, decorations and ingredients.
     std::vector<lark::Node*> plateNodes() const;
     void stack(TouchSprite* item);
@@ -105,8 +93,6 @@ private:
     void leave(lark::Sprite*& node, lark::FiniteTimeAction* then = nullptr,
                std::function<void()> afterwards = nullptr);
 
-    lark::Array* m_pItems = nullptr;          // retained: lettuce, patty, tomato, top bun
-    TouchSprite* m_pCurrent = nullptr;        // not owned
     lark::Sprite* m_pBoard = nullptr;
     lark::Sprite* m_pBun = nullptr;
     lark::Sprite* m_pPlate1 = nullptr;        // the plates and decorations: null once gone

@@ -5,16 +5,12 @@
 #include "GameController.h"
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/ItemDrop.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
-#include "utils/SMMenu.h"
 
 using namespaceKel::KelVisibleRect;
 
@@ -69,29 +65,9 @@ bool isIngredient(int tag) {
 
 }  // namespace
 
-lark::Scene* MakeMeat::scene() {
-    lark::Scene* scene = lark::Scene::create();
-    MakeMeat* layer = create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+lark::Scene* MakeMeat::scene() { return sceneOf(create()); }
 
 MakeMeat* MakeMeat::create() { return lark::createAutoreleased<MakeMeat>(); }
-
-MakeMeat::~MakeMeat() {
-    if (m_pItems) m_pItems->release();
-}
-
-TouchSprite* MakeMeat::makeItem(const char* file, int tag, int z, lark::Vec2 place) {
-    TouchSprite* item = TouchSprite::createSprite(file);
-    // A missing picture leaves an item that cannot be hit; the station still runs.
-    if (!item) item = lark::createAutoreleased<TouchSprite>();
-    KelVisibleRect::setPosition(item, place.x, place.y);
-    item->setcanTouch(true);
-    addChild(item, z, tag);
-    m_pItems->addObject(item);
-    return item;
-}
 
 lark::Sprite* MakeMeat::makeOverlay(const char* file, lark::Vec2 at) {
     lark::Sprite* overlay = NodeHelper::AddSprite(file, m_pBeef, 0, -1);
@@ -102,11 +78,9 @@ lark::Sprite* MakeMeat::makeOverlay(const char* file, lark::Vec2 at) {
 }
 
 bool MakeMeat::init() {
-    if (!initWithBgFileName(kBackground, true)) return false;
+    if (!initStation(kBackground)) return false;
     setName("MakeMeat");
     float w = KelVisibleRect::getGlvisibleSize().width;
-    m_pItems = lark::Array::create();
-    m_pItems->retain();
 
     m_pPlate = NodeHelper::AddSprite(kPlateImage, this, kPlateZ, -1);
     KelVisibleRect::setPosition(m_pPlate, kPlateHome.x - w, kPlateHome.y);
@@ -116,11 +90,12 @@ bool MakeMeat::init() {
     m_pBeef->setScale(kBeefScale);
 
     m_pSoy = makeItem("hamburger_images/soy_sauce0.png", kSoyTag, kItemZ,
-                      {w + kSoyHome.x, kSoyHome.y});
+                      KelVisibleRect::getPosition(w + kSoyHome.x, kSoyHome.y));
     m_pSoy->setTouchDelegate(this);
     m_pSalt = makeItem("hamburger_images/salt0.png", kSaltTag, kItemZ,
-                       {w + kSaltHome.x, kSaltHome.y});
-    m_pEgg = makeItem("hamburger_images/egg0.png", kEggTag, kItemZ, {w + kEggHome.x, kEggHome.y});
+                       KelVisibleRect::getPosition(w + kSaltHome.x, kSaltHome.y));
+    m_pEgg = makeItem("hamburger_images/egg0.png", kEggTag, kItemZ,
+                      KelVisibleRect::getPosition(w + kEggHome.x, kEggHome.y));
 
     m_pSoyOverlay = makeOverlay("hamburger_images/soy_sauce1.png", kSoyOverlayAt);
     m_pSaltOverlay = makeOverlay("hamburger_images/salt1.png", kSaltOverlayAt);
@@ -129,19 +104,14 @@ bool MakeMeat::init() {
     // One visible width to the right of the visible centre, by its lower-left corner.
     float spoonX = KelVisibleRect::getOriginalPoint().x + 0.5f * w -
                    KelVisibleRect::getDesignOffset().x + w;
-    m_pSpoon = makeItem("hamburger_images/spoon.png", kSpoonTag, kSpoonZ, {spoonX, kSpoonY});
+    m_pSpoon = makeItem("hamburger_images/spoon.png", kSpoonTag, kSpoonZ,
+                        KelVisibleRect::getPosition(spoonX, kSpoonY));
     m_pSpoon->setAnchorPoint({0, 0});
     m_pSpoon->setOpacity(255);
+    // Every item can be picked from the start, even while it slides in.
+    for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg, m_pSpoon}) item->setcanTouch(true);
 
-    m_pNext = NextButton::create(kNextTag);
-    m_pNext->setTarget(this, &MakeMeat::onBtnClicked);
-    SMMenu* menu = SMMenu::create(m_pNext, nullptr);
-    menu->setPosition(0, 0);
-    addChild(menu, 0);
-
-    setTouchPriority(-1);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    m_pNext = NextButton::addTo(this, kNextTag, &MakeMeat::onBtnClicked);
     return true;
 }
 
@@ -174,14 +144,8 @@ lark::Vec2 MakeMeat::homeOf(int tag) const {
 
 // --- life ---------------------------------------------------------------------------------
 
-void MakeMeat::onEnter() {
-    // The touch registration (−1, swallowing) comes with the layer's entry.
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void MakeMeat::onEnterTransitionDidFinish() {
-    GameLayerBase::onEnterTransitionDidFinish();
+    StationLayer::onEnterTransitionDidFinish();
     float w = KelVisibleRect::getGlvisibleSize().width;
     m_pPlate->runAction(lark::MoveBy::create(kSlide, {w, 0}));
     for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg})
@@ -193,16 +157,6 @@ void MakeMeat::onEnterTransitionDidFinish() {
         }));
 }
 
-void MakeMeat::onExit() {
-    GameLayerBase::onExit();
-    if (m_pItems) {
-        m_pItems->removeAllObjects();
-        m_pItems->release();
-        m_pItems = nullptr;
-    }
-    m_pCurrent = nullptr;
-}
-
 void MakeMeat::runShakeAnimation(lark::Node* node) {
     std::vector<lark::FiniteTimeAction*> turns;
     for (float angle : kWiggleAngles) turns.push_back(lark::RotateBy::create(kWiggleStep, angle));
@@ -212,22 +166,14 @@ void MakeMeat::runShakeAnimation(lark::Node* node) {
 // --- touches ------------------------------------------------------------------------------
 
 bool MakeMeat::onTouchBegan(lark::Touch* touch) {
-    lark::Vec2 point = touch->location();
-    m_previous = point;
-    if (!m_pItems) return true;
-    for (lark::Ref* object : *m_pItems) {
-        auto* item = static_cast<TouchSprite*>(object);
-        if (!item->myTouchBegan(touch, point)) {
-            m_bCanMove = false;
-            continue;
-        }
-        m_pCurrent = item;
-        item->setZOrder(kHeldZ);
-        m_bCanMove = true;
-        lark::log("the CanMove is True");
-        if (item->tag() == kSpoonTag) SoundPlayer::getInstance()->striGroundMusic();
-        break;
-    }
+    // A touch beside every item stops the dragging but keeps the last item current.
+    TouchSprite* item = itemAt(touch);
+    m_bCanMove = item != nullptr;
+    if (!item) return true;
+    m_pCurrent = item;
+    item->setZOrder(kHeldZ);
+    lark::log("the CanMove is True");
+    if (item->tag() == kSpoonTag) SoundPlayer::getInstance()->striGroundMusic();
     return true;
 }
 
@@ -282,18 +228,9 @@ void MakeMeat::onTouchEnded(lark::Touch*) {
     }
 }
 
-void MakeMeat::moveBeenInterupt() { onTouchEnded(nullptr); }
-
 // --- steps --------------------------------------------------------------------------------
 
-void MakeMeat::setBeefLook(const char* file) {
-    lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
-    if (!texture) {
-        lark::log("MakeMeat: the look \"%s\" is missing; the beef keeps its look", file);
-        return;
-    }
-    m_pBeef->setTexture(texture);   // keeps the rectangle, scale and rotation
-}
+void MakeMeat::setBeefLook(const char* file) { setLook(m_pBeef, file, "beef"); }
 
 void MakeMeat::ChangeTexture() {
     ++m_stepCount;

@@ -15,21 +15,18 @@
 // Going to the background mid-drag ends the drag as if the finger had lifted, for as long as
 // the soy bottle (the one item that reports to the scene) is on stage.
 //
-// Ownership: the layer owns its nodes (children) and retains its items array until it
-// leaves the stage. The current item is only pointed to.
+// Ownership: the layer owns its nodes (children); its items are soy, salt, egg and spoon.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderMakeMeat);
-#include "GameLayerBase.h"
-#include "utils/TouchSprite.h"
+#include "StationLayer.h"
 
 namespace lark {
-class Array;
 class MenuItemSprite;
 class Scene;
 class Sprite;
 }
 
-class MakeMeat : public GameLayerBase, public TouchDelegate {
+class MakeMeat : public StationLayer {
 public:
     static constexpr int kSoyTag = 1011;
     static constexpr int kSaltTag = 1012;
@@ -48,19 +45,14 @@ public:
     static lark::Scene* scene();
     static MakeMeat* create();
     bool init() override;
-    ~MakeMeat() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     bool onTouchBegan(lark::Touch* touch) override;
     void onTouchMoved(lark::Touch* touch) override;
     /// Null: the drag was interrupted; handled as a lift.
     void onTouchEnded(lark::Touch* touch) override;
-    void onTouchCancelled(lark::Touch*) override {}
 
-    void moveBeenInterupt() override;
     /// Ingredients arriving on the plate and the next button.
     void onBtnClicked(lark::Ref* sender);
 
@@ -77,10 +69,8 @@ public:
     TouchSprite* getItem(int tag) const;
     lark::Sprite* getOverlay(int ingredientTag) const;
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
-    TouchSprite* getCurrentItem() const { return m_pCurrent; }
 
 private:
-    TouchSprite* makeItem(const char* file, int tag, int z, lark::Vec2 place);
     lark::Sprite* makeOverlay(const char* file, lark::Vec2 at);
     lark::Vec2 homeOf(int tag) const;
     void stir(lark::Touch* touch);
@@ -96,12 +86,10 @@ private:
     TouchSprite* m_pSalt = nullptr;
     TouchSprite* m_pEgg = nullptr;
     lark::Sprite* m_pBeef = nullptr;          // a child of the plate
-    lark::Array* m_pItems = nullptr;          // retained: soy, salt, egg, spoon
     TouchSprite* m_pSpoon = nullptr;
     bool m_bCanMove = false;
     lark::Vec2 m_previous;
     float m_lastTurn = 0;
     lark::MenuItemSprite* m_pNext = nullptr;
     bool m_bNextShown = false;
-    TouchSprite* m_pCurrent = nullptr;        // not owned
 };

@@ -31,15 +31,7 @@ const char* pictureFor(bool on) { return on ? SettingLayer::kOnPicture : Setting
 
 }  // namespace
 
-SettingLayer* SettingLayer::create() {
-    auto* layer = new SettingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SettingLayer* SettingLayer::create() { return lark::createAutoreleased<SettingLayer>(); }
 
 lark::MenuItemSprite* SettingLayer::getSwitch(int tag) const {
     if (tag == kMusicTag) return m_pMusic;

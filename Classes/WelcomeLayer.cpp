@@ -1,13 +1,9 @@
 #include "WelcomeLayer.h"
 
-#include <climits>
-
 #include "GameController.h"
 #include "actions/Actions.h"
-#include "render/Animation.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
-#include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 
@@ -49,23 +45,9 @@ constexpr float kBlinkFrameSeconds = 1.5f;
 
 }  // namespace
 
-lark::Scene* WelcomeLayer::scene() {
-    WelcomeLayer* layer = create();
-    if (!layer) return nullptr;
-    auto* scene = lark::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+lark::Scene* WelcomeLayer::scene() { return sceneOf(create()); }
 
-WelcomeLayer* WelcomeLayer::create() {
-    auto* layer = new WelcomeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+WelcomeLayer* WelcomeLayer::create() { return lark::createAutoreleased<WelcomeLayer>(); }
 
 lark::Sprite* WelcomeLayer::getTip(int index) const {
     return index >= 0 && index < 3 ? m_pTips[index] : nullptr;
@@ -125,13 +107,7 @@ void WelcomeLayer::onShowDone() {
 }
 
 void WelcomeLayer::modelAddAction(lark::Node* node) {
-    auto* blink = lark::Animation::create();
-    blink->addSpriteFrameWithFileName(kCharacterOpen);
-    blink->addSpriteFrameWithFileName(kCharacterClosed);
-    blink->setDelayPerUnit(kBlinkFrameSeconds);
-    blink->setLoops(UINT_MAX);
-    blink->setRestoreOriginalFrame(true);
-    node->runAction(lark::Animate::create(blink));
+    node->runAction(NodeHelper::endlessFrames({kCharacterOpen, kCharacterClosed}, kBlinkFrameSeconds));
 }
 
 void WelcomeLayer::ChangeScene() { GameController::getInstance()->runChooseLevel(); }

@@ -43,13 +43,8 @@ private:
 DSScrollView* DSScrollView::create() { return lark::createAutoreleased<DSScrollView>(); }
 
 DSScrollView* DSScrollView::create(lark::Size viewSize, lark::Node* container) {
-    auto* view = new DSScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return lark::createAutoreleasedWith<DSScrollView>(
+        [&](DSScrollView& view) { return view.initWithViewSize(viewSize, container); });
 }
 
 DSScrollView::~DSScrollView() { forgetAllTouches(); }

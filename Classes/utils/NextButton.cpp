@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
+#include "utils/SMMenu.h"
 
 using namespaceKel::KelVisibleRect;
 
@@ -16,6 +17,16 @@ lark::MenuItemSprite* NextButton::create(int tag, const char* image) {
     button->setScale(0);
     button->setVisible(false);
     return button;
+}
+
+void NextButton::addInOwnMenu(lark::Node* layer, lark::MenuItemSprite* button) {
+    if (!layer || !button) {
+        lark::log("NextButton: no %s for the next button's menu", layer ? "button" : "layer");
+        return;
+    }
+    SMMenu* menu = SMMenu::create(button, nullptr);
+    menu->setPosition(0, 0);
+    layer->addChild(menu, 0);
 }
 
 lark::Vec2 NextButton::place() {

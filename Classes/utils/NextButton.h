@@ -7,11 +7,10 @@
 // it its own tag and target and puts it in its own menu; the look and the motion are the same
 // everywhere.
 //
-// Nothing is owned here: the item is autoreleased until the caller's menu takes it.
+// Nothing is owned here: the item is autoreleased until a menu takes it (with `addTo`, a
+// menu of its own that becomes the layer's child).
 //
-//     next_ = NextButton::create(kNextTag);
-//     next_->setTarget(this, &MakeMeat::onBtnClicked);
-//     menu->addChild(next_);
+//     next_ = NextButton::addTo(this, kNextTag, &MakeMeat::onBtnClicked);
 //     ...
 //     NextButton::comeUp(next_);   // once, when the dish is done
 #include "ui/MenuItem.h"
@@ -27,10 +26,22 @@ public:
 
     /// The button at its place, hidden at scale 0 (not shown yet), with the tag; no target.
     static lark::MenuItemSprite* create(int tag, const char* image = kImage);
+    /// The button (as `create`) calling `layer->selector(button)`, in a menu of its own at
+    /// the origin, added to the layer at z-order 0.
+    template <typename T, typename M>
+    static lark::MenuItemSprite* addTo(T* layer, int tag, void (M::*selector)(lark::Ref*)) {
+        lark::MenuItemSprite* button = create(tag);
+        if (button) button->setTarget(layer, selector);
+        addInOwnMenu(layer, button);
+        return button;
+    }
     /// Where the button stands: (right edge − kRightInset, vertical centre).
     static lark::Vec2 place();
     /// Grows to full size, then pulses for ever.
     static void comeUp(lark::Node* button);
     /// Stops whatever the button runs and pulses for ever from its present scale.
     static void pulse(lark::Node* button);
+
+private:
+    static void addInOwnMenu(lark::Node* layer, lark::MenuItemSprite* button);
 };

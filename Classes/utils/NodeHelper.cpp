@@ -38,6 +38,15 @@ void NodeHelper::changeMenuitemSprite(const char* fileName, lark::MenuItemSprite
     item->setSelectedImage(pressed);
 }
 
+lark::Animate* NodeHelper::endlessFrames(std::initializer_list<const char*> files, float delay) {
+    lark::Animation* animation = lark::Animation::create();
+    for (const char* file : files) animation->addSpriteFrameWithFileName(file);
+    animation->setDelayPerUnit(delay);
+    animation->setLoops(lark::Node::kRepeatForever);
+    animation->setRestoreOriginalFrame(true);
+    return lark::Animate::create(animation);
+}
+
 lark::Sprite* NodeHelper::AddSprite(const char* fileName, lark::Node* parent, int zOrder, int tag) {
     lark::Sprite* sprite = spriteOrPlaceholder(fileName);
     if (parent) parent->addChild(sprite, zOrder, tag);

@@ -11,11 +11,14 @@
 //     next->setTarget(this, &MakeMeat::onButton);
 //     next->setTag(kNextTag);
 //     NodeHelper::AddSprite("ui/plate.png", this, 2, kPlateTag)->setPosition({370, 434});
+//     flame->runAction(NodeHelper::endlessFrames({"fire0.png", "fire1.png"}, 0.5f));
 //     std::string name = std::to_string(NodeHelper::milliSecondNow()) + ".jpg";
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "base/Color.h"
+#include "render/Animation.h"
 #include "render/Sprite.h"
 #include "ui/MenuItem.h"
 
@@ -31,6 +34,10 @@ public:
     static void changeMenuitemSprite(const char* fileName, lark::MenuItemSprite* item);
     /// A sprite of the picture added to `parent` (when given) with the z-order and tag.
     static lark::Sprite* AddSprite(const char* fileName, lark::Node* parent, int zOrder, int tag);
+
+    /// The pictures in turn, each shown for `delay` seconds, looping until stopped; then the
+    /// sprite shows its own picture again.
+    static lark::Animate* endlessFrames(std::initializer_list<const char*> files, float delay);
 
     /// Time of day as seconds x 1000 + microseconds / 1000, wrapped to 32 bits.
     static int32_t milliSecondNow();

@@ -13,13 +13,7 @@ SMMenu* SMMenu::createWithItem(lark::MenuItem* item) {
 }
 
 SMMenu* SMMenu::createWithArray(const std::vector<lark::MenuItem*>& items) {
-    auto* menu = new SMMenu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return lark::createAutoreleasedWith<SMMenu>([&](SMMenu& menu) { return menu.initWithArray(items); });
 }
 
 SMMenu* SMMenu::createWithArray(const lark::Array* items) {

@@ -12,14 +12,10 @@ using namespaceKel::KelVisibleRect;
 // --- TouchSprite ----------------------------------------------------------------------------
 
 TouchSprite* TouchSprite::createSprite(const std::string& imageFile) {
-    auto* sprite = new TouchSprite();
-    if (sprite->initWithFile(imageFile)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    lark::log("TouchSprite: cannot load \"%s\"", imageFile.c_str());
-    return nullptr;
+    auto* sprite = lark::createAutoreleasedWith<TouchSprite>(
+        [&](TouchSprite& s) { return s.initWithFile(imageFile); });
+    if (!sprite) lark::log("TouchSprite: cannot load \"%s\"", imageFile.c_str());
+    return sprite;
 }
 
 TouchSprite::~TouchSprite() { lark::NotificationCenter::instance()->removeAllObservers(this); }
