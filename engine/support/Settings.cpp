@@ -13,6 +13,18 @@
 
 namespace lark {
 
+namespace {
+// What the property-list writer keeps unchanged in a key: no control characters but tab and
+// line breaks.
+bool isWritableKey(const std::string& key) {
+    for (char ch : key) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return false;
+    }
+    return true;
+}
+}  // namespace
+
 Settings* Settings::instance() {
     static Settings settings;
     return &settings;
@@ -51,6 +63,12 @@ void Settings::load() {
     for (auto& m : root.members()) {
         using Kind = PlistValue::Kind;
         Kind k = m.value.kind();
+        // The writer leaves control characters out of keys, so such a key would be saved as
+        // another one ("isSound\x11Open" as "isSoundOpen") and override it on the next load.
+        if (!isWritableKey(m.key)) {
+            log("Settings: %s: ignoring a key with control characters", path_.c_str());
+            continue;
+        }
         if (k == Kind::Bool || k == Kind::Integer || k == Kind::Real || k == Kind::String)
             values_.set(m.key, m.value);
     }

@@ -5,7 +5,8 @@
 // is read on first use (and again when the writable directory changes). `flush()` replaces
 // the file atomically, so a process killed at any moment leaves the old settings or the new
 // ones. A file that cannot be read is renamed to "settings.xml.broken-N", logged, and the
-// defaults are used. Every set writes the trace line "setting KEY VALUE" (booleans as
+// defaults are used. Keys holding control characters are ignored on reading (logged): they
+// could not be saved unchanged. Every set writes the trace line "setting KEY VALUE" (booleans as
 // true/false, numbers in decimal). Reads of a missing key, or of a value that does not fit
 // the type asked for, return the fallback. The one instance owns the values in memory and
 // the path of their file; FileUtils says where the writable directory is.

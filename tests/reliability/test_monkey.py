@@ -88,7 +88,8 @@ class MonkeyAssumptions(unittest.TestCase):
             else:
                 with open(path, "wb") as f:
                     plistlib.dump(value, f)
-        png = open(os.path.join(ROOT, "tools", "fuzz", "corpus", "image", "rgba.png"), "rb").read()
+        with open(os.path.join(ROOT, "tools", "fuzz", "corpus", "image", "rgba.png"), "rb") as f:
+            png = f.read()
         for name in photos:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(png)
@@ -118,6 +119,25 @@ class MonkeyAssumptions(unittest.TestCase):
         self._keep(settings=good_settings, index={"1": "fav_0.png", "2": "fav_1.png"},
                    photos=["fav_0.png", "fav_1.png"])
         monkey.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
+
+    def test_a_scene_change_is_credited_to_the_press_just_before_it(self):
+        m = monkey
+        commands = [m.wait(40), m.tap(1, 1, target="play"), m.wait(40), m.tap(2, 2, target="hamburger"),
+                    m.tap(3, 3, target="stir"), m.wait(40)]
+        drawn = m.rendered_frames(commands)
+        # The loading screen, the menu for 40 + 2 + 40 frames (play leads nowhere), then the
+        # hamburger tap and the stir tap come together and the scene changes 10 frames later.
+        frames = ["Menu"] * (1 + 40 + 2 + 40 + 2) + ["Menu"] * 2 + ["Station"] * 40
+        model = m.Model()
+        model.learn(commands, drawn, frames)
+        self.assertEqual(dict(model.leads[("Menu", "play")]), {"Menu": 1})
+        self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {})
+        # The stir came right after another press: which of them did it cannot be told.
+        self.assertEqual(dict(model.leads[("Menu", "stir")]), {})
+        commands[4] = m.wait(2)
+        model = m.Model()
+        model.learn(commands, m.rendered_frames(commands), frames)
+        self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {"Station": 1})
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):

@@ -49,10 +49,16 @@ JVM_MARKS = ("A fatal error has been detected by the Java Runtime Environment",
 GL_MARK = "OpenGL error"
 # Mostly the design's shape at half size (Mesa's software rasteriser costs by the pixel), and
 # a few other shapes and sizes.
-SIZES = [(512, 384)] * 5 + [(640, 360), (400, 300), (568, 320), (480, 360), (384, 512), (1024, 768)]
+SIZES = [(512, 384)] * 5 + [(640, 360), (400, 300), (568, 320), (480, 360), (384, 512), (720, 540)]
 # After a tap that may change the scene, this long a look often follows, so the model sees
 # where the tap led without other input in between.
 LOOK_FRAMES = 75
+QUIET_BEFORE = 20
+MIN_LOOK_FRAMES = 30
+# What the model calls input aimed at nothing in particular.
+RANDOM_TAP, RANDOM_DRAG = "~tap", "~drag"
+# A route longer than this is not worth replaying at the start of a run.
+ROUTE_MAX_FRAMES = 4000
 PHOTO_NAME = re.compile(r"^fav_[0-9]+\.png$")
 SETTING_TYPES = {"canEatFood": bool, "foodLevel": int, "isMusicOpen": bool, "isSoundOpen": bool}
 
@@ -130,6 +136,7 @@ class Model:
     def __init__(self):
         self.leads = collections.defaultdict(collections.Counter)   # (scene, target) -> next scenes
         self.dwell = collections.defaultdict(list)                  # (scene, next) -> frames shown
+        self.routes = {}                                            # scene -> (size, commands, frames)
         self.auto = {}                                              # scene -> (next, frames, samples)
 
     def learn(self, commands, drawn, frames):
@@ -139,21 +146,31 @@ class Model:
         for n in drawn:
             starts.append(at)
             at += n
+        next_input = len(frames)
+        following = [len(frames)] * len(commands)
+        for i in range(len(commands) - 1, -1, -1):
+            following[i] = next_input
+            if commands[i].is_input:
+                next_input = starts[i]
         for i, c in enumerate(commands):
             if not c.target or c.kind == "wait" or starts[i] - 1 >= len(frames):
                 continue
-            look = starts[i] + LOOK_FRAMES
-            if look >= len(frames):
+            # What this command changed: the first other scene shown before the next input
+            # (and within a look). Nothing pressed just before either, as some buttons act a
+            # moment after the finger lifts. Staying counts only after a long enough look.
+            if not self._quiet_before(commands, starts, drawn, i):
                 continue
-            quiet = all(not commands[j].is_input for j in range(i + 1, len(commands))
-                        if starts[j] < look)
-            if quiet:
-                self.leads[(frames[starts[i] - 1], c.target)][frames[look]] += 1
+            before = frames[starts[i] - 1]
+            end = min(starts[i] + LOOK_FRAMES, following[i], len(frames))
+            after = next((f for f in frames[starts[i]:end] if f != before), None)
+            if after is None and end - starts[i] < MIN_LOOK_FRAMES:
+                continue
+            self.leads[(before, c.target)][after or before] += 1
         # Scenes left without anything aimed at them move on by themselves after a while
         # (random taps on a loading screen change nothing).
         aimed = [False] * len(frames)
         for i, c in enumerate(commands):
-            if c.target and starts[i] < len(frames):
+            if c.target and c.target not in (RANDOM_TAP, RANDOM_DRAG) and starts[i] < len(frames):
                 aimed[starts[i]] = True
         entry = 0
         for f in range(1, len(frames)):
@@ -170,6 +187,38 @@ class Model:
                 # quiet passing.
                 self.auto[scene] = (going, sorted(dwell)[len(dwell) // 4], len(dwell))
 
+    @staticmethod
+    def _quiet_before(commands, starts, drawn, i):
+        j = i - 1
+        while j >= 0 and starts[j] + drawn[j] > starts[i] - QUIET_BEFORE:
+            if commands[j].is_input:
+                return False
+            j -= 1
+        return True
+
+    def learn_routes(self, commands, drawn, frames, size):
+        """The commands that first brought this run to each scene become that scene's route,
+        when they are shorter than the one known: a later run replays them to start there."""
+        at, background = 1, False
+        for i, c in enumerate(commands):
+            at += drawn[i]
+            if c.kind == "background":
+                background = True
+            elif c.kind == "foreground":
+                background = False
+            if at - 1 >= len(frames):
+                break
+            scene = frames[at - 1]
+            if background or scene == "-" or scene in ("LoadingPage",):
+                continue
+            cost = at
+            known = self.routes.get(scene)
+            if cost <= ROUTE_MAX_FRAMES and (known is None or cost < known[2]):
+                self.routes[scene] = (size, commands[:i + 1], cost)
+
+    def forget_route(self, scene):
+        self.routes.pop(scene, None)
+
     def next_scene(self, rng, scene, target):
         counts = self.leads.get((scene, target))
         if not counts:
@@ -183,7 +232,9 @@ class Model:
 
     def to_json(self):
         return {"leads": {f"{s} / {t}": dict(c) for (s, t), c in sorted(self.leads.items())},
-                "auto": {s: {"next": n, "frames": f, "samples": k} for s, (n, f, k) in sorted(self.auto.items())}}
+                "auto": {s: {"next": n, "frames": f, "samples": k} for s, (n, f, k) in sorted(self.auto.items())},
+                "routes": {s: {"size": f"{z[0]}x{z[1]}", "commands": len(c), "frames": f}
+                           for s, (z, c, f) in sorted(self.routes.items())}}
 
 
 # --- writing chunks -----------------------------------------------------------------------
@@ -206,13 +257,15 @@ class Monkey:
             return target.weight * 3
         return target.weight
 
-    def chunk(self, events, screen):
+    def chunk(self, events, screen, scene="LoadingPage"):
+        """`events` inputs for a game that is in `scene` (a run starts at the loading screen,
+        or where a route has taken it)."""
         self.screen = screen
-        self.scene = "LoadingPage"      # every run starts at the loading screen
+        self.scene = scene
         self.frames_in_scene = 1
         self.dialog = False
         self.background = False
-        self.finger_down = False
+        self.settling = False
         out = []
         inputs = 0
         while inputs < events:
@@ -233,6 +286,8 @@ class Monkey:
             return
         self.frames_in_scene += c.frames
         auto = self.model.auto.get(self.scene)
+        if not auto and self.scene in table.PASSING:
+            auto = (table.PASSING[self.scene], table.PASSING_FRAMES)
         if auto and self.frames_in_scene >= auto[1]:
             self.enter(auto[0])
 
@@ -241,6 +296,8 @@ class Monkey:
             self.scene = scene
             self.frames_in_scene = 0
             self.dialog = False
+            # A new scene slides its things in; a child mostly looks before pressing.
+            self.settling = self.rng.random() < 0.6
 
     def jitter(self, p, spread=8):
         return (p[0] + self.rng.uniform(-spread, spread), p[1] + self.rng.uniform(-spread, spread))
@@ -250,14 +307,14 @@ class Monkey:
         return (self.rng.uniform(s.left, s.right), self.rng.uniform(s.bottom, s.top))
 
     def look(self):
-        return wait(self.rng.choice([LOOK_FRAMES + 5, LOOK_FRAMES + 20, LOOK_FRAMES + 45]))
+        return wait(LOOK_FRAMES + self.rng.choice([1, 5, 15]))
 
     def after_aimed(self, target_name, asks=False):
         """What a tap or drop at a known target changed, as far as the model knows."""
         follow = []
         going = self.model.next_scene(self.rng, self.scene, target_name)
         known = (self.scene, target_name) in self.model.leads
-        if not known or self.rng.random() < 0.5:
+        if self.rng.random() < (0.4 if not known else 0.08):
             follow.append(self.look())
         if going and going != self.scene:
             self.enter(going)
@@ -279,23 +336,29 @@ class Monkey:
                                       weights=[0.5, 0.03 if quits else 0.2, 0.3])[0]
             target = next(t for t in table.DIALOG if t.name == choice)
             # The dialog grows in for 0.3 s; a finger may come before it is ready.
-            out = [wait(self.rng.randint(0, 30)), tap(*self.jitter(target.at(s, p), 12), target=choice)]
+            out = [tap(*self.jitter(target.at(s, p), 12), target=choice)]
+            if r() < 0.5:
+                out.insert(0, wait(self.rng.randint(1, 20)))
             out += self.after_aimed(choice)
             self.dialog = False
             return out
 
+        if self.settling:
+            self.settling = False
+            return [wait(self.rng.randint(20, 50))]
         targets = table.SCENES.get(self.scene, [])
-        if self.scene in table.PASSING and r() < 0.7:
+        if self.scene in table.PASSING and r() < 0.5:
             return [wait(self.rng.choice([10, 20, 30]))]
         roll = r()
         if targets and roll < 0.55:
             target = self.rng.choices(targets, weights=[self.weight(t) for t in targets])[0]
             return self.aim(target)
         roll = r()
+        # Random input may press something too; the model learns how often it leads away.
         if roll < 0.30:
-            return [tap(*self.anywhere())]
+            return self.unaimed([tap(*self.anywhere(), target=RANDOM_TAP)])
         if roll < 0.45:
-            return [drag(self.anywhere(), self.anywhere(), self.rng.randint(1, 60))]
+            return self.unaimed([drag(self.anywhere(), self.anywhere(), self.rng.randint(1, 60), target=RANDOM_DRAG)])
         if roll < 0.55:
             return self.finger()
         if roll < 0.65:
@@ -317,7 +380,13 @@ class Monkey:
             return [key("context-lost")]
         if roll < 0.84:
             return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")]
-        return [wait(self.rng.choice([1, 3, 10, 20, 40, 90, 150]))]
+        return [wait(self.rng.choice([1, 2, 5, 10, 20, 40]))]
+
+    def unaimed(self, out):
+        going = self.model.next_scene(self.rng, self.scene, out[0].target)
+        if going and going != self.scene and going != "-":
+            self.enter(going)
+        return out
 
     def aim(self, target):
         s, p = self.screen, self.pictures
@@ -460,15 +529,32 @@ class Runner:
             n += 1
             size = tuple(self.args.size) if self.args.size else self.rng.choice(SIZES)
             count = min(self.args.chunk, self.args.events - events)
-            commands = self.monkey.chunk(count, Screen(*size))
-            used = self.play(n, size, commands)
+            start, route = self.choose_route(size)
+            if route:
+                size = route[0]
+            prefix = list(route[1]) + [wait(LOOK_FRAMES)] if route else []
+            commands = prefix + self.monkey.chunk(count, Screen(*size), start)
+            used = self.play(n, size, commands, len(prefix), start)
             events += used
             if self.args.verbose or n % 10 == 0:
                 self.progress(n, events, started)
         self.totals["seconds"] = round(time.time() - started, 1)
         return self.summary()
 
-    def play(self, n, size, commands):
+    def choose_route(self, size):
+        """Where the next run starts: mostly at a scene seen little so far, by the route that
+        reached it first; sometimes from the start, so the launch is played too."""
+        routes = self.model.routes
+        if self.args.size:
+            routes = {s: r for s, r in routes.items() if r[0] == tuple(self.args.size)}
+        if not routes or self.rng.random() < 0.2:
+            return "LoadingPage", None
+        names = sorted(routes)
+        weights = [1 / (1 + self.scene_frames.get(s, 0)) ** 0.5 for s in names]
+        scene = self.rng.choices(names, weights=weights)[0]
+        return scene, routes[scene]
+
+    def play(self, n, size, commands, prefix=0, start="LoadingPage"):
         shot = os.path.join(self.work, "end.png")
         if os.path.exists(shot):
             os.remove(shot)
@@ -533,6 +619,16 @@ class Runner:
                   file=sys.stderr)
         else:
             self.model.learn(commands, drawn, frames)
+            self.model.learn_routes(commands, drawn, frames, size)
+            if prefix:
+                # The route may no longer lead there (progress and settings change what the
+                # scenes do): then it is forgotten.
+                end = sum(drawn[:prefix])
+                arrived = frames[end] if end < len(frames) else None
+                self.totals["routes taken"] += 1
+                if arrived != start:
+                    self.totals["routes lost"] += 1
+                    self.model.forget_route(start)
         for name in entered:
             self.scene_entries[name] += 1
         for name in frames:
@@ -549,13 +645,14 @@ class Runner:
                     break
                 at += d
                 ran += 1
-        used = sum(1 for c in commands[:ran] if c.is_input)
+        used = sum(1 for c in commands[prefix:ran] if c.is_input)
         self.totals["runs"] += 1
         self.totals["events"] += used
-        self.totals["waits"] += sum(1 for c in commands[:ran] if c.kind == "wait")
+        self.totals["route commands"] += min(prefix, ran)
+        self.totals["waits"] += sum(1 for c in commands[prefix:ran] if c.kind == "wait")
         self.totals["frames"] += len(frames)
         self.totals["quits"] += 0 if complete else 1
-        for c in commands[:ran]:
+        for c in commands[prefix:ran]:
             self.totals[f"command {c.kind}"] += 1
         return max(used, 1)
 
@@ -602,6 +699,9 @@ def report(summary, out=sys.stdout):
     print(f"monkey: clean: {t.get('events', 0)} events ({t.get('waits', 0)} waits between), "
           f"{t.get('frames', 0)} frames, {t.get('runs', 0)} runs ({t.get('quits', 0)} ended by quitting), "
           f"{t.get('seconds', 0)}s", file=out)
+    print(f"monkey: {t.get('routes taken', 0)} runs started from a scene reached before "
+          f"({t.get('route commands', 0)} commands replayed, {t.get('routes lost', 0)} routes no longer led there)",
+          file=out)
     print("monkey: scenes reached (times entered, frames shown):", file=out)
     for name, s in sorted(summary["scenes"].items(), key=lambda kv: -kv[1]["frames"]):
         print(f"  {name:24} {s['entered']:6} {s['frames']:9}", file=out)

@@ -195,7 +195,7 @@ def _make_meat():
         Drag("soy sauce", lambda s, p: (693, 559.5), lambda s, p: plate, weight=2),
         Drag("salt", lambda s, p: (832, 561.5), lambda s, p: plate, weight=2),
         Drag("egg", lambda s, p: (766, 300.5), lambda s, p: plate, weight=2),
-        Path("stir", stir, weight=3),
+        Path("stir", stir, weight=0.7),
         NEXT,
     ]
 
@@ -292,8 +292,10 @@ SCENES = {
     "FavoriteLayer": _favorites(),
 }
 
-# Scenes that hand over to the next by themselves: the monkey mostly waits there.
-PASSING = {"LoadingPage", "WelcomeLayer"}
+# Scenes that hand over to the next by themselves, and where to: the monkey often waits there.
+# Until it has seen how long they last, it guesses PASSING_FRAMES.
+PASSING = {"LoadingPage": "MainMenu", "WelcomeLayer": "ChooseLevel"}
+PASSING_FRAMES = 240
 # Scenes whose back key closes them instead of asking.
 BACK_CLOSES = {"FavoriteLayer"}
 # Scenes that quit the game on a "yes" to their back-key question.
