@@ -160,13 +160,16 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
     std::mt19937 random(seed);
     // Short lives die while loading or during the first writes; long ones mid-stream.
     std::uniform_int_distribution<int> lifeMs(1, kLongestLifeMs);
+    // On a loaded machine (or a sanitizer build) a keeper may hardly start within those lives:
+    // then further rounds with longer lives make sure that work is really cut short mid-stream.
+    std::uniform_int_distribution<int> longerLifeMs(kLongestLifeMs, 5 * kLongestLifeMs);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", files in " + dir_);
 
     std::map<int, Kept> expected;   // the favorites as they must load
     int level = 0;                  // the foodLevel last known to be on disk
     int completed = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        int ms = round == 0 ? 1 : lifeMs(random);
+    for (int round = 0; round < kRounds || (completed <= kRounds && round < 3 * kRounds); ++round) {
+        int ms = round == 0 ? 1 : round < kRounds ? lifeMs(random) : longerLifeMs(random);
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(ms) + " ms");
         Life life = parse(liveAndKill(dir_, ms));
 
