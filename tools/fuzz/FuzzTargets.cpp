@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -38,20 +39,32 @@ std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// One private folder per process; each target works in its own subfolder of it.
+std::string makeScratch() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/picnic-fuzz-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) {
+        std::perror("picnic fuzz: mkdtemp");
+        std::abort();
+    }
+    return std::string(buffer.data()) + "/";
+}
+
+void removeScratch();
+
+// One private folder per process; each target works in its own subfolder of it. It goes at
+// exit (registered after the path exists, so the path outlives the removal).
 const std::string& scratch() {
-    static const std::string dir = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/picnic-fuzz-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data())) {
-            std::perror("picnic fuzz: mkdtemp");
-            std::abort();
-        }
-        return std::string(buffer.data()) + "/";
-    }();
+    static const std::string dir = makeScratch();
+    static const bool removedAtExit = std::atexit(removeScratch) == 0;
+    (void)removedAtExit;
     return dir;
+}
+
+void removeScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch(), ignored);
 }
 
 // An empty folder `name` inside the scratch folder (files only; targets make no subfolders
