@@ -130,7 +130,7 @@ void FavManager::loadFavdata() {
     }
 }
 
-void FavManager::saveData() {
+bool FavManager::saveData() {
     lark::PlistValue index = lark::PlistValue::dict();
     for (lark::Ref* r : *allFavs_) {
         auto* item = static_cast<FavItem*>(r);
@@ -138,7 +138,9 @@ void FavManager::saveData() {
     }
     std::string path = getIndexPath();
     lark::log("writing the favorites index %s", path.c_str());
-    if (lark::writePlistFile(path, index)) lark::Trace::line("file", path);
+    if (!lark::writePlistFile(path, index)) return false;
+    lark::Trace::line("file", path);
+    return true;
 }
 
 int FavManager::nextPhotoNumber() const {
@@ -156,18 +158,25 @@ std::string FavManager::getfavItemName() {
     return path;
 }
 
-void FavManager::addFavItem(const std::string& /*name*/) {
+bool FavManager::addFavItem(const std::string& /*name*/) {
     if (counter_ == INT_MAX) {
         lark::log("favorites: no number left for another favorite");
-        return;
+        return false;
     }
     std::string name = photoName(nextPhotoNumber());
     ++counter_;
     auto* item = new FavItem(name, counter_);
     allFavs_->addObject(item);
     item->release();
+    if (!saveData()) {
+        // The photo stays unlisted; the next addition writes over it.
+        lark::log("favorites: the index cannot be written, so %s is not kept", name.c_str());
+        allFavs_->removeLastObject();
+        --counter_;
+        return false;
+    }
     lark::log("item has been added to fav");
-    saveData();
+    return true;
 }
 
 lark::Array* FavManager::getAllFavs() { return allFavs_; }

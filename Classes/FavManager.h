@@ -54,13 +54,15 @@ public:
     /// Replaces the list with the index's entries; a missing or unreadable index leaves it
     /// empty and the counter as it was.
     void loadFavdata();
-    /// Writes the index (atomically).
-    void saveData();
+    /// Writes the index (atomically). False when it could not be written.
+    bool saveData();
     /// The full path for the next photo. Changes nothing.
     std::string getfavItemName();
     /// Appends the entry for the photo just written at getfavItemName()'s path and writes the
-    /// index. The argument is not used: the name follows from the numbering.
-    void addFavItem(const std::string& name);
+    /// index. The argument is not used: the name follows from the numbering. False, with the
+    /// list and the numbering as they were, when the index cannot be written: a favorite that
+    /// would vanish at the next start is not announced as kept.
+    bool addFavItem(const std::string& name);
     /// The favorites in list order; the store's own array, not to be changed by callers.
     lark::Array* getAllFavs();
     /// Deletes the photo at `index` of the list and takes it out; writes the index. False,

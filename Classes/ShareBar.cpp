@@ -171,8 +171,7 @@ bool ShareBar::takePhotoForFav() {
         return false;
     }
     lark::Trace::line("file", path);
-    favorites->addFavItem(path);
-    return true;
+    return favorites->addFavItem(path);
 }
 
 // The scene shrunk into the window of the favorites box. The mask is opaque outside that

@@ -193,6 +193,24 @@ TEST_F(FavStore, AnAdditionIsInTheIndexAtOnce) {
     EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}}));
 }
 
+TEST_F(FavStore, AnAdditionWhoseIndexCannotBeWrittenIsNotKept) {
+    FreshFavManager favs;
+    favs.loadFavdata();
+    writeWhole(favs.getfavItemName(), "photo");
+    ASSERT_TRUE(favs.addFavItem(""));
+    // A folder where the index's temporary file goes: every write of the index fails.
+    const fs::path blocker = indexPath().string() + ".tmp";
+    fs::create_directories(blocker);
+    const std::string next = favs.getfavItemName();
+    writeWhole(next, "photo");
+    EXPECT_FALSE(favs.addFavItem(""));
+    EXPECT_EQ(listOf(favs), (std::vector<Listed>{{1, "fav_0.png"}}));
+    EXPECT_EQ(favs.getfavItemName(), next) << "the unlisted photo's name is used again";
+    fs::remove(blocker);
+    ASSERT_TRUE(favs.addFavItem(""));
+    EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}}));
+}
+
 TEST_F(FavStore, HostileNamesInTheIndexDeleteNothingButTheirOwnPhoto) {
     const fs::path game = root_ / "data" / "velpinox";
     const std::vector<fs::path> bystanders = {

@@ -15,6 +15,7 @@
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
+#include "support/FileUtils.h"
 #include "support/Settings.h"
 #include "utils/SMMenu.h"
 
@@ -125,15 +126,24 @@ TEST_F(ShareBarTest, FavoriteKeepsAFramedPhotoOfTheMasksSizeAndSaysSo) {
     EXPECT_EQ(runningName(), "HamburgerShare") << "closing the notice does nothing";
 }
 
-TEST_F(ShareBarTest, AFavoritesPhotoThatCannotBeWrittenIsNotKeptAndThePlayerIsTold) {
+TEST_F(ShareBarTest, AFavoriteThatCannotBeWrittenIsNotKeptAndThePlayerIsTold) {
     present();
-    // A folder where the photo should go makes the write fail.
-    std::filesystem::create_directories(favoritesFolder() + "fav_0.png");
-    press(ShareBar::kFavoriteTag);
-    EXPECT_EQ(favoriteCount(), 0u);
-    EXPECT_TRUE(traced("file").empty());
-    EXPECT_TRUE(traced("dialog", AlumnAdapter::kFailedText));
-    EXPECT_FALSE(traced("dialog", "Your image has been added to your favorites."));
+    const std::string index = lark::FileUtils::instance()->writablePath() + "favadata.plist";
+    // A folder where a file should go makes its write fail: the photo's, or the index's
+    // temporary file (the favorite would be gone at the next start).
+    for (const std::string& blocker : {favoritesFolder() + "fav_0.png", index + ".tmp"}) {
+        SCOPED_TRACE(blocker);
+        std::filesystem::create_directories(blocker);
+        trace_.clear();
+        press(ShareBar::kFavoriteTag);
+        EXPECT_EQ(favoriteCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(index));
+        EXPECT_TRUE(traced("dialog", AlumnAdapter::kFailedText));
+        EXPECT_FALSE(traced("dialog", "Your image has been added to your favorites."));
+        pressDialogButton(MyDialog::kNoButton);
+        frames(2);
+        std::filesystem::remove(blocker);
+    }
 }
 
 TEST_F(ShareBarTest, SaveToPhotosPutsAScreenPhotoInTheAlbumAndSaysSo) {

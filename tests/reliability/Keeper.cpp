@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
         std::string name = path.substr(path.find_last_of('/') + 1);
         say("adding %s %d\n", name.c_str(), level);
         lark::Image photo;
-        if (photo.initWithColor(kPhotoSide, kPhotoSide, keeperColour(level)) && photo.savePng(path, true)) {
-            favs->addFavItem(path);
+        if (photo.initWithColor(kPhotoSide, kPhotoSide, keeperColour(level)) && photo.savePng(path, true) &&
+            favs->addFavItem(path)) {
             auto* added = static_cast<FavItem*>(favs->getAllFavs()->lastObject());
             say("fav %d %s %d\n", added->getTag(), added->getName().c_str(), level);
         }

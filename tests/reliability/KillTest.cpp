@@ -187,7 +187,10 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
 
         // The settings file loads, was never set aside, and is one whole save.
         std::string settingsPath = writable_ + lark::Settings::kFileName;
-        if (life.lastLevel >= 0 || level > 0) {
+        // A save may have landed without its line, so the file is read whenever it is there.
+        if (!fs::exists(settingsPath)) {
+            EXPECT_TRUE(life.lastLevel < 0 && level == 0) << "the settings file is gone";
+        } else {
             lark::PlistValue settings;
             ASSERT_TRUE(lark::readPlistFile(settingsPath, settings)) << "the settings file does not load";
             int onDisk = int(settings.get("foodLevel").asInteger(-1));

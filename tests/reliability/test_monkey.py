@@ -1,6 +1,7 @@
 """The monkey's own assumptions: that it counts frames as the runner draws them (it learns where
 it is from that), that its scene table stays on screen, that its file checks catch what they
 are for, and that a seed replays."""
+import json
 import os
 import plistlib
 import random
@@ -138,6 +139,33 @@ class MonkeyAssumptions(unittest.TestCase):
         model = m.Model()
         model.learn(commands, m.rendered_frames(commands), frames)
         self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {"Station": 1})
+
+    def test_every_plan_names_what_its_scene_offers(self):
+        for scene, plan in scenes.PLANS.items():
+            names = {t.name for t in scenes.SCENES[scene] + scenes.DIALOG}
+            for step in plan:
+                for choice in step if isinstance(step, tuple) else (step,):
+                    with self.subTest(scene=scene, step=choice):
+                        if isinstance(choice, int):
+                            self.assertGreater(choice, 0)
+                            continue
+                        target, _, leads_to = choice.partition("=> ")
+                        target = target.rstrip()
+                        self.assertTrue(not target or target in names, f"{scene} has no \"{target}\"")
+                        self.assertTrue(not leads_to or leads_to in scenes.SCENES, leads_to)
+
+    def test_a_monkey_playing_only_its_plans_reaches_every_scene(self):
+        # The scene table's positions, played in the game itself: a layout that moves a button
+        # away from where the table says shows here, before the monkey stops travelling.
+        summary = os.path.join(self.dir, "summary.json")
+        done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
+                               "--events", "50", "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
+                               "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary],
+                              capture_output=True, text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(summary) as f:
+            reached = json.load(f)["scenes"]
+        self.assertEqual(sorted(set(scenes.PLANS) - set(reached)), [], done.stdout)
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):

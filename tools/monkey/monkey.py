@@ -57,8 +57,13 @@ QUIET_BEFORE = 20
 MIN_LOOK_FRAMES = 30
 # What the model calls input aimed at nothing in particular.
 RANDOM_TAP, RANDOM_DRAG = "~tap", "~drag"
-# A route longer than this is not worth replaying at the start of a run.
-ROUTE_MAX_FRAMES = 4000
+# A route longer than this is not worth replaying at the start of a run (a whole burger takes
+# about 4,000 frames from the loading screen).
+ROUTE_MAX_FRAMES = 6000
+# How often a scene's plan (scenes.PLANS) is played on entering it, and how often a step of the
+# plan gives way to the monkey's usual random input.
+PLAN_CHANCE = 0.5
+PLAN_STRAY = 0.1
 PHOTO_NAME = re.compile(r"^fav_[0-9]+\.png$")
 SETTING_TYPES = {"canEatFood": bool, "foodLevel": int, "isMusicOpen": bool, "isSoundOpen": bool}
 
@@ -112,6 +117,12 @@ def key(kind):
     return Command(kind, 1, kind, "back" if kind == "back" else None)
 
 
+def note(text):
+    """A comment in the script: where the monkey believes the game is, for whoever reads a
+    failing run's script."""
+    return Command(f"# {text}", 0, "note", is_input=False)
+
+
 def rendered_frames(commands):
     """Frames each command draws, as the runner does it: none while in the background."""
     background = False
@@ -123,7 +134,7 @@ def rendered_frames(commands):
         elif c.kind == "foreground":
             background = False
             out.append(1)
-        elif c.kind in ("shot", "quit"):
+        elif c.kind in ("shot", "quit", "note"):
             out.append(0)
         else:
             out.append(0 if background else c.frames)
@@ -242,11 +253,14 @@ class Model:
 class Monkey:
     """Writes one chunk at a time for the scene it believes the game is in."""
 
-    def __init__(self, rng, model, pictures, seen):
+    def __init__(self, rng, model, pictures, seen, plan_chance=PLAN_CHANCE, plan_stray=PLAN_STRAY):
         self.rng = rng
         self.model = model
         self.pictures = pictures
         self.seen = seen    # frames shown per scene so far: the less seen, the more wanted
+        self.plan_chance = plan_chance
+        self.plan_stray = plan_stray
+        self.plan = []
 
     def weight(self, target):
         """A target known to lead to a scene seen less than this one is worth more: that is
@@ -266,13 +280,19 @@ class Monkey:
         self.dialog = False
         self.background = False
         self.settling = False
+        self.choose_plan()
+        self.noted = scene
         out = []
         inputs = 0
+        out.append(note(f"in {scene}" + (" (plan)" if self.plan else "")))
         while inputs < events:
             for c in self.step():
                 out.append(c)
                 inputs += c.is_input
                 self.advance(c)
+            if self.noted != self.scene:
+                self.noted = self.scene
+                out.append(note(f"in {self.scene}" + (" (plan)" if self.plan else "")))
         if self.background:
             out.append(key("foreground"))
         return out
@@ -298,6 +318,34 @@ class Monkey:
             self.dialog = False
             # A new scene slides its things in; a child mostly looks before pressing.
             self.settling = self.rng.random() < 0.6
+            self.choose_plan()
+
+    def choose_plan(self):
+        plan = table.PLANS.get(self.scene)
+        self.plan = list(plan) if plan and self.rng.random() < self.plan_chance else []
+
+    def follow_plan(self):
+        """The commands of the plan's next step."""
+        step = self.plan.pop(0)
+        if isinstance(step, int):
+            return [wait(step)]
+        if isinstance(step, tuple):
+            step = self.rng.choice(step)
+        if step.startswith("=> "):
+            self.enter(step[3:])
+            return []
+        step, _, leads_to = step.partition(" => ")
+        target = next((t for t in table.SCENES.get(self.scene, []) + table.DIALOG if t.name == step), None)
+        if target is None:
+            raise ValueError(f"the plan of {self.scene} names no target \"{step}\"")
+        known = (self.scene, target.name) in self.model.leads
+        out = self.aim(target)
+        if target in table.DIALOG:
+            self.dialog = False
+        if leads_to and not known:
+            # Until the model has seen where the step leads, the plan says it.
+            self.enter(leads_to)
+        return out
 
     def jitter(self, p, spread=8):
         return (p[0] + self.rng.uniform(-spread, spread), p[1] + self.rng.uniform(-spread, spread))
@@ -330,6 +378,8 @@ class Monkey:
                 return [tap(*self.anywhere())]
             return [key("foreground")]
 
+        if self.plan:
+            return self.follow_plan() if r() >= self.plan_stray else self.stray()
         if self.dialog and r() < 0.75:
             quits = self.scene in table.QUITS_ON_YES
             choice = self.rng.choices(["dialog:no", "dialog:yes", "dialog:ok"],
@@ -381,6 +431,22 @@ class Monkey:
         if roll < 0.84:
             return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")]
         return [wait(self.rng.choice([1, 2, 5, 10, 20, 40]))]
+
+    def stray(self):
+        """Input between a plan's steps: a child's fidgeting and the phone's interruptions, but
+        no key that would leave the scene on purpose."""
+        roll = self.rng.random()
+        if roll < 0.35:
+            return self.unaimed([tap(*self.anywhere(), target=RANDOM_TAP)])
+        if roll < 0.5:
+            return self.finger()
+        if roll < 0.65:
+            return [key("background"), wait(self.rng.randint(1, 30))]
+        if roll < 0.75:
+            return [key("context-lost")]
+        if roll < 0.8:
+            return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")]
+        return [wait(self.rng.choice([1, 5, 20]))]
 
     def unaimed(self, out):
         going = self.model.next_scene(self.rng, self.scene, out[0].target)
@@ -509,7 +575,8 @@ class Runner:
         self.model = Model()
         self.pictures = Pictures(os.path.join(ROOT, "assets"))
         self.scene_frames = collections.Counter()
-        self.monkey = Monkey(self.rng, self.model, self.pictures, self.scene_frames)
+        self.monkey = Monkey(self.rng, self.model, self.pictures, self.scene_frames, args.plan_chance,
+                             args.plan_stray)
         self.work = os.path.abspath(args.work or os.path.join(args.build, f"monkey-{args.seed}"))
         self.data = os.path.abspath(args.data_dir or os.path.join(self.work, "data"))
         if not args.data_dir and os.path.exists(self.data):
@@ -732,7 +799,8 @@ def run_jobs(args):
     for j in range(args.jobs):
         sub = [sys.executable, os.path.abspath(__file__), "--seed", str(args.seed + j), "--events", str(share),
                "--chunk", str(args.chunk), "--build", args.build, "--work", os.path.join(work, f"job-{j}"),
-               "--summary", os.path.join(work, f"job-{j}.json")]
+               "--summary", os.path.join(work, f"job-{j}.json"), "--plan-chance", str(args.plan_chance),
+               "--plan-stray", str(args.plan_stray)]
         if args.size:
             sub += ["--size", f"{args.size[0]}x{args.size[1]}"]
         if args.data_dir:
@@ -765,7 +833,8 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--events", type=int, default=2000)
-    parser.add_argument("--chunk", type=int, default=300, help="events per run of ./picnic")
+    parser.add_argument("--chunk", type=int, default=100,
+                        help="events per run of ./picnic: the monkey learns where it is between runs")
     parser.add_argument("--data-dir", help="kept between runs (default: a fresh one in the work folder)")
     parser.add_argument("--build", default=os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build")))
     parser.add_argument("--work", help="scripts, logs and failures (default: BUILD/monkey-SEED)")
@@ -773,6 +842,10 @@ def main(argv=None):
                         help="one frame size WxH for every run (default: a mix)")
     parser.add_argument("--jobs", type=int, default=1, help="monkeys at once, seeds SEED.. SEED+J-1")
     parser.add_argument("--summary", help="where to write the JSON summary")
+    parser.add_argument("--plan-chance", type=float, default=PLAN_CHANCE,
+                        help="how often a scene's plan is played on entering it (0..1)")
+    parser.add_argument("--plan-stray", type=float, default=PLAN_STRAY,
+                        help="how often a plan's step gives way to random input (0..1)")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args(argv)
     args.build = os.path.abspath(args.build)

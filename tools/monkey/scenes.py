@@ -246,7 +246,8 @@ def _make_hamburger():
     for i, (name, at) in enumerate(zip(names, plates)):
         targets.append(Drag(name, lambda s, p, at=at: at, bun, weight=2))
         if i > 0:
-            targets.append(Drag(name + " after a close-up", lambda s, p, at=at: (at[0] - 125 * i, at[1]), bun, weight=2))
+            targets.append(Drag(name + " after a close-up", lambda s, p, at=at, i=i: (at[0] - 125 * i, at[1]), bun,
+                                weight=2))
     return targets
 
 
@@ -300,3 +301,27 @@ PASSING_FRAMES = 240
 BACK_CLOSES = {"FavoriteLayer"}
 # Scenes that quit the game on a "yes" to their back-key question.
 QUITS_ON_YES = {"MainMenu"}
+
+# What a child does to get a scene done, step by step: a target of the scene's table (or of
+# DIALOG), with " => Scene" when it leads to another scene; a tuple of such steps to pick one
+# from; a wait in frames; or "=> Scene" alone for a scene that follows by itself. Now and then
+# (monkey.PLAN_CHANCE) the monkey plays a scene's plan, with a little random input between the
+# steps still, so that its runs reach the end of the game and not only its first rooms. The
+# waits follow the scenes' own animations, as the end-to-end scripts play them.
+PLANS = {
+    "LoadingPage": [130, "=> MainMenu"],
+    "MainMenu": [40, ("play => WelcomeLayer",) * 3 + ("favorites => FavoriteLayer",)],
+    "WelcomeLayer": [370, "=> ChooseLevel"],
+    "ChooseLevel": [40, "make food => ChooseFood"],
+    "ChooseFood": [40, "hamburger => MakeMeat"],
+    "MakeMeat": [90, "soy sauce", 12, "salt", 12, "egg", 90, "stir", 30, "next", 18, "next => BakeMeat"],
+    "BakeMeat": [110, "patty to the flame", 380, "spatula", 360, "patty to the plate", 60, "next => CutTomato"],
+    "CutTomato": [120, "tomato to the board", 60, "knife", 30, "knife", 90, "slices to the plate", 60,
+                  "next => MakeHamburger"],
+    "MakeHamburger": [170, "lettuce", 96, "patty after a close-up", 78, "tomato after a close-up", 96,
+                      "top bun after a close-up", 200, "=> HamburgerShare"],
+    "HamburgerShare": [200, "favorite", 30, "dialog:ok", 40, ("share", "favorite", "home"), 60,
+                       ("dialog:ok", "dialog:no"), 30, "next => ChooseFood"],
+    "FavoriteLayer": [40, "page on", 40, ("delete", "page back"), 40, ("dialog:no", "dialog:no", "dialog:yes"),
+                      30, "previous => MainMenu"],
+}
