@@ -39,7 +39,8 @@ public:
     static lark::Scene* scene(bool fromLoading);
     static MainMenu* createWithBool(bool fromLoading);
 
-    virtual bool init(bool fromLoading);
+    using GameLayerBase::init;   // the flag's overload must not hide the plain one
+    bool init(bool fromLoading);
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
