@@ -772,6 +772,9 @@ def report(summary, out=sys.stdout):
     print("monkey: scenes reached (times entered, frames shown):", file=out)
     for name, s in sorted(summary["scenes"].items(), key=lambda kv: -kv[1]["frames"]):
         print(f"  {name:24} {s['entered']:6} {s['frames']:9}", file=out)
+    missed = sorted(set(table.SCENES) - {n for n, v in summary["scenes"].items() if v["entered"]})
+    if missed:
+        print(f"monkey: scenes in the table never entered: {', '.join(missed)}", file=out)
     unknown = sorted(set(summary["scenes"]) - set(table.SCENES))
     if unknown:
         print(f"monkey: scenes without a table entry (random input only): {', '.join(unknown)}", file=out)
