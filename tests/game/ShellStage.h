@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TraceLines.h"
 #include "GameLayerBase.h"
 #include "KeypadDispatchCenter.h"
 #include "MyDialog.h"
@@ -124,13 +125,7 @@ protected:
     }
 
     /// Trace lines of one kind ("dialog", "button"), details only.
-    std::vector<std::string> traced(const std::string& kind) const {
-        std::vector<std::string> found;
-        for (const std::string& line : trace_)
-            if (line.compare(0, kind.size() + 1, kind + " ") == 0)
-                found.push_back(line.substr(kind.size() + 1));
-        return found;
-    }
+    std::vector<std::string> traced(const std::string& kind) const { return tracelines::ofKind(trace_, kind); }
 
     lark::View view_;
     std::vector<std::string> trace_;

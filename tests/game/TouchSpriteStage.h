@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TraceLines.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "input/TouchDispatcher.h"
@@ -132,13 +133,7 @@ protected:
     }
 
     /// The trace lines written so far of one kind ("scene", "dialog", "sound", ...), details only.
-    std::vector<std::string> traced(const std::string& kind) const {
-        std::vector<std::string> out;
-        for (const std::string& line : trace_)
-            if (line.compare(0, kind.size() + 1, kind + " ") == 0)
-                out.push_back(line.substr(kind.size() + 1));
-        return out;
-    }
+    std::vector<std::string> traced(const std::string& kind) const { return tracelines::ofKind(trace_, kind); }
 
     lark::View view_;
     std::vector<std::string> trace_;
