@@ -36,10 +36,6 @@ struct Beneath : lark::Layer {
     bool onTouchBegan(lark::Touch*) override { ++touches; return true; }
 };
 
-bool haveAsset(const char* name) {
-    return lark::FileUtils::instance()->isFileExist(name);
-}
-
 class Dialog : public shelltest::Stage {
 protected:
     void SetUp() override {
@@ -195,9 +191,6 @@ struct LayoutCase {
 };
 
 TEST_F(Dialog, ButtonsStandOnTheBaselineOfThePanel) {
-    if (!haveAsset("dialog/frame.png") || !haveAsset("dialog/btn_no.png") ||
-        !haveAsset("dialog/btn_ok.png"))
-        GTEST_SKIP() << "the dialog pictures are not in assets/ yet: layout sizes unknown";
     const LayoutCase cases[] = {{1, "dialog/btn_ok.png", 1}, {2, "dialog/btn_no.png", 2}};
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);

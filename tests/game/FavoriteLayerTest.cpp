@@ -81,15 +81,10 @@ protected:
         return out;
     }
 
-    /// A finger taps the button; a button without its picture has no area, so it is then
-    /// activated directly.
+    /// A finger taps the button.
     static void pressButton(lark::MenuItem* item) {
         lark::Size size = item->contentSize();
-        if (size.width <= 0 || size.height <= 0) {
-            item->activate();
-            frames(1);
-            return;
-        }
+        ASSERT_TRUE(size.width > 0 && size.height > 0) << "a button without its picture";
         tapOn(item);
         frames(1);
     }

@@ -55,13 +55,6 @@ public:
 
 class ShareBarPhotoTest : public sharetest::DrawingShareStage {
 protected:
-    HamburgerShare* present() {
-        start(HamburgerShare::scene());
-        scene_ = dynamic_cast<HamburgerShare*>(running()->children().front());
-        scene_->getShareBar().setDeviceServices(&device_);
-        seconds(3);
-        return scene_;
-    }
     /// The running scene as it is now, upright; the caller releases it.
     static lark::Image* drawNow() {
         lark::RenderTexture* rt = lark::RenderTexture::create(1024, 768);
@@ -82,9 +75,6 @@ protected:
         lark::Vec2 local = sprite->convertToNodeSpace(world);
         return patch(picture, local.x, sprite->contentSize().height - local.y);
     }
-
-    HamburgerShare* scene_ = nullptr;
-    sharetest::RecordingDevice device_;
 };
 
 TEST_F(ShareBarPhotoTest, TheNextButtonAndTheBarNeverAppearInAnyPhotoAndShowRightAfter) {

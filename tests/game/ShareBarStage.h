@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FavManager.h"
+#include "HamburgerShare.h"
 #include "MyDialog.h"
 #include "TouchSpriteStage.h"
 #include "base/Array.h"
@@ -107,6 +108,18 @@ protected:
 
     /// The host answers the share sheet with `index`, as the bridge hands it on.
     static void sheetAnswer(int index) { ExtensionFuncManager::onActionSheetClick(index); }
+
+    /// The presentation with everything in place and the bar reporting to `device_`.
+    HamburgerShare* present() {
+        start(HamburgerShare::scene());
+        scene_ = dynamic_cast<HamburgerShare*>(running()->children().front());
+        scene_->getShareBar().setDeviceServices(&device_);
+        seconds(3);
+        return scene_;
+    }
+
+    HamburgerShare* scene_ = nullptr;
+    RecordingDevice device_;
 };
 
 /// A share stage whose photos are drawn for real.

@@ -26,13 +26,6 @@ using sharetest::RecordingDevice;
 // The presentation with everything in place and the bar reporting to a recording device.
 class ShareBarTest : public sharetest::ShareStage {
 protected:
-    HamburgerShare* present() {
-        start(HamburgerShare::scene());
-        scene_ = dynamic_cast<HamburgerShare*>(running()->children().front());
-        scene_->getShareBar().setDeviceServices(&device_);
-        seconds(3);
-        return scene_;
-    }
     lark::Node* button(int tag) const { return scene_->getShareMenu()->getChildByTag(tag); }
     void press(int tag) { tapOn(button(tag)); }
     std::string mailPhoto() const { return storage() + "/temp.png"; }
@@ -41,9 +34,6 @@ protected:
         return std::find(lines.begin(), lines.end(), details) != lines.end();
     }
     using GameStage::traced;
-
-    HamburgerShare* scene_ = nullptr;
-    RecordingDevice device_;
 };
 
 TEST_F(ShareBarTest, HomeFavoriteAndShareStandInTheTopRightCornerFromRightToLeft) {

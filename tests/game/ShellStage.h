@@ -117,10 +117,7 @@ protected:
         lark::MenuItem* item = button(dialog, identity);
         ASSERT_NE(item, nullptr) << "no button " << identity;
         lark::Size size = item->contentSize();
-        if (size.width <= 0 || size.height <= 0) {
-            item->activate();
-            return;
-        }
+        ASSERT_TRUE(size.width > 0 && size.height > 0) << "button " << identity << " has no picture";
         tap(item->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f)));
     }
 
