@@ -52,10 +52,10 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
         log("Texture2D: invalid size %dx%d", width, height);
         return false;
     }
-    width_ = width;
-    height_ = height;
     if (!gl::hasContext()) {
         // Game logic tested without drawing still needs sizes; there is nothing to upload to.
+        width_ = width;
+        height_ = height;
         name_ = 0;
         uploadSerial_ = ++gUploads;
         return true;
@@ -63,9 +63,12 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+        // Refused: the texture keeps its old pixels, so it keeps their size too.
         log("Texture2D: %dx%d exceeds the largest texture (%d)", width, height, maxSize);
         return false;
     }
+    width_ = width;
+    height_ = height;
     if (name_) {
         Renderer::flushIfPendingTexture(name_);
         glDeleteTextures(1, &name_);

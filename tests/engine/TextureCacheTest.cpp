@@ -120,4 +120,16 @@ TEST(CachesAtExit, ReleaseEveryTextureAndProgramTheyHold) {
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(TextureCacheTest, ARefusedUploadKeepsTheTexturesSize) {
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initEmpty(4, 2));
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    EXPECT_FALSE(texture->initEmpty(largest + 1, 1));
+    EXPECT_EQ(texture->pixelsWide(), 4);
+    EXPECT_EQ(texture->pixelsHigh(), 2);
+    texture->release();
+}
+
 }  // namespace
