@@ -27,29 +27,41 @@ class Run:
         self.workdir = workdir
         self.data_dir = data_dir
         self.trace = [line for line in stdout.splitlines() if line]
+        self._shots = {}
 
     def lines(self, kind):
         """The details of every trace line of that kind, in order."""
-        prefix = kind + " "
-        return [line[len(prefix):] for line in self.trace if line.startswith(prefix) or line == kind]
+        return lines_of(self.trace, kind)
 
     def path(self, name):
         return os.path.join(self.workdir, name)
 
     def shot(self, name):
-        return pngread.read(self.path(name))
+        """The decoded shot (decoded once: the reader is plain Python)."""
+        if name not in self._shots:
+            self._shots[name] = pngread.read(self.path(name))
+        return self._shots[name]
 
     def describe(self):
         return f"exit status {self.status}\n--- stdout\n{self.stdout}\n--- stderr\n{self.stderr}"
 
 
-def run_picnic(name, script, size=(512, 384), args=(), trace=True, window=False):
+def lines_of(trace, kind):
+    """The details of every line of that kind among trace lines, in order."""
+    prefix = kind + " "
+    return [line[len(prefix):] for line in trace if line.startswith(prefix) or line == kind]
+
+
+def run_picnic(name, script, size=(512, 384), args=(), trace=True, window=False, prepare=None):
     """Runs `script` (text) in a fresh folder WORK/name, where its shots land: headless, or
-    with `window` in a window on a virtual X display."""
+    with `window` in a window on a virtual X display. `prepare(data_dir)`, if given, puts
+    files in the data directory before the run."""
     workdir = os.path.join(WORK, name)
     shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir)
     data_dir = os.path.join(workdir, "data")
+    if prepare:
+        prepare(data_dir)
     script_path = os.path.join(workdir, "script.txt")
     with open(script_path, "w") as f:
         f.write(script)

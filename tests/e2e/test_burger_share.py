@@ -93,11 +93,6 @@ def host_calls(lines, method):
     return calls
 
 
-def details(lines, kind):
-    prefix = kind + " "
-    return [line[len(prefix):] for line in lines if line.startswith(prefix)]
-
-
 def read_jpeg(path):
     """(width, height, rgb bytes) of a JPEG, decoded by FFmpeg."""
     size = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
@@ -133,8 +128,8 @@ class BurgerShare(e2e.PicnicTestCase):
         with self.subTest("favorite"):
             self.check_favorite(run, after)
         with self.subTest("home, no"):
-            self.assertEqual(details(after, "dialog"), [ADDED, START_OVER])
-            self.assertEqual(details(after, "button"), ["456987 0", "15987 0"], "OK reports 0, and so does no")
+            self.assertEqual(e2e.lines_of(after, "dialog"), [ADDED, START_OVER])
+            self.assertEqual(e2e.lines_of(after, "button"), ["456987 0", "15987 0"], "OK reports 0, and so does no")
             self.assertTrue(e2e.near(run.shot("after_no.png").pixel(512, 384),
                                      run.shot("presentation.png").pixel(512, 384)), "the burger is still on show")
 
@@ -154,25 +149,25 @@ class BurgerShare(e2e.PicnicTestCase):
         run = played("burger-share-start-over", STARTING_OVER)
         self.assertRanCleanly(run)
         after = from_presentation(run)
-        self.assertEqual(details(after, "dialog"), [START_OVER])
-        self.assertEqual(details(after, "button"), ["15987 1"])
-        self.assertEqual(details(after, "scene"), ["HamburgerShare", "MainMenu"])
+        self.assertEqual(e2e.lines_of(after, "dialog"), [START_OVER])
+        self.assertEqual(e2e.lines_of(after, "button"), ["15987 1"])
+        self.assertEqual(e2e.lines_of(after, "scene"), ["HamburgerShare", "MainMenu"])
 
     def check_entry_and_next(self, run, after):
-        self.assertEqual(details(after, "setting")[:1], ["foodLevel 2"])
+        self.assertEqual(e2e.lines_of(after, "setting")[:1], ["foodLevel 2"])
         self.assertLess(after.index("setting foodLevel 2"), after.index("sound sound/select.mp3"),
                         "the level rises on entry, before any button is pressed")
-        self.assertEqual(details(after, "scene"), ["HamburgerShare", "ChooseFood"])
+        self.assertEqual(e2e.lines_of(after, "scene"), ["HamburgerShare", "ChooseFood"])
         self.assertEqual(run.lines("scene")[-6:-1], ["MakeMeat", "BakeMeat", "CutTomato", "MakeHamburger",
                                                     "HamburgerShare"], "the whole chain was played")
-        self.assertEqual(details(after, "sound")[-1], "sound/next.mp3")
+        self.assertEqual(e2e.lines_of(after, "sound")[-1], "sound/next.mp3")
 
     def check_favorite(self, run, after):
         storage = os.path.join(os.path.realpath(run.data_dir), "storage")
         photo = os.path.join(storage, "velpinox", "favorite", "fav_0.png")
-        files = details(after, "file")
+        files = e2e.lines_of(after, "file")
         self.assertIn(photo, [os.path.realpath(f) for f in files])
-        self.assertIn(ADDED, details(after, "dialog"))
+        self.assertIn(ADDED, e2e.lines_of(after, "dialog"))
 
         framed = pngread.read(photo)
         mask = pngread.read(os.path.join(e2e.ROOT, "assets", "myfav", "mask.png"))
@@ -199,7 +194,7 @@ class BurgerShare(e2e.PicnicTestCase):
 
     def check_album(self, run, after):
         album = os.path.join(os.path.realpath(run.data_dir), "storage", "TAVROK")
-        jpegs = [f for f in details(after, "file") if f.endswith(".jpg")]
+        jpegs = [f for f in e2e.lines_of(after, "file") if f.endswith(".jpg")]
         self.assertEqual(len(jpegs), 1)
         path = jpegs[0]
         self.assertEqual(os.path.dirname(os.path.realpath(path)), album)
@@ -221,7 +216,7 @@ class BurgerShare(e2e.PicnicTestCase):
 
     def check_mail(self, run, after):
         attachment = os.path.join(os.path.realpath(run.data_dir), "storage", "temp.png")
-        pngs = [f for f in details(after, "file") if f.endswith("temp.png")]
+        pngs = [f for f in e2e.lines_of(after, "file") if f.endswith("temp.png")]
         self.assertEqual([os.path.realpath(f) for f in pngs], [attachment])
         self.assertEqual(host_calls(after, "sendEmailAndFilePic"), [[SUBJECT, BODY, pngs[0]]])
         picture = pngread.read(attachment)

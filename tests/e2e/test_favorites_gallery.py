@@ -2,9 +2,7 @@
 button, a fling to the second photo, deleting it, and back to a main menu that works again."""
 import os
 import plistlib
-import shutil
 import struct
-import subprocess
 import zlib
 
 import e2e
@@ -70,11 +68,8 @@ def orange_width(picture, design_y):
     return sum(1 for x in range(picture.width) if e2e.near(picture.pixel(x, row), ORANGE, 40))
 
 
-def run_with_favorites(name, script):
-    """Like e2e.run_picnic, with two photos kept beforehand in the run's data directory."""
-    workdir = os.path.join(e2e.WORK, name)
-    shutil.rmtree(workdir, ignore_errors=True)
-    data_dir = os.path.join(workdir, "data")
+def keep_two_photos(data_dir):
+    """Two photos kept beforehand, with their index."""
     folder = os.path.join(data_dir, "storage", "velpinox", "favorite")
     os.makedirs(folder)
     os.makedirs(os.path.join(data_dir, "writable"))
@@ -82,15 +77,12 @@ def run_with_favorites(name, script):
         framed_photo(os.path.join(folder, file_name), sky, subject)
     with open(os.path.join(data_dir, "writable", "favadata.plist"), "wb") as f:
         plistlib.dump({"1": "fav_0.png", "2": "fav_1.png"}, f, fmt=plistlib.FMT_XML, sort_keys=False)
-    script_path = os.path.join(workdir, "script.txt")
-    with open(script_path, "w") as f:
-        f.write(script)
-    size = (512, 384)
-    command = [os.path.join(e2e.ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
-               "--data-dir", data_dir, "--script", script_path, "--trace"]
-    env = dict(os.environ, PICNIC_BUILD_DIR=e2e.BUILD)
-    done = subprocess.run(command, cwd=workdir, env=env, capture_output=True, text=True, timeout=e2e.TIMEOUT)
-    return e2e.Run(done.returncode, done.stdout, done.stderr, workdir, data_dir), folder
+
+
+def run_with_favorites(name, script):
+    """Like e2e.run_picnic, with two photos kept beforehand; also returns the photos' folder."""
+    run = e2e.run_picnic(name, script, prepare=keep_two_photos)
+    return run, os.path.join(run.data_dir, "storage", "velpinox", "favorite")
 
 
 SCRIPT = f"""

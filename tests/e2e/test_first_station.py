@@ -165,11 +165,8 @@ class FirstStation(e2e.PicnicTestCase):
 
     def at(self, run, shot, point):
         """The colour at a design point of a 1024 x 768 shot (its rows count from the top)."""
-        pictures = self.__dict__.setdefault("_pictures", {})
-        if shot not in pictures:
-            pictures[shot] = run.shot(shot)
         x, y = point
-        return pictures[shot].pixel(int(x), int(SIZE[1] - y))
+        return run.shot(shot).pixel(int(x), int(SIZE[1] - y))
 
 
 if __name__ == "__main__":
