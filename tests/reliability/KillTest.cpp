@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -44,7 +46,6 @@ struct Kept {
 // What the keeper reported in one life.
 struct Life {
     std::optional<int> startLevel;
-    size_t startCount = 0;
     int lastLevel = -1;                   // last flushed foodLevel; -1: none this life
     // Complete additions (with a name) and removals (without), in order.
     std::vector<std::pair<int, std::optional<Kept>>> changes;
@@ -63,7 +64,7 @@ Life parse(const std::string& output) {
         in >> kind;
         if (kind == "start") {
             int level;
-            in >> level >> life.startCount;
+            in >> level;
             life.startLevel = level;
         } else if (kind == "setting") {
             in >> life.lastLevel;
@@ -92,11 +93,21 @@ Life parse(const std::string& output) {
     return life;
 }
 
-// Runs the keeper on `dir` for about `lifeMs`, kills it, returns what it wrote.
+// Runs the keeper on `dir` for about `lifeMs`, kills it, returns what it wrote. A keeper that
+// ended before the kill (a crash, a sanitizer report) fails the test.
 std::string liveAndKill(const std::string& dir, int lifeMs) {
     int out[2];
-    if (pipe(out) != 0) return {};
+    if (pipe(out) != 0) {
+        ADD_FAILURE() << "no pipe for the keeper: " << std::strerror(errno);
+        return {};
+    }
     pid_t pid = fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "the keeper cannot be started: " << std::strerror(errno);
+        close(out[0]);
+        close(out[1]);
+        return {};
+    }
     if (pid == 0) {
         dup2(out[1], 1);
         int quiet = open((dir + "/keeper.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -126,6 +137,8 @@ std::string liveAndKill(const std::string& dir, int lifeMs) {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the keeper ended by itself (status " << status << "); see " << dir << "/keeper.log";
     return output;
 }
 
@@ -175,7 +188,6 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
 
         if (life.startLevel) {
             EXPECT_EQ(*life.startLevel, level) << "the keeper started from other settings";
-            EXPECT_EQ(life.startCount, expected.size()) << "the keeper started with other favorites";
         }
         for (const auto& [tag, kept] : life.changes) {
             if (kept) expected[tag] = *kept;
@@ -217,6 +229,7 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
         ASSERT_TRUE(lark::readPlistFile(index, raw)) << "the favorites index does not load";
         FreshStore store;
         store.loadFavdata();
+        EXPECT_EQ(store.getAllFavs()->count(), raw.members().size()) << "the store skipped entries of its index";
         std::map<int, Kept> loaded;
         for (lark::Ref* r : *store.getAllFavs()) {
             auto* item = static_cast<FavItem*>(r);
