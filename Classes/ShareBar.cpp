@@ -255,7 +255,6 @@ void ShareBar::sendPhotoByMail() {
         return;
     }
     lark::Trace::line("file", path);
-    if (!FileUtility::isFileExist(path)) return;
     std::string body = config_.mailBody.empty() ? storeLinkBody(storePageAddress()) : config_.mailBody;
     device_->sendEmailAndFilePic(config_.mailSubject, body, path);
 }
