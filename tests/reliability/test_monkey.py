@@ -149,8 +149,7 @@ class MonkeyAssumptions(unittest.TestCase):
                         if isinstance(choice, int):
                             self.assertGreater(choice, 0)
                             continue
-                        target, _, leads_to = choice.partition("=> ")
-                        target = target.rstrip()
+                        target, leads_to = scenes.plan_step(choice)
                         self.assertTrue(not target or target in names, f"{scene} has no \"{target}\"")
                         self.assertTrue(not leads_to or leads_to in scenes.SCENES, leads_to)
 

@@ -42,7 +42,7 @@ import scenes as table  # noqa: E402
 from screen import Pictures, Screen  # noqa: E402
 
 FPS = 60
-SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "LeakSanitizer", "runtime error:",
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "LeakSanitizer", "runtime error:",
                    "ERROR: UndefinedBehaviorSanitizer")
 JVM_MARKS = ("A fatal error has been detected by the Java Runtime Environment",
              "Exception in thread \"main\"")
@@ -281,18 +281,17 @@ class Monkey:
         self.background = False
         self.settling = False
         self.choose_plan()
-        self.noted = scene
+        self.noted = None
         out = []
         inputs = 0
-        out.append(note(f"in {scene}" + (" (plan)" if self.plan else "")))
         while inputs < events:
+            if self.noted != self.scene:
+                self.noted = self.scene
+                out.append(note(f"in {self.scene}" + (" (plan)" if self.plan else "")))
             for c in self.step():
                 out.append(c)
                 inputs += c.is_input
                 self.advance(c)
-            if self.noted != self.scene:
-                self.noted = self.scene
-                out.append(note(f"in {self.scene}" + (" (plan)" if self.plan else "")))
         if self.background:
             out.append(key("foreground"))
         return out
@@ -331,10 +330,10 @@ class Monkey:
             return [wait(step)]
         if isinstance(step, tuple):
             step = self.rng.choice(step)
-        if step.startswith("=> "):
-            self.enter(step[3:])
+        step, leads_to = table.plan_step(step)
+        if not step:
+            self.enter(leads_to)
             return []
-        step, _, leads_to = step.partition(" => ")
         target = next((t for t in table.SCENES.get(self.scene, []) + table.DIALOG if t.name == step), None)
         if target is None:
             raise ValueError(f"the plan of {self.scene} names no target \"{step}\"")
@@ -379,7 +378,7 @@ class Monkey:
             return [key("foreground")]
 
         if self.plan:
-            return self.follow_plan() if r() >= self.plan_stray else self.stray()
+            return self.follow_plan() if r() >= self.plan_stray else self.random_input(leaving=False)
         if self.dialog and r() < 0.75:
             quits = self.scene in table.QUITS_ON_YES
             choice = self.rng.choices(["dialog:no", "dialog:yes", "dialog:ok"],
@@ -403,50 +402,39 @@ class Monkey:
         if targets and roll < 0.55:
             target = self.rng.choices(targets, weights=[self.weight(t) for t in targets])[0]
             return self.aim(target)
-        roll = r()
-        # Random input may press something too; the model learns how often it leads away.
-        if roll < 0.30:
-            return self.unaimed([tap(*self.anywhere(), target=RANDOM_TAP)])
-        if roll < 0.45:
-            return self.unaimed([drag(self.anywhere(), self.anywhere(), self.rng.randint(1, 60), target=RANDOM_DRAG)])
-        if roll < 0.55:
-            return self.finger()
-        if roll < 0.65:
-            out = [key("back")]
-            going = self.model.next_scene(self.rng, self.scene, "back")
-            if going and going != self.scene:
-                self.enter(going)
-            elif self.scene not in table.BACK_CLOSES:
-                self.dialog = True
-            return out
-        if roll < 0.68:
-            return [key("menu")]
-        if roll < 0.76:
-            out = [key("background")]
-            if r() < 0.5:
-                out.append(wait(self.rng.randint(1, 30)))
-            return out
-        if roll < 0.80:
-            return [key("context-lost")]
-        if roll < 0.84:
-            return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")]
-        return [wait(self.rng.choice([1, 2, 5, 10, 20, 40]))]
+        return self.random_input()
 
-    def stray(self):
-        """Input between a plan's steps: a child's fidgeting and the phone's interruptions, but
-        no key that would leave the scene on purpose."""
-        roll = self.rng.random()
-        if roll < 0.35:
-            return self.unaimed([tap(*self.anywhere(), target=RANDOM_TAP)])
-        if roll < 0.5:
-            return self.finger()
-        if roll < 0.65:
-            return [key("background"), wait(self.rng.randint(1, 30))]
-        if roll < 0.75:
-            return [key("context-lost")]
-        if roll < 0.8:
-            return [Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")]
-        return [wait(self.rng.choice([1, 5, 20]))]
+    def random_input(self, leaving=True):
+        """Input aimed at nothing in particular, and the phone's interruptions. Random input may
+        press something too; the model learns how often it leads away. Between a plan's steps
+        (`leaving` False) no back key: a child fidgets, but does not leave on purpose."""
+        r = self.rng.random
+        kinds = [
+            (0.30, lambda: self.unaimed([tap(*self.anywhere(), target=RANDOM_TAP)])),
+            (0.15, lambda: self.unaimed([drag(self.anywhere(), self.anywhere(), self.rng.randint(1, 60),
+                                              target=RANDOM_DRAG)])),
+            (0.10, self.finger),
+            (0.03, lambda: [key("menu")]),
+            (0.08, lambda: [key("background")] + ([wait(self.rng.randint(1, 30))] if r() < 0.5 else [])),
+            (0.04, lambda: [key("context-lost")]),
+            (0.04, lambda: [self.sheet_answer()]),
+            (0.16, lambda: [wait(self.rng.choice([1, 2, 5, 10, 20, 40]))]),
+        ]
+        if leaving:
+            kinds.append((0.10, self.back_key))
+        weights, actions = zip(*kinds)
+        return self.rng.choices(actions, weights=weights)[0]()
+
+    def back_key(self):
+        going = self.model.next_scene(self.rng, self.scene, "back")
+        if going and going != self.scene:
+            self.enter(going)
+        elif self.scene not in table.BACK_CLOSES:
+            self.dialog = True
+        return [key("back")]
+
+    def sheet_answer(self):
+        return Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet")
 
     def unaimed(self, out):
         going = self.model.next_scene(self.rng, self.scene, out[0].target)
@@ -461,7 +449,7 @@ class Monkey:
             out = [tap(x, y, target=target.name)]
             if target.sheet and self.rng.random() < 0.8:
                 out.append(wait(self.rng.randint(5, 40)))
-                out.append(Command(f"sheet {self.rng.randint(0, 2)}", 1, "sheet"))
+                out.append(self.sheet_answer())
             return out + self.after_aimed(target.name, target.asks)
         if isinstance(target, table.Drag):
             lo, hi = target.seconds
@@ -516,11 +504,10 @@ class Keepsakes:
             if not tag.lstrip("-").isdigit() or not isinstance(name, str) or not PHOTO_NAME.match(name):
                 raise Failure(f"the favorites index holds {tag!r}: {name!r}")
             self._photo(os.path.join(self.photos, name))
-        for folder in (self.writable,):
-            if os.path.isdir(folder):
-                broken = [n for n in os.listdir(folder) if ".broken" in n]
-                if broken:
-                    raise Failure(f"the game set aside {', '.join(broken)} as unreadable")
+        if os.path.isdir(self.writable):
+            broken = [n for n in os.listdir(self.writable) if ".broken" in n]
+            if broken:
+                raise Failure(f"the game set aside {', '.join(broken)} as unreadable")
         return settings, favorites
 
     def _plist(self, path, what):
@@ -678,7 +665,7 @@ class Runner:
             except Failure as e:
                 problem = str(e)
         if problem:
-            self.fail(n, problem, script, out, err, before)
+            self.fail(n, problem, script, out, err, before, size)
 
         complete = os.path.exists(shot)
         if complete and len(frames) != 1 + sum(drawn):
@@ -723,7 +710,7 @@ class Runner:
             self.totals[f"command {c.kind}"] += 1
         return max(used, 1)
 
-    def fail(self, n, problem, script, out, err, before):
+    def fail(self, n, problem, script, out, err, before, size):
         keep = os.path.join(self.work, f"failure-run-{n}")
         shutil.rmtree(keep, ignore_errors=True)
         os.makedirs(keep)
@@ -733,8 +720,10 @@ class Runner:
             f.write(out)
         with open(os.path.join(keep, "stderr.txt"), "w") as f:
             f.write(err)
-        replay = (f"cp -r {keep}/data-before /tmp/replay-data && PICNIC_BUILD_DIR={self.args.build} "
-                  f"PICNIC_GL_CHECK=1 {ROOT}/picnic --headless --data-dir /tmp/replay-data "
+        # The run's own frame size (the table's positions follow the screen's edges), from a
+        # fresh copy of the data it started with.
+        replay = (f"D=$(mktemp -d) && cp -r {keep}/data-before/. $D && PICNIC_BUILD_DIR={self.args.build} "
+                  f"PICNIC_GL_CHECK=1 {ROOT}/picnic --headless --size {size[0]}x{size[1]} --data-dir $D "
                   f"--script {keep}/script.txt --trace")
         tail = "\n".join(err.splitlines()[-40:])
         raise Failure(f"run {n} (seed {self.args.seed}): {problem}\n"

@@ -17,9 +17,6 @@ import math
 
 
 class Target:
-    asks = False
-    sheet = False
-
     def __init__(self, name, weight=1.0, asks=False, sheet=False):
         self.name = name
         self.weight = weight
@@ -63,14 +60,6 @@ def left_up(s):
 
 def right_up(s):
     return (s.right, s.top)
-
-
-def centre(s):
-    return (s.cx, s.cy)
-
-
-def width(s):
-    return s.right - s.left
 
 
 def height(s):
@@ -308,6 +297,12 @@ QUITS_ON_YES = {"MainMenu"}
 # (monkey.PLAN_CHANCE) the monkey plays a scene's plan, with a little random input between the
 # steps still, so that its runs reach the end of the game and not only its first rooms. The
 # waits follow the scenes' own animations, as the end-to-end scripts play them.
+def plan_step(step):
+    """A plan's text step as (target, the scene it leads to); either may be empty."""
+    target, _, leads_to = step.partition("=> ")
+    return target.strip(), leads_to.strip()
+
+
 PLANS = {
     "LoadingPage": [130, "=> MainMenu"],
     "MainMenu": [40, ("play => WelcomeLayer",) * 3 + ("favorites => FavoriteLayer",)],

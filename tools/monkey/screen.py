@@ -37,24 +37,6 @@ class Screen:
         self.cx = (self.left + self.right) / 2
         self.cy = (self.bottom + self.top) / 2
 
-    def visible(self, x, y):
-        """A point given in the game's world coordinates (what KelVisibleRect's corners and
-        centre return), in script coordinates."""
-        return (x - self.offset_x, y - self.offset_y)
-
-    def design(self, x, y, top=False, bottom=False, left=False, right=False):
-        """KelVisibleRect::setPosition(node, x, y, top, bottom, left, right), in script
-        coordinates."""
-        if top:
-            y += self.offset_y
-        elif bottom:
-            y -= self.offset_y
-        if left:
-            x -= self.offset_x
-        if right:
-            x += self.offset_x
-        return (x, y)
-
     def contains(self, x, y):
         return self.left <= x <= self.right and self.bottom <= y <= self.top
 
