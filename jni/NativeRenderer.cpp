@@ -248,11 +248,14 @@ JNIEXPORT jboolean JNICALL Java_com_picnic_engine_NativeRenderer_nativeIsEnded(J
 
 JNIEXPORT jstring JNICALL Java_com_picnic_engine_NativeRenderer_nativeStats(JNIEnv* env, jclass) {
     char line[512];
+    lark::Renderer::FrameCounts counts = gRenderer ? gRenderer->countsLastFrame() : lark::Renderer::FrameCounts();
     std::snprintf(line, sizeof line,
-                  "cpu_us=%lld wall_us=%lld draws=%d quads=%d tex_bytes=%zu scene_serial=%lld scene=%s",
+                  "cpu_us=%lld wall_us=%lld draws=%d quads=%d tex_bytes=%zu fill=%.3f tex_changes=%d"
+                  " prog_changes=%d blend_changes=%d scene_serial=%lld scene=%s",
                   gLastFrame.cpuMicros, gLastFrame.wallMicros,
                   gRenderer ? gRenderer->drawCallsLastFrame() : 0,
                   gRenderer ? gRenderer->quadsLastFrame() : 0, lark::TextureCache::instance()->totalBytes(),
+                  counts.fillScreens, counts.textureChanges, counts.programChanges, counts.blendChanges,
                   gLastFrame.sceneSerial, runningSceneName().c_str());
     return env->NewStringUTF(line);
 }

@@ -168,6 +168,9 @@ void Renderer::beginFrame() {
     queued_ = 0;
     drawCalls_ = 0;
     quads_ = 0;
+    counts_ = FrameCounts();
+    fillPoints_ = 0;
+    drawnAny_ = false;
     if (!targets_.empty()) {
         log("Renderer: a render target was left open; closing it");
         targets_.clear();
@@ -191,6 +194,8 @@ void Renderer::beginFrame() {
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT);
     applyScreen();
+    screenPoints_ = view_ ? Rect(view_->visibleOrigin(), view_->visibleSize())
+                          : Rect(0, 0, points_.width, points_.height);
 }
 
 void Renderer::endFrame() {
@@ -201,6 +206,9 @@ void Renderer::endFrame() {
     }
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+    float screen = screenPoints_.size.width * screenPoints_.size.height;
+    counts_.fillScreens = screen > 0 ? static_cast<float>(fillPoints_ / screen) : 0;
+    lastCounts_ = counts_;
     // Long automated runs (tools/monkey) set PICNIC_GL_CHECK=1 to hear of any GL error a frame made.
     static const bool checkGl = [] {
         const char* on = std::getenv("PICNIC_GL_CHECK");
@@ -232,6 +240,7 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
     queuedTexture_ = name;
     queuedProgram_ = program;
     queuedBlend_ = blend;
+    if (targets_.empty()) addFill(quads, count);
     while (count > 0) {
         if (queued_ == kBatchCapacity) flush();
         int n = std::min(count, kBatchCapacity - queued_);
@@ -239,6 +248,25 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
         queued_ += n;
         quads += n;
         count -= n;
+    }
+}
+
+void Renderer::addFill(const Quad* quads, int count) {
+    const Rect& screen = screenPoints_;
+    for (int i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        // The quad's own area (it may be turned), scaled by the share of its bounds on screen.
+        float area = 0.5f * std::fabs((q.br.x - q.tl.x) * (q.tr.y - q.bl.y) - (q.tr.x - q.bl.x) * (q.br.y - q.tl.y));
+        float x0 = std::min(std::min(q.bl.x, q.br.x), std::min(q.tl.x, q.tr.x));
+        float x1 = std::max(std::max(q.bl.x, q.br.x), std::max(q.tl.x, q.tr.x));
+        float y0 = std::min(std::min(q.bl.y, q.br.y), std::min(q.tl.y, q.tr.y));
+        float y1 = std::max(std::max(q.bl.y, q.br.y), std::max(q.tl.y, q.tr.y));
+        float bounds = (x1 - x0) * (y1 - y0);
+        if (bounds <= 0) continue;
+        float w = std::min(x1, screen.maxX()) - std::max(x0, screen.minX());
+        float h = std::min(y1, screen.maxY()) - std::max(y0, screen.minY());
+        if (w <= 0 || h <= 0) continue;
+        fillPoints_ += area * (w * h / bounds);
     }
 }
 
@@ -286,6 +314,15 @@ void Renderer::flush() {
     glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, u));
     glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (drawnAny_) {
+        counts_.textureChanges += drawnTexture_ != queuedTexture_;
+        counts_.programChanges += drawnProgram_ != program;
+        counts_.blendChanges += drawnBlend_ != queuedBlend_;
+    }
+    drawnAny_ = true;
+    drawnTexture_ = queuedTexture_;
+    drawnProgram_ = program;
+    drawnBlend_ = queuedBlend_;
     ++drawCalls_;
     quads_ += queued_;
     queued_ = 0;

@@ -153,6 +153,17 @@ public:
     int drawCallsLastFrame() const { return lastDrawCalls_; }
     int quadsLastFrame() const { return lastQuads_; }
 
+    /// What a frame asked of the GPU besides its draw calls: how often a draw had to switch
+    /// texture, program or blend function from the draw before it, and how much its quads
+    /// covered, in screens (1 = every pixel of the frame once; off-screen parts not counted).
+    struct FrameCounts {
+        int textureChanges = 0;
+        int programChanges = 0;
+        int blendChanges = 0;
+        float fillScreens = 0;
+    };
+    const FrameCounts& countsLastFrame() const { return lastCounts_; }
+
     /// The current projection (column-major 4x4) of world points.
     const float* projection() const { return projection_; }
     /// Binds `program` with the current projection and its pending uniforms (custom GL code).
@@ -203,6 +214,7 @@ private:
     void applyScissor();
     Rect pointsToPixels(const Rect& points) const;
     void onViewScissor(bool enabled, const Rect& pixels);
+    void addFill(const Quad* quads, int count);
     void installScissorHook();
 
     GLuint vertexBuffer_ = 0;
@@ -218,6 +230,14 @@ private:
     int lastDrawCalls_ = 0;
     int quads_ = 0;
     int lastQuads_ = 0;
+    FrameCounts counts_;
+    FrameCounts lastCounts_;
+    double fillPoints_ = 0;        // quad area on screen this frame, world points squared
+    Rect screenPoints_;            // the screen in world points, for the fill
+    GLuint drawnTexture_ = 0;      // the state of the previous draw, for the change counts
+    ShaderProgram* drawnProgram_ = nullptr;
+    BlendFunc drawnBlend_;
+    bool drawnAny_ = false;
 
     View* view_ = nullptr;
     int frameWidth_ = 0;

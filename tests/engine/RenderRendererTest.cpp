@@ -172,6 +172,33 @@ TEST_F(Renderer, DrawCallsAreCountedPerFrame) {
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
 }
 
+TEST_F(Renderer, AFrameCountsItsStateChangesAndItsFillInScreens) {
+    lark::Texture2D* red = rendertest::solidTexture(2, 2, {255, 0, 0, 255});
+    lark::Texture2D* green = rendertest::solidTexture(2, 2, {0, 255, 0, 255});
+    auto* root = lark::Node::create();
+    // Red, green, red: two texture changes; the first covers the whole frame, the others a
+    // quarter each, and a sprite entirely off screen counts nothing.
+    auto add = [&](lark::Texture2D* t, float x, float y, float sx, float sy) {
+        auto* s = lark::Sprite::createWithTexture(t);
+        s->setAnchorPoint({0, 0});
+        s->setPosition({x, y});
+        s->setScaleX(sx / 2);
+        s->setScaleY(sy / 2);
+        root->addChild(s);
+    };
+    add(red, 0, 0, kWidth, kHeight);
+    add(green, 0, 0, kWidth / 2.0f, kHeight / 2.0f);
+    add(red, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight);   // half of it beyond the frame
+    add(green, kWidth * 2.0f, 0, 10, 10);
+    frame(root);
+    const lark::Renderer::FrameCounts& counts = renderer_->countsLastFrame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 4);
+    EXPECT_EQ(counts.textureChanges, 3);
+    EXPECT_EQ(counts.programChanges, 0);
+    EXPECT_EQ(counts.blendChanges, 0);
+    EXPECT_NEAR(counts.fillScreens, 1.5f, 0.01f);
+}
+
 TEST_F(Renderer, ARunLongerThanTheBatchIsSplit) {
     std::vector<lark::Quad> quads(lark::Renderer::kBatchCapacity + 10);
     lark::Texture2D* texture = rendertest::solidTexture(2, 2, {255, 0, 0, 255});

@@ -4,11 +4,16 @@
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N]   plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene
 
-A script run reports, per scene: median and 99th-percentile time of a frame (update and draw,
-thread CPU time and wall time), draw calls per frame, texture bytes resident; then the time from
-start to the first drawn frame, the time of each scene change and the peak memory of the process.
-With --runs N the frames of all runs are pooled and the start-up figures are medians. The
-machine is shared and noisy: quote medians and ratios, not single numbers.
+A script run reports, per scene: median and 99th-percentile time of a frame as a player feels
+it (from one frame's end to the next: the touches handled between frames, update, draw and the
+present, where the rasteriser's cost lands), the same as a ratio to the floor (a clear and one
+full-screen blended quad at the same size, measured in the same run by floor_bench), the
+thread's CPU time of update and draw, draw calls with the texture / program / blend changes
+between them, the fill (quad area over screen area) and texture bytes resident; then the time
+from start to the first drawn frame, the time of each scene change (the switching frame and the
+one before it, taps included) and the peak memory of the process. With --runs N the frames of
+all runs are pooled and the start-up figures are medians. The machine is shared and noisy: quote
+medians and ratios, not single numbers.
 """
 import argparse
 import json
@@ -37,7 +42,13 @@ def parse_fields(words):
     fields = {}
     for word in words:
         key, _, value = word.partition("=")
-        fields[key] = int(value) if value.lstrip("-").isdigit() else value
+        try:
+            fields[key] = int(value)
+        except ValueError:
+            try:
+                fields[key] = float(value)
+            except ValueError:
+                fields[key] = value
     return fields
 
 
@@ -102,29 +113,49 @@ class Figures:
         first_drawn = next((f for f in frames if f.get("draws", 0) > 0), None)
         if first_drawn:
             self.to_first_frame.append((first_drawn["mono_us"] - start) / 1000)
+        # A frame's time is from the end of the frame before it, unless the run left the
+        # screen in between (background, a lost context): then only its own wall time counts.
         previous = None
-        for f in frames:
+        previous_interval = 0
+        for kind, f in events:
+            if kind != "frame":
+                if kind in ("background", "foreground", "context-lost"):
+                    previous = None
+                continue
             scene = f.get("scene", "-")
+            interval = f["mono_us"] - previous["mono_us"] if previous is not None else f.get("wall_us", 0)
+            f["interval_us"] = interval
             self.frames.setdefault(scene, []).append(f)
             if previous is not None and previous.get("scene_serial") != f.get("scene_serial"):
                 key = f"{previous.get('scene', '-')} -> {scene}"
-                self.changes.setdefault(key, []).append((f["cpu_us"] / 1000, previous["cpu_us"] / 1000))
+                self.changes.setdefault(key, []).append((interval / 1000, previous_interval / 1000))
             previous = f
+            previous_interval = interval
 
-    def report(self, out):
+    def report(self, out, floor=None):
         ms = lambda us: f"{us / 1000:8.2f}"
-        out.write(f"{self.frame_count} frames\n\n")
-        out.write(f"{'scene':28} {'frames':>6} {'cpu med':>8} {'cpu p99':>8} {'wall med':>8} {'wall p99':>8}"
-                  f" {'draws med':>9} {'draws max':>9} {'tex MiB max':>11}\n")
+        ratio = lambda us, base: f"{us / base:6.2f}x" if base else "    n/a"
+        out.write(f"{self.frame_count} frames\n")
+        if floor:
+            out.write(f"floor (clear and one full-screen blended quad): median {floor[0] / 1000:.2f} ms,"
+                      f" p99 {floor[1] / 1000:.2f} ms\n")
+        out.write("\n")
+        out.write(f"{'scene':22} {'frames':>6} {'frame med':>9} {'frame p99':>9} {'x floor':>7} {'x fl p99':>8}"
+                  f" {'cpu med':>8} {'draws':>5} {'tex/prog/blend':>14} {'fill':>5} {'tex MiB':>7}\n")
         for scene, frames in self.frames.items():
+            interval = [f["interval_us"] for f in frames]
             cpu = [f["cpu_us"] for f in frames]
-            wall = [f["wall_us"] for f in frames]
             draws = [f["draws"] for f in frames]
+            med = lambda key: statistics.median(f.get(key, 0) for f in frames)
+            changes = f"{med('tex_changes'):.0f}/{med('prog_changes'):.0f}/{med('blend_changes'):.0f}"
             tex = max(f["tex_bytes"] for f in frames) / (1 << 20)
-            out.write(f"{scene:28} {len(frames):6} {ms(statistics.median(cpu))} {ms(percentile(cpu, 99))}"
-                      f" {ms(statistics.median(wall))} {ms(percentile(wall, 99))}"
-                      f" {statistics.median(draws):9.0f} {max(draws):9} {tex:11.2f}\n")
-        out.write("(frame times in ms: update and draw of one frame)\n\n")
+            frame_med, frame_p99 = statistics.median(interval), percentile(interval, 99)
+            out.write(f"{scene:22} {len(frames):6} {ms(frame_med):>9} {ms(frame_p99):>9}"
+                      f" {ratio(frame_med, floor[0] if floor else 0):>7} {ratio(frame_p99, floor[1] if floor else 0):>8}"
+                      f" {ms(statistics.median(cpu))} {statistics.median(draws):5.0f} {changes:>14}"
+                      f" {med('fill'):5.2f} {tex:7.2f}\n")
+        out.write("(ms; frame: from the end of one frame to the end of the next, present and touches included;"
+                  " cpu: update and draw; draws and changes per frame: medians; fill: screens covered)\n\n")
         med = lambda xs: f"{statistics.median(xs):.0f} ms" if xs else "n/a"
         out.write(f"start to first drawn frame: {med(self.to_first_frame)}"
                   f" (JVM, libraries and host {med(self.to_start)}, drawing surface"
@@ -135,6 +166,24 @@ class Figures:
             out.write(f"scene change {change}: {switch:.2f} ms for the switching frame,"
                       f" {both:.2f} ms with the frame before it (x{len(times)})\n")
         out.write(f"peak memory (max RSS of the process): {self.peak_kib / 1024:.1f} MiB\n")
+
+
+def measure_floor(size, runs):
+    """(median µs, p99 µs) of the floor frame at `size`, the medians over `runs` runs."""
+    tool = os.path.join(BUILD, "tools", "bench", "floor_bench")
+    if not os.path.exists(tool):
+        subprocess.run(["cmake", "--build", BUILD, "--target", "floor_bench"], check=True, stdout=sys.stderr)
+    medians, p99s = [], []
+    for _ in range(runs):
+        done = subprocess.run([tool, size], capture_output=True, text=True)
+        fields = parse_fields(done.stdout.split()[1:]) if done.returncode == 0 else {}
+        if "median_us" in fields:
+            medians.append(fields["median_us"])
+            p99s.append(fields["p99_us"])
+    if not medians:
+        sys.stderr.write("benchmark: the floor could not be measured\n")
+        return None
+    return statistics.median(medians), statistics.median(p99s)
 
 
 def bench_script(args):
@@ -151,8 +200,9 @@ def bench_script(args):
             figures.add_run(start, peak, events)
         finally:
             shutil.rmtree(workdir, ignore_errors=True)
+    floor = measure_floor(args.size, max(1, args.runs))
     print(f"{args.script} at {args.size}, {args.runs} run(s)")
-    figures.report(sys.stdout)
+    figures.report(sys.stdout, floor)
 
 
 def bench_sprites(args):

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/Log.h"
+#include "platform/FramePacer.h"
 #include "platform/OffscreenContext.h"
 #include "platform/WindowContext.h"
 #include "render/GL.h"
@@ -26,6 +27,7 @@ public:
     bool recreate() override {
         int w = width(), h = height();
         // The old context goes first, so nothing made in it can survive into the new one.
+        pacer_.reset();
         context_->destroy();
         auto fresh = lark::OffscreenContext::create(w, h);
         if (!fresh) return false;
@@ -33,13 +35,19 @@ public:
         return true;
     }
 
-    // Nothing is shown, but the frame's commands must reach the driver: without a swap,
-    // Mesa keeps every frame's buffers until something flushes, and memory grows each frame.
-    void present() override { glFlush(); }
+    ~HeadlessSurface() override { pacer_.reset(); }
+
+    // Nothing is shown, but the frame's commands must reach the rasteriser; the pacer keeps
+    // it at most one frame behind, as a display would.
+    void present() override {
+        glFlush();
+        pacer_.framePresented();
+    }
     bool readFrame(std::vector<uint8_t>& rgba) const override { return context_->readPixels(rgba); }
 
 private:
     std::unique_ptr<lark::OffscreenContext> context_;
+    lark::FramePacer pacer_;
 };
 
 class WindowSurface : public Surface {
@@ -59,6 +67,7 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         SDL_GetWindowPosition(context_->window(), &x, &y);
         SDL_GetWindowSize(context_->window(), &w, &h);
+        pacer_.reset();
         context_.reset();
         auto fresh = lark::WindowContext::create(title_, w, h);
         if (!fresh) return false;
@@ -67,8 +76,12 @@ public:
         return true;
     }
 
+    ~WindowSurface() override { pacer_.reset(); }
+
     void present() override {
-        if (context_) context_->swap();
+        if (!context_) return;
+        context_->swap();
+        pacer_.framePresented();
     }
     bool readFrame(std::vector<uint8_t>& rgba) const override {
         return context_ && context_->readPixels(rgba);
@@ -77,6 +90,7 @@ public:
 
 private:
     std::unique_ptr<lark::WindowContext> context_;
+    lark::FramePacer pacer_;
     std::string title_;
     int width_ = 0, height_ = 0;
 };
