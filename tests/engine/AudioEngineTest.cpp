@@ -2,6 +2,7 @@
 // send to the speakers into a file, which the tests read back while it grows. The driver is run
 // faster than real time; every wait is measured in output written, not in wall-clock time.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -183,6 +184,21 @@ TEST_F(AudioEngineTest, DecoderTurnsAacIntoPcmAtTheRequestedFormat) {
         for (size_t i = 0; i < pcm.size() / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
         EXPECT_GT(peak, kLoud);
     }
+}
+
+TEST_F(AudioEngineTest, FfmpegIsLoadedOnlyWhenTheFirstFileNeedsIt) {
+    // In a fresh process: nothing of the game's start may have loaded the decoder module.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string tone = Fixtures::get().path("sound/tone.m4a");
+    EXPECT_EXIT(
+        {
+            bool before = dlopen(lark::kPcmDecoderModule, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+            std::vector<uint8_t> pcm;
+            bool decoded = lark::decodeToPcm(tone, lark::PcmFormat{}, pcm);
+            bool after = dlopen(lark::kPcmDecoderModule, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+            std::exit(!before && decoded && after ? 0 : 1 + before * 2 + !decoded * 4 + !after * 8);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioEngineTest, DecoderRefusesFilesWithoutSoundAndSaysWhich) {
