@@ -184,6 +184,7 @@ void Renderer::beginFrame() {
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int fw = frameWidth_, fh = frameHeight_;
     if (view_) {
@@ -288,7 +289,13 @@ void Renderer::flush() {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, queuedTexture_);
-    glBlendFunc(queuedBlend_.src, queuedBlend_.dst);
+    // Replacing needs no blending at all, which is much cheaper to fill.
+    bool blending = queuedBlend_ != BlendFunc::copy();
+    if (blending != blending_) {
+        if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        blending_ = blending;
+    }
+    if (blending) glBlendFunc(queuedBlend_.src, queuedBlend_.dst);
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // Each batch goes after the previous ones in the stream buffer, and only its own bytes
@@ -433,6 +440,7 @@ void Renderer::popRenderTarget() {
 void Renderer::restoreDefaults() {
     queued_ = 0;
     glEnable(GL_BLEND);
+    blending_ = true;
     BlendFunc blend = BlendFunc::premultiplied();
     glBlendFunc(blend.src, blend.dst);
     glDisable(GL_DEPTH_TEST);

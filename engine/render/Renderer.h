@@ -147,7 +147,8 @@ public:
     }
     /// Draws what is queued now.
     void flush();
-    /// For code that draws with its own GL calls (after `flush()`).
+    /// For code that draws with its own GL calls (after `flush()`). Such code sets the blend
+    /// state it needs: a batch drawn with `BlendFunc::copy()` leaves GL_BLEND disabled.
     void addDrawCalls(int n) { drawCalls_ += n; }
     int drawCallsThisFrame() const { return drawCalls_; }
     int drawCallsLastFrame() const { return lastDrawCalls_; }
@@ -225,6 +226,7 @@ private:
     GLuint queuedTexture_ = 0;
     ShaderProgram* queuedProgram_ = nullptr;
     BlendFunc queuedBlend_;
+    bool blending_ = true;         // GL_BLEND as last set
 
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;

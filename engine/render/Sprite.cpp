@@ -1,5 +1,6 @@
 #include "render/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Log.h"
@@ -149,12 +150,47 @@ Quad Sprite::quadFor(const AffineTransform& m) const {
     return rectQuad(m, rect_.size, color, u0_, v0_, u1_, v1_);
 }
 
+bool Sprite::visibleQuadFor(const AffineTransform& m, Quad& out) const {
+    const Rect& visible = texture_->visibleRect();
+    float x0 = std::max(rect_.minX(), visible.minX()), x1 = std::min(rect_.maxX(), visible.maxX());
+    float y0 = std::max(rect_.minY(), visible.minY()), y1 = std::min(rect_.maxY(), visible.maxY());
+    if (x0 >= x1 || y0 >= y1) return false;
+    if (x0 == rect_.minX() && x1 == rect_.maxX() && y0 == rect_.minY() && y1 == rect_.maxY()) {
+        out = quadFor(m);
+        return true;
+    }
+    // The same picture on the same place, only the part of the rectangle that shows: node x
+    // grows with texel x (against it when flipped), node y against texel y (with it flipped).
+    float nx0 = flipX_ ? rect_.maxX() - x1 : x0 - rect_.minX();
+    float nx1 = flipX_ ? rect_.maxX() - x0 : x1 - rect_.minX();
+    float ny0 = flipY_ ? y0 - rect_.minY() : rect_.maxY() - y1;
+    float ny1 = flipY_ ? y1 - rect_.minY() : rect_.maxY() - y0;
+    float w = static_cast<float>(texture_->pixelsWide()), h = static_cast<float>(texture_->pixelsHigh());
+    float uLeft = (flipX_ ? x1 : x0) / w, uRight = (flipX_ ? x0 : x1) / w;
+    float vBottom = (flipY_ ? y0 : y1) / h, vTop = (flipY_ ? y1 : y0) / h;
+    Color4B color = premultipliedColor(displayedColor(), displayedOpacity());
+    out = {vertexAt(m, nx0, ny0, color, uLeft, vBottom), vertexAt(m, nx1, ny0, color, uRight, vBottom),
+           vertexAt(m, nx0, ny1, color, uLeft, vTop), vertexAt(m, nx1, ny1, color, uRight, vTop)};
+    return true;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_) return;
     // Fully transparent vertices leave the destination as it is under these blends.
     if (displayedOpacity() == 0 && (blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE)) return;
-    Quad q = quadFor(nodeToWorld);
-    renderer.drawQuad(q, texture_, program_, blend_);
+    // With the engine's own program, transparent texels add nothing under the premultiplied
+    // blend, so only the visible part is drawn, and an opaque picture drawn fully opaque
+    // replaces what is below, so it needs no blending. A program of the game's may draw anything.
+    bool premultipliedBlend = blend_ == BlendFunc::premultiplied() && !program_;
+    Quad q;
+    if (!premultipliedBlend) {
+        q = quadFor(nodeToWorld);
+    } else if (!visibleQuadFor(nodeToWorld, q)) {
+        return;
+    }
+    BlendFunc blend = blend_;
+    if (premultipliedBlend && texture_->isOpaque() && displayedOpacity() == 255) blend = BlendFunc::copy();
+    renderer.drawQuad(q, texture_, program_, blend);
 }
 
 }  // namespace lark

@@ -88,6 +88,8 @@ public:
 
 protected:
     void updateTexCoords();
+    /// quadFor cut to the texture's visible pixels; false when none of the rectangle shows.
+    bool visibleQuadFor(const AffineTransform& nodeToWorld, Quad& out) const;
 
     Texture2D* texture_ = nullptr;
     ShaderProgram* program_ = nullptr;

@@ -93,12 +93,16 @@ bool Texture2D::initWithImage(const Image& image, bool keepPixels) {
     }
     std::vector<uint8_t> premultiplied = premultipliedPixels(image);
     if (!upload(premultiplied.data(), image.width(), image.height())) return false;
+    measured_ = true;
+    measure(premultiplied.data(), image.width(), image.height());
     if (keepPixels) kept_ = std::move(premultiplied);
     return true;
 }
 
 bool Texture2D::initWithPremultipliedData(const uint8_t* rgba, int width, int height, bool keepPixels) {
     if (!rgba || !upload(rgba, width, height)) return false;
+    measured_ = true;
+    measure(rgba, width, height);
     if (keepPixels) kept_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     return true;
 }
@@ -109,7 +113,44 @@ bool Texture2D::initEmpty(int width, int height) {
         return false;
     }
     std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
-    return upload(clear.data(), width, height);
+    if (!upload(clear.data(), width, height)) return false;
+    measured_ = false;
+    opaque_ = false;
+    visible_ = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+void Texture2D::measure(const uint8_t* rgba, int width, int height) {
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            uint8_t a = row[x * 4 + 3];
+            if (a != 255) opaque = false;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    opaque_ = opaque;
+    if (maxX < 0) {
+        visible_ = Rect();
+        return;
+    }
+    minX = std::max(0, minX - 1);
+    minY = std::max(0, minY - 1);
+    maxX = std::min(width - 1, maxX + 1);
+    maxY = std::min(height - 1, maxY + 1);
+    visible_ = Rect(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
+                    static_cast<float>(maxY - minY + 1));
 }
 
 void Texture2D::applyFilter() {
@@ -144,8 +185,12 @@ bool Texture2D::reload() {
     if (!kept_.empty()) return upload(kept_.data(), width_, height_);
     if (!sourceFile_.empty()) {
         Image image;
-        if (image.initWithFile(sourceFile_))
-            return upload(premultipliedPixels(image).data(), image.width(), image.height());
+        if (image.initWithFile(sourceFile_)) {
+            std::vector<uint8_t> pixels = premultipliedPixels(image);
+            if (!upload(pixels.data(), image.width(), image.height())) return false;
+            measure(pixels.data(), image.width(), image.height());
+            return true;
+        }
         log("Texture2D: %s could not be reloaded; it stays transparent", sourceFile_.c_str());
     }
     return width_ > 0 && height_ > 0 && initEmpty(width_, height_);

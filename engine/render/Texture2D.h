@@ -69,6 +69,15 @@ public:
     void setAliasTexParameters();
     bool isAntiAliased() const { return linear_; }
 
+    /// Every pixel fully opaque: such a picture can be drawn without blending. Known for
+    /// pictures uploaded from memory or files; false for render targets, whose pixels GL draws.
+    bool isOpaque() const { return opaque_; }
+    /// The pixels that are not fully transparent, with a margin of one pixel (so linear
+    /// filtering at their edge draws as before), in pixels from the top-left like a texture
+    /// rectangle. A sprite draws only this part of its rectangle. Empty when nothing shows;
+    /// the whole texture for render targets.
+    const Rect& visibleRect() const { return visible_; }
+
     /// GPU memory this texture occupies (width x height x 4).
     size_t bytesResident() const { return static_cast<size_t>(width_) * height_ * 4; }
 
@@ -90,6 +99,8 @@ public:
 
 private:
     bool upload(const uint8_t* rgba, int width, int height);
+    /// Works out isOpaque and visibleRect from premultiplied pixels.
+    void measure(const uint8_t* rgba, int width, int height);
     void applyFilter();
 
     GLuint name_ = 0;
@@ -97,6 +108,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool linear_ = true;
+    bool opaque_ = false;
+    bool measured_ = false;   // pixels come from memory or a file, not from GL drawing
+    Rect visible_;
     std::string sourceFile_;
     std::vector<uint8_t> kept_;
 };

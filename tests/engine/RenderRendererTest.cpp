@@ -199,6 +199,58 @@ TEST_F(Renderer, AFrameCountsItsStateChangesAndItsFillInScreens) {
     EXPECT_NEAR(counts.fillScreens, 1.5f, 0.01f);
 }
 
+TEST_F(Renderer, ASpriteDrawsOnlyTheVisiblePartOfItsPictureInItsOwnPlace) {
+    // 32 x 16, transparent but for a red block at texels x 2..5, y 3..6 (from the top).
+    lark::Image* image = rendertest::makeImage(32, 16, [](int x, int y) {
+        return x >= 2 && x < 6 && y >= 3 && y < 7 ? lark::Color4B{255, 0, 0, 255} : lark::Color4B{0, 0, 0, 0};
+    });
+    auto* texture = new lark::Texture2D();
+    ASSERT_TRUE(texture->initWithImage(*image));
+    image->release();
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_EQ(texture->visibleRect(), Rect(1, 2, 6, 6)) << "the block and a one-texel margin";
+
+    struct Case {
+        bool flipX, flipY;
+        int blockX, blockY;   // where the block's centre lands (the sprite spans 48..80 x 40..56)
+    };
+    for (Case c : {Case{false, false, 52, 51}, Case{true, false, 76, 51}, Case{false, true, 52, 45},
+                   Case{true, true, 76, 45}}) {
+        SCOPED_TRACE(std::string("flip x ") + (c.flipX ? "on" : "off") + ", flip y " + (c.flipY ? "on" : "off"));
+        auto* sprite = lark::Sprite::createWithTexture(texture);
+        sprite->setPosition({64, 48});
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        EXPECT_EQ(sprite->contentSize(), lark::Size(32, 16)) << "the layout keeps the whole picture";
+        auto px = frame(sprite);
+        EXPECT_TRUE(near(at(px, c.blockX, c.blockY), {255, 0, 0, 255})) << at(px, c.blockX, c.blockY);
+        EXPECT_TRUE(near(at(px, 128 - c.blockX, c.blockY), kDark)) << "the other side stays empty";
+        EXPECT_NEAR(renderer_->countsLastFrame().fillScreens, 36.0f / (kWidth * kHeight), 1e-5f);
+    }
+    texture->release();
+}
+
+TEST_F(Renderer, AnOpaquePictureIsDrawnWithoutBlendingAndLooksTheSame) {
+    lark::Texture2D* opaque = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
+    lark::Texture2D* other = rendertest::solidTexture(8, 8, {0, 255, 0, 255});
+    EXPECT_TRUE(opaque->isOpaque());
+    auto* root = lark::Node::create();
+    root->addChild(white(kWidth, kHeight));
+    auto* full = lark::Sprite::createWithTexture(opaque);
+    full->setPosition({20, 20});
+    root->addChild(full);
+    auto* faded = lark::Sprite::createWithTexture(other);
+    faded->setPosition({60, 20});
+    faded->setOpacity(128);   // blends again
+    root->addChild(faded);
+    auto px = frame(root);
+    EXPECT_TRUE(near(at(px, 20, 20), {0, 0, 255, 255})) << at(px, 20, 20);
+    EXPECT_TRUE(near(at(px, 60, 20), {127, 255, 127, 255}, 3)) << at(px, 60, 20);
+    EXPECT_TRUE(near(at(px, 100, 60), kLit)) << "the white layer beside them";
+    // White layer (blended), the opaque picture (copy), the faded one (blended).
+    EXPECT_EQ(renderer_->countsLastFrame().blendChanges, 2);
+}
+
 TEST_F(Renderer, ARunLongerThanTheBatchIsSplit) {
     std::vector<lark::Quad> quads(lark::Renderer::kBatchCapacity + 10);
     lark::Texture2D* texture = rendertest::solidTexture(2, 2, {255, 0, 0, 255});
