@@ -2,7 +2,6 @@
 // send to the speakers into a file, which the tests read back while it grows. The driver is run
 // faster than real time; every wait is measured in output written, not in wall-clock time.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -186,16 +185,25 @@ TEST_F(AudioEngineTest, DecoderTurnsAacIntoPcmAtTheRequestedFormat) {
     }
 }
 
+// Whether the process has the decoder module mapped.
+bool decoderModuleLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(lark::kPcmDecoderModule) != std::string::npos) return true;
+    return false;
+}
+
 TEST_F(AudioEngineTest, FfmpegIsLoadedOnlyWhenTheFirstFileNeedsIt) {
     // In a fresh process: nothing of the game's start may have loaded the decoder module.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string tone = Fixtures::get().path("sound/tone.m4a");
     EXPECT_EXIT(
         {
-            bool before = dlopen(lark::kPcmDecoderModule, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+            bool before = decoderModuleLoaded();
             std::vector<uint8_t> pcm;
             bool decoded = lark::decodeToPcm(tone, lark::PcmFormat{}, pcm);
-            bool after = dlopen(lark::kPcmDecoderModule, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+            bool after = decoderModuleLoaded();
             std::exit(!before && decoded && after ? 0 : 1 + before * 2 + !decoded * 4 + !after * 8);
         },
         ::testing::ExitedWithCode(0), "");
