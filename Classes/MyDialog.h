@@ -3,7 +3,9 @@
 // a no and a yes button (any mode but 1) or one OK button (mode 1).
 //
 // While open it claims every touch that its buttons do not take (priority −143, swallowing;
-// its buttons ask first at −256), so nothing beneath reacts. It is the newest back-key
+// its buttons ask first at −256), so nothing beneath reacts. Both listen as modal: the newest
+// dialog is asked before anything else of its priority, and an older dialog beneath it hears
+// no new touch until it has gone. It is the newest back-key
 // receiver from its initialisation until it closes. A button press disables the buttons,
 // shrinks the panel in kCloseDuration and then closes the dialog and tells the callback
 // (no/OK: negative, yes: positive). The back key shrinks and closes it without telling

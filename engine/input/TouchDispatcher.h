@@ -2,7 +2,10 @@
 // Targeted single-touch dispatch: each finger is offered to listeners one by one.
 //
 // A new touch is offered in priority order (lower values first; equal priorities in order of
-// registration). A listener that answers true from `touchBegan` claims the touch and alone
+// registration). A modal listener (a dialog and its buttons) is asked before the ordinary
+// listeners of its priority, and of the modal listeners of one priority only the newest is
+// asked at all: a dialog opened over another leaves the older one deaf to new touches until
+// the newer one is removed, without either changing its priority. A listener that answers true from `touchBegan` claims the touch and alone
 // hears its moves, end or cancellation; a claimant registered as swallowing keeps the touch
 // from being offered to later listeners. Listeners added, removed or re-prioritised while a
 // touch is being dispatched take effect once that dispatch is over, except that a removed
@@ -29,6 +32,9 @@ public:
 
     /// Registers `listener`; a listener already registered keeps its place (logged).
     void addTargetedListener(TouchListener* listener, int priority, bool swallowsTouches);
+    /// Registers `listener` as modal (see above); otherwise as addTargetedListener.
+    void addModalListener(TouchListener* listener, int priority, bool swallowsTouches);
+    bool isModal(const TouchListener* listener) const;
     /// Unregisters `listener` and drops its claims; it hears nothing more. Unknown: no-op.
     void removeListener(TouchListener* listener);
     void removeAllListeners();
@@ -61,6 +67,7 @@ private:
         TouchListener* listener;
         int priority;
         bool swallows;
+        bool modal;
         bool removed;
         long order;                    // registration sequence, breaks priority ties
         std::vector<Touch*> claimed;   // touches this listener claimed, not retained
@@ -71,6 +78,7 @@ private:
     };
 
     TouchDispatcher() = default;
+    void add(TouchListener* listener, int priority, bool swallows, bool modal);
     void dispatchBegan(Touch* touch);
     void dispatchClaimed(Touch* touch, Phase phase);
     /// A move, end or cancellation of a finger that is down.
