@@ -12,7 +12,7 @@
 // anything, the buttons staying usable meanwhile.
 //
 // Ownership: the dialog owns its panel, labels and menu (children); it points to its
-// callback and carries its user data without looking at it. Its parent owns it. If the
+// callback (or owns it, given with keepCallback) and carries its user data without looking at it. Its parent owns it. If the
 // parent goes away while the dialog is open, the dialog leaves the router as it is destroyed.
 //
 //     MyDialog* dialog = MyDialog::create(lark::Size(600, 330), nullptr, 2);
@@ -20,6 +20,7 @@
 //     dialog->setContentText("Are you sure?");
 //     layer->addChild(dialog, 9999);
 #include <functional>
+#include <memory>
 
 #include "DialogCallback.h"
 #include "KeypadDelegate.h"
@@ -62,6 +63,11 @@ public:
     virtual void setTitleText(const char* text);
 
     void setCallback(DialogCallback* callback) { m_pCallback = callback; }
+    /// Makes `callback` this dialog's callback and keeps it for the dialog's life.
+    void keepCallback(std::unique_ptr<DialogCallback> callback) {
+        m_pCallback = callback.get();
+        m_ownedCallback = std::move(callback);
+    }
     DialogCallback* getCallback() const { return m_pCallback; }
 
     /// Leaves the router and the parent, then tells the callback: negative.
@@ -93,6 +99,7 @@ private:
     lark::Label* m_pContent = nullptr;   // a child of the frame
     bool m_bMenuTookTouch = false;
     DialogCallback* m_pCallback = nullptr;
+    std::unique_ptr<DialogCallback> m_ownedCallback;   // when kept with keepCallback
     lark::Size m_size;                   // stored only: the frame image sets the layout
     int m_mode = 0;
     void* m_pUserData = nullptr;
