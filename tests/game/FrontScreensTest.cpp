@@ -422,4 +422,16 @@ TEST_F(FrontScreens, TheQuitConfirmationOverTheSettingsPanelKeepsThePanelStill) 
     setMusic(true);
 }
 
+TEST_F(FrontScreens, ARouteThatBringsNoSceneLeavesTheMenuUsable) {
+    MainMenu* menu = showMainMenu(false);
+    frames(framesFor(0.3));
+    menu->leaveWith([] {});   // as when the next scene cannot be built
+    EXPECT_TRUE(menu->getCornerMenu()->isEnabled());
+    EXPECT_TRUE(menu->getPlayMenu()->isEnabled());
+    frames(1);
+    tapOn(menu->getButton(MainMenu::kPlayTag));
+    frames(1);
+    EXPECT_EQ(runningLayer(), "WelcomeLayer") << "play still leads on";
+}
+
 }  // namespace
