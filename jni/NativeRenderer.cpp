@@ -80,11 +80,6 @@ std::string toString(JNIEnv* env, jstring text) {
     return result;
 }
 
-void reloadGraphics(lark::Node* node) {
-    node->reloadGraphics();
-    for (lark::Node* child : node->children()) reloadGraphics(child);
-}
-
 // First start: the view, the renderer and the application, whose launch shows the first scene.
 void startRenderer(int width, int height) {
     auto* director = lark::Director::instance();
@@ -110,7 +105,8 @@ void restartRenderer(int width, int height) {
         gRenderer->setFrameSize(width, height);
     }
     gRenderer->handleContextRecreated();
-    if (lark::Scene* scene = lark::Director::instance()->runningScene()) reloadGraphics(scene);
+    // Scenes kept below a pushed one (the main menu under the gallery) come back whole too.
+    lark::Director::instance()->reloadGraphics();
     lark::NotificationCenter::instance()->postNotification(kComeToForeground);
     gRenderer->restoreDefaults();
 }

@@ -169,6 +169,34 @@ TEST_F(DirectorTest, TheSceneStackListsTheScenesKeptBelowAPushedOne) {
     EXPECT_EQ(d_->scenes().back(), d_->runningScene());
 }
 
+// A node that owns GL objects of its own and counts how often it was asked to remake them.
+class GraphicsNode : public Node {
+public:
+    int reloads = 0;
+    void reloadGraphics() override { ++reloads; }
+};
+
+TEST_F(DirectorTest, ALostContextReachesEverySceneKeptNotOnlyTheRunningOne) {
+    d_->runWithScene(StoryLayer::scene("Menu"));
+    d_->mainLoop();
+    auto* below = new GraphicsNode();
+    d_->runningScene()->children().front()->addChild(below);
+    below->release();
+    d_->pushScene(StoryLayer::scene("Gallery"));
+    d_->mainLoop();
+    auto* top = new GraphicsNode();
+    d_->runningScene()->addChild(top);
+    top->release();
+
+    d_->reloadGraphics();
+    EXPECT_EQ(below->reloads, 1) << "the menu under the gallery";
+    EXPECT_EQ(top->reloads, 1);
+    d_->popScene();
+    d_->mainLoop();
+    d_->reloadGraphics();
+    EXPECT_EQ(below->reloads, 2);
+}
+
 TEST_F(DirectorTest, TraceNamesTheSceneByItsNameElseItsLayer) {
     struct Unnamed : Layer {};
     struct Case {
