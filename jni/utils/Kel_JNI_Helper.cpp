@@ -1,7 +1,7 @@
 #include "utils/Kel_JNI_Helper.h"
 
 #include "base/Log.h"
-#include "utils/ModifiedUtf8.h"
+#include "utils/JniText.h"
 
 namespace {
 constexpr const char* kTag = "from jni";
@@ -50,22 +50,11 @@ void Kel_JNI_Helper::deleteGlobalRef(jobject obj) {
 }
 
 jstring Kel_JNI_Helper::newString(JNIEnv* env, const std::string& utf8) {
-    const std::string modified = kelbridge::toModifiedUtf8(utf8);
-    jstring text = env->NewStringUTF(modified.c_str());
-    if (!text && env->ExceptionCheck()) env->ExceptionClear();
-    return text;
+    return kelbridge::javaFromUtf8(env, utf8);
 }
 
 std::string Kel_JNI_Helper::toStdString(JNIEnv* env, jstring text) {
-    if (!text) return std::string();
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) {
-        if (env->ExceptionCheck()) env->ExceptionClear();
-        return std::string();
-    }
-    std::string result = kelbridge::fromModifiedUtf8(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
+    return kelbridge::utf8FromJava(env, text);
 }
 
 bool Kel_JNI_Helper::clearException(JNIEnv* env) {

@@ -9,7 +9,7 @@
 // Owns nothing but the pointer to the virtual machine, which the process owns. The global
 // references it makes belong to the caller, who deletes them with `deleteGlobalRef`.
 //
-// Text crosses as modified UTF-8 (see ModifiedUtf8.h); `newString` and `toStdString` do the
+// Text crosses as modified UTF-8 (see JniText.h); `newString` and `toStdString` do the
 // conversion both ways and are the only way the bridge makes or reads JNI strings.
 //
 //     JNIEnv* env = Kel_JNI_Helper::getInstance()->getJNIEnv();
