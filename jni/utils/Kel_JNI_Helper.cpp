@@ -22,13 +22,14 @@ void Kel_JNI_Helper::init(JNIEnv* env) {
 }
 
 JNIEnv* Kel_JNI_Helper::getJNIEnv() {
-    if (!vm_) return nullptr;
+    JavaVM* vm = vm_.load();
+    if (!vm) return nullptr;
     JavaVMAttachArgs args;
     args.version = JNI_VERSION_1_6;
     args.name = const_cast<char*>("NativeThread");
     args.group = nullptr;
     JNIEnv* env = nullptr;
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
     return env;
 }
 
