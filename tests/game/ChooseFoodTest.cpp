@@ -7,6 +7,7 @@
 
 #include "ChooseFood.h"
 #include "GameController.h"
+#include "HamburgerShare.h"
 #include "KeypadDispatchCenter.h"
 #include "MyDialog.h"
 #include "TouchSpriteStage.h"
@@ -224,6 +225,25 @@ TEST_F(ChooseFoodTest, NoAfterTheQuestionLeavesTheDroppedTapDroppedAndTheCardsAn
     tap(kCardCentreX[2], 384);
     seconds(0.25);
     EXPECT_EQ(dialogsOver(scene).size(), 1u) << "the notice, for a new tap";
+}
+
+TEST_F(ChooseFoodTest, ADoubleTapOnThePresentationsNextEndsOnTheStripWithNoNotice) {
+    GameController::getInstance()->setFoodlevel(1);
+    start(HamburgerShare::scene());
+    seconds(2.5);   // next has come up and pulses
+    auto* share = dynamic_cast<HamburgerShare*>(running()->children().front());
+    ASSERT_NE(share, nullptr);
+    lark::MenuItemSprite* next = share->getNextButton();
+    lark::Vec2 at = next->convertToWorldSpace({next->contentSize().width * 0.5f, next->contentSize().height * 0.5f});
+    trace_.clear();
+    tap(at.x, at.y);
+    seconds(0.15);
+    tap(at.x, at.y);
+    seconds(1);
+    EXPECT_EQ(runningName(), "ChooseFood");
+    EXPECT_TRUE(traced("dialog").empty());
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_FALSE(dialogOpen(layer()));
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(Dialog, BackKeyCloseKeepsTheDelegateAndTagUntilTheNextDialog) {
     EXPECT_TRUE(traced("button").empty());
 }
 
-TEST_F(Dialog, SecondDialogTakesOverTheFirstOnesAnswer) {
+// Two question dialogs of one size stand on one another: a press where both have their yes
+// reaches the top one only.
+TEST_F(Dialog, APressOnTwoStackedDialogsAnswersTheTopOne) {
     Recorder later;
     later.parent = layer_;
     MyDialog* first = open(2, 1, &answers_);
