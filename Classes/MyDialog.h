@@ -5,15 +5,16 @@
 // While open it claims every touch that its buttons do not take (priority −143, swallowing;
 // its buttons ask first at −256), so nothing beneath reacts. Both listen as modal: the newest
 // dialog is asked before anything else of its priority, and an older dialog beneath it hears
-// no new touch until it has gone. It is the newest back-key
-// receiver from its initialisation until it closes. A button press disables the buttons,
+// no new touch until it has gone. It is the newest back-key receiver from its initialisation
+// until it closes. A button press disables the buttons,
 // shrinks the panel in kCloseDuration and then closes the dialog and tells the callback
 // (no/OK: negative, yes: positive). The back key shrinks and closes it without telling
 // anything, the buttons staying usable meanwhile.
 //
 // Ownership: the dialog owns its panel, labels and menu (children); it points to its
-// callback (or owns it, given with keepCallback) and carries its user data without looking at it. Its parent owns it. If the
-// parent goes away while the dialog is open, the dialog leaves the router as it is destroyed.
+// callback (or owns it, given with keepCallback) and carries its user data without looking at
+// it. Its parent owns it. If the parent goes away while the dialog is open, the dialog leaves
+// the router as it is destroyed.
 //
 //     MyDialog* dialog = MyDialog::create(lark::Size(600, 330), nullptr, 2);
 //     dialog->setCallback(this);

@@ -5,11 +5,13 @@
 // registration). A modal listener (a dialog and its buttons) is asked before the ordinary
 // listeners of its priority, and of the modal listeners of one priority only the newest is
 // asked at all: a dialog opened over another leaves the older one deaf to new touches until
-// the newer one is removed, without either changing its priority. A listener that answers true from `touchBegan` claims the touch and alone
-// hears its moves, end or cancellation; a claimant registered as swallowing keeps the touch
-// from being offered to later listeners. Listeners added, removed or re-prioritised while a
-// touch is being dispatched take effect once that dispatch is over, except that a removed
-// listener is never called again, not even by the dispatch in progress.
+// the newer one is removed, without either changing its priority. A touch a modal listener
+// claimed before a newer one came still ends there. A listener that answers true from
+// `touchBegan` claims the touch and alone hears its moves, end or cancellation; a claimant
+// registered as swallowing keeps the touch from being offered to later listeners. Listeners
+// added, removed or re-prioritised while a touch is being dispatched take effect once that
+// dispatch is over, except that a removed listener is never called again, not even by the
+// dispatch in progress.
 //
 // The dispatcher owns the Touch objects of the claimed fingers that are down (a touch nobody
 // claims is forgotten at once) and only points to listeners; a listener removes itself
@@ -17,6 +19,7 @@
 //
 //     auto* d = lark::TouchDispatcher::instance();
 //     d->addTargetedListener(this, -128, true);   // on entering the stage
+//     d->addModalListener(dialog, -143, true);    // a dialog over whatever listens at -143
 //     d->removeListener(this);                    // on leaving it
 //     d->touchesBegan(0, {100, 200});             // the view, in points
 #include <vector>

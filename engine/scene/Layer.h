@@ -6,8 +6,8 @@
 // touch dispatcher while it is on stage (from `onEnter` to `onExit`), with its priority
 // (default 0; lower is asked first), swallowing switch (default on) and modal switch (default
 // off: a modal layer, such as a dialog, stands over older modal layers of its priority; see
-// TouchDispatcher); changes while on stage apply at once. With the keypad enabled it hears the back and menu keys while on
-// stage. The dispatchers only point to the layer; it unregisters itself on leaving the
+// TouchDispatcher); changes while on stage apply at once. With the keypad enabled it hears
+// the back and menu keys while on stage. The dispatchers only point to the layer; it unregisters itself on leaving the
 // stage and on destruction.
 //
 //     class Station : public lark::Layer {
