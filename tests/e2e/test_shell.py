@@ -13,6 +13,7 @@ QUESTION = "Are you sure want to back to start page?"
 # Design points of the 1024 x 768 screen.
 PLAY_BUTTON = (512, 307)
 MAKE_FOOD_CARD = (260, 384)
+HOT_DOG_CARD = (470, 384)       # on the food selection once its strip rests
 EAT_FOOD_CARD = (507, 384)
 RIGHT_ARROW = (994, 384)
 FAVORITES_BUTTON = (946, 705)
@@ -45,6 +46,15 @@ class Shell(e2e.PicnicTestCase):
         self.assertRanCleanly(run)
         self.assertEqual(run.lines("scene")[-2:], ["ChooseLevel", "ChooseFood"])
         self.assertEqual(run.lines("dialog"), [], "the second tap opened nothing")
+
+    def test_back_right_after_a_tap_on_a_closed_food_asks_only_and_yes_leads_home(self):
+        script = (TO_SCENE_SELECTION + tap(MAKE_FOOD_CARD) + "wait 1\n" + tap(HOT_DOG_CARD)
+                  + "wait 0.1\nback\nwait 0.5\n" + tap(dialog_button("yes")) + "wait 0.5\n")
+        run = e2e.run_picnic("shell-back-after-tap", script)
+        self.assertRanCleanly(run)
+        self.assertEqual(run.lines("dialog"), [QUESTION], "the paused food selection opened no notice")
+        self.assertEqual(run.lines("button"), ["123 1"])
+        self.assertEqual(run.lines("scene")[-2:], ["ChooseFood", "MainMenu"])
 
     def test_a_notice_over_the_back_question_answers_first_and_the_question_still_leads_home(self):
         # The eat-food card is held down while back opens the question; the lift then brings
