@@ -182,18 +182,28 @@ void MainMenu::onbtnclicked(lark::Ref* sender) {
             if (SettingLayer* settings = SettingLayer::create()) addChild(settings, kSettingsZOrder);
             break;
         case kPlayTag:
-            setMenusEnabled(false);
-            SoundPlayer::getInstance()->playPlayClickedEffect();
-            GameController::getInstance()->runWelcomeScene();
+            leaveWith([] {
+                SoundPlayer::getInstance()->playPlayClickedEffect();
+                GameController::getInstance()->runWelcomeScene();
+            });
             break;
         case kFavoritesTag:
-            setMenusEnabled(false);
-            SoundPlayer::getInstance()->selectGroundMusic();
-            GameController::getInstance()->runFavorite();
+            leaveWith([] {
+                SoundPlayer::getInstance()->selectGroundMusic();
+                GameController::getInstance()->runFavorite();
+            });
             break;
         default:
             break;
     }
+}
+
+void MainMenu::leaveWith(const std::function<void()>& route) {
+    setMenusEnabled(false);   // a second press before the change is ignored
+    route();
+    if (lark::Director::instance()->isChangePending()) return;
+    lark::log("MainMenu: the next scene did not come; the menu stays usable");
+    setMenusEnabled(true);
 }
 
 void MainMenu::keyBackClicked() {

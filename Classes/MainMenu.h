@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // The start page: a blinking character at the bottom left, a large pulsing play button, and
 // three small corner buttons (more games, settings, favorites). The back key asks whether
 // to quit.
@@ -51,6 +53,9 @@ public:
     /// The play button's endless pulse; enables both menus.
     void playForeverActionforPlay(lark::Node* node);
     void onbtnclicked(lark::Ref* sender);
+    /// Leaves by `route` with both menus off; when no scene change follows (the next scene
+    /// could not be built), the menus come back on, so the child can try again.
+    void leaveWith(const std::function<void()>& route);
 
     /// The quit confirmation.
     void keyBackClicked() override;

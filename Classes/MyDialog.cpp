@@ -92,6 +92,8 @@ bool MyDialog::init() {
     if (!m_pMenu) return false;
     m_pMenu->setPosition({0, 0});
     m_pMenu->setTouchPriority(kButtonTouchPriority);
+    // Modal: the newest dialog's buttons stand over an older dialog's at the same priority.
+    m_pMenu->setTouchModal(true);
     m_pFrame->addChild(m_pMenu);
 
     m_pFrame->setScale(0);
@@ -104,6 +106,9 @@ bool MyDialog::init() {
 void MyDialog::onEnter() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
+    // Modal: asked before a panel's buttons registered earlier at the same priority, and over
+    // any older dialog.
+    setTouchModal(true);
     setTouchEnabled(true);
     lark::LayerColor::onEnter();
 }

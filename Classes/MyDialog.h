@@ -3,21 +3,25 @@
 // a no and a yes button (any mode but 1) or one OK button (mode 1).
 //
 // While open it claims every touch that its buttons do not take (priority −143, swallowing;
-// its buttons ask first at −256), so nothing beneath reacts. It is the newest back-key
-// receiver from its initialisation until it closes. A button press disables the buttons,
+// its buttons ask first at −256), so nothing beneath reacts. Both listen as modal: the newest
+// dialog is asked before anything else of its priority, and an older dialog beneath it hears
+// no new touch until it has gone. It is the newest back-key receiver from its initialisation
+// until it closes. A button press disables the buttons,
 // shrinks the panel in kCloseDuration and then closes the dialog and tells the callback
 // (no/OK: negative, yes: positive). The back key shrinks and closes it without telling
 // anything, the buttons staying usable meanwhile.
 //
 // Ownership: the dialog owns its panel, labels and menu (children); it points to its
-// callback and carries its user data without looking at it. Its parent owns it. If the
-// parent goes away while the dialog is open, the dialog leaves the router as it is destroyed.
+// callback (or owns it, given with keepCallback) and carries its user data without looking at
+// it. Its parent owns it. If the parent goes away while the dialog is open, the dialog leaves
+// the router as it is destroyed.
 //
 //     MyDialog* dialog = MyDialog::create(lark::Size(600, 330), nullptr, 2);
 //     dialog->setCallback(this);
 //     dialog->setContentText("Are you sure?");
 //     layer->addChild(dialog, 9999);
 #include <functional>
+#include <memory>
 
 #include "DialogCallback.h"
 #include "KeypadDelegate.h"
@@ -60,6 +64,11 @@ public:
     virtual void setTitleText(const char* text);
 
     void setCallback(DialogCallback* callback) { m_pCallback = callback; }
+    /// Makes `callback` this dialog's callback and keeps it for the dialog's life.
+    void keepCallback(std::unique_ptr<DialogCallback> callback) {
+        m_pCallback = callback.get();
+        m_ownedCallback = std::move(callback);
+    }
     DialogCallback* getCallback() const { return m_pCallback; }
 
     /// Leaves the router and the parent, then tells the callback: negative.
@@ -91,6 +100,7 @@ private:
     lark::Label* m_pContent = nullptr;   // a child of the frame
     bool m_bMenuTookTouch = false;
     DialogCallback* m_pCallback = nullptr;
+    std::unique_ptr<DialogCallback> m_ownedCallback;   // when kept with keepCallback
     lark::Size m_size;                   // stored only: the frame image sets the layout
     int m_mode = 0;
     void* m_pUserData = nullptr;

@@ -1,12 +1,13 @@
 #pragma once
 // Opens the game's dialogs and reports the pressed button to the caller's delegate.
 //
-// `showDilog` remembers one delegate and one tag (replacing the previous ones), opens a
-// MyDialog over `parent` and is that dialog's callback. When a button closes it, the stored
-// delegate hears `alertViewDidDismissWithButtonIndex(tag, 0 for no/OK, 1 for yes)` and the
-// delegate and tag are cleared, so an answer is delivered at most once. A dialog closed by
-// the back key reports nothing and clears nothing. Opening a second dialog before the first
-// is answered sends the first one's answer to the second one's delegate and tag.
+// `showDilog` opens a MyDialog over `parent` that answers the delegate and tag it was opened
+// with: when a button closes it, that delegate hears `alertViewDidDismissWithButtonIndex(tag,
+// 0 for no/OK, 1 for yes)`, once. Each open dialog keeps its own question, so a notice opened
+// over a question and answered first leaves the question's delegate in place. The keeper also
+// remembers the newest question's delegate and tag (`getDelegate`, `getTag`); they are cleared
+// when that question is answered. A dialog closed by the back key reports nothing and clears
+// nothing.
 //
 // Ownership: the dialog belongs to `parent`; the delegate is only pointed to. The title is
 // accepted but never shown.
@@ -41,11 +42,15 @@ public:
     AlertViewDelegate* getDelegate() const { return m_pDelegate; }
     int32_t getTag() const { return m_tag; }
 
+    /// Tells `delegate` the answer to the question `question` (cleared from the newest
+    /// question if it is that one). A null delegate hears nothing.
+    void report(const void* question, AlertViewDelegate* delegate, int32_t tag, int buttonIndex);
+
 private:
     friend class SingleTon<ShowDialog>;
     ShowDialog() = default;
-    void report(int buttonIndex);
 
     AlertViewDelegate* m_pDelegate = nullptr;   // not owned
     int32_t m_tag = kNoTag;
+    const void* m_pQuestion = nullptr;   // the newest dialog's question, compared only
 };

@@ -27,6 +27,7 @@
 #include "scene/View.h"
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
+#include "utils/JniText.h"
 
 namespace {
 
@@ -71,19 +72,7 @@ long long micros(clockid_t clock) {
     return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-std::string toString(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) return {};
-    std::string result = chars;
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
-}
-
-void reloadGraphics(lark::Node* node) {
-    node->reloadGraphics();
-    for (lark::Node* child : node->children()) reloadGraphics(child);
-}
+std::string toString(JNIEnv* env, jstring text) { return kelbridge::utf8FromJava(env, text); }
 
 // First start: the view, the renderer and the application, whose launch shows the first scene.
 void startRenderer(int width, int height) {
@@ -110,7 +99,8 @@ void restartRenderer(int width, int height) {
         gRenderer->setFrameSize(width, height);
     }
     gRenderer->handleContextRecreated();
-    if (lark::Scene* scene = lark::Director::instance()->runningScene()) reloadGraphics(scene);
+    // Scenes kept below a pushed one (the main menu under the gallery) come back whole too.
+    lark::Director::instance()->reloadGraphics();
     lark::NotificationCenter::instance()->postNotification(kComeToForeground);
     gRenderer->restoreDefaults();
 }
@@ -257,7 +247,7 @@ JNIEXPORT jstring JNICALL Java_com_picnic_engine_NativeRenderer_nativeStats(JNIE
                   gRenderer ? gRenderer->quadsLastFrame() : 0, lark::TextureCache::instance()->totalBytes(),
                   counts.fillScreens, counts.textureChanges, counts.programChanges, counts.blendChanges,
                   gLastFrame.sceneSerial, runningSceneName().c_str());
-    return env->NewStringUTF(line);
+    return kelbridge::javaFromUtf8(env, line);
 }
 
 JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetTrace(JNIEnv*, jclass, jboolean on) {

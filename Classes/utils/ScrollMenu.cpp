@@ -57,6 +57,7 @@ bool ScrollMenu::onTouchBegan(lark::Touch* touch) {
     // drops it from the dispatch in progress as well.
     m_pMenu->setTouchEnabled(false);
     if (touch) m_touchBeganPoint = touch->location();
+    m_bBeganGliding = isAnimatingScroll();
     return lark::ScrollView::onTouchBegan(touch);
 }
 
@@ -66,6 +67,8 @@ void ScrollMenu::onTouchMoved(lark::Touch* touch) {
 
 void ScrollMenu::onTouchEnded(lark::Touch* touch) {
     m_pMenu->setTouchEnabled(false);
+    // Before the scroll view's own end, which may start a glide back into bounds.
+    const bool gliding = m_bBeganGliding || isAnimatingScroll();
     lark::ScrollView::onTouchEnded(touch);
     if (!touch) return;
     m_touchEndedPoint = touch->location();
@@ -82,10 +85,25 @@ void ScrollMenu::onTouchEnded(lark::Touch* touch) {
         lark::log("ScrollMenu: assertion failed: the direction must be horizontal or vertical");
         return;
     }
+    // The buttons of a gliding strip slide away under the finger: no tap.
+    if (gliding) return;
     if (travel < kTapDistance && m_pMenu->onTouchBegan(touch))
         scheduleOnce(&ScrollMenu::touchEnd, kTapDelay);
 }
 
 void ScrollMenu::onTouchCancelled(lark::Touch* touch) { lark::ScrollView::onTouchCancelled(touch); }
 
-void ScrollMenu::touchEnd(float) { m_pMenu->onTouchEnded(nullptr); }
+void ScrollMenu::touchEnd(float) {
+    // A scene paused for a question (the back key) must not act on a tap made just before.
+    if (isInPausedScene()) {
+        m_pMenu->cancelTrackedTouch();
+        return;
+    }
+    m_pMenu->onTouchEnded(nullptr);
+}
+
+bool ScrollMenu::isInPausedScene() const {
+    for (const lark::Node* node = this; node; node = node->parent())
+        if (node->isPaused()) return true;
+    return false;
+}

@@ -39,12 +39,26 @@ const TouchDispatcher::Entry* TouchDispatcher::findPending(const TouchListener* 
 }
 
 void TouchDispatcher::addTargetedListener(TouchListener* listener, int priority, bool swallows) {
+    add(listener, priority, swallows, false);
+}
+
+void TouchDispatcher::addModalListener(TouchListener* listener, int priority, bool swallows) {
+    add(listener, priority, swallows, true);
+}
+
+bool TouchDispatcher::isModal(const TouchListener* listener) const {
+    if (const Entry* e = findEntry(listener)) return e->modal;
+    if (const Entry* e = findPending(listener)) return e->modal;
+    return false;
+}
+
+void TouchDispatcher::add(TouchListener* listener, int priority, bool swallows, bool modal) {
     if (!listener) return;
     if (findEntry(listener) || findPending(listener)) {
         log("TouchDispatcher: listener %p is already registered", static_cast<void*>(listener));
         return;
     }
-    Entry entry{listener, priority, swallows, false, nextOrder_++, {}};
+    Entry entry{listener, priority, swallows, modal, false, nextOrder_++, {}};
     if (dispatching_) {
         pendingAdds_.push_back(std::move(entry));
         return;
@@ -126,7 +140,10 @@ Touch* TouchDispatcher::touchForId(int id) const {
 
 void TouchDispatcher::sortEntries() {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+        if (a.priority != b.priority) return a.priority < b.priority;
+        if (a.modal != b.modal) return a.modal;
+        // The newest modal listener first: it stands over the older ones.
+        return a.modal ? a.order > b.order : a.order < b.order;
     });
 }
 
@@ -151,9 +168,17 @@ void TouchDispatcher::endDispatch() {
 
 void TouchDispatcher::dispatchBegan(Touch* touch) {
     ++dispatching_;
+    bool askedModal = false;   // a modal listener of `modalPriority` has been asked
+    int modalPriority = 0;
     // Indexes, not iterators: a listener may re-enter the dispatcher from its callback.
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed) continue;
+        if (entries_[i].modal) {
+            // Only the newest modal listener of a priority hears new touches.
+            if (askedModal && modalPriority == entries_[i].priority) continue;
+            askedModal = true;
+            modalPriority = entries_[i].priority;
+        }
         bool claims = entries_[i].listener->touchBegan(touch);
         Entry& e = entries_[i];
         if (!claims || e.removed) continue;

@@ -2,11 +2,16 @@
 // Targeted single-touch dispatch: each finger is offered to listeners one by one.
 //
 // A new touch is offered in priority order (lower values first; equal priorities in order of
-// registration). A listener that answers true from `touchBegan` claims the touch and alone
-// hears its moves, end or cancellation; a claimant registered as swallowing keeps the touch
-// from being offered to later listeners. Listeners added, removed or re-prioritised while a
-// touch is being dispatched take effect once that dispatch is over, except that a removed
-// listener is never called again, not even by the dispatch in progress.
+// registration). A modal listener (a dialog and its buttons) is asked before the ordinary
+// listeners of its priority, and of the modal listeners of one priority only the newest is
+// asked at all: a dialog opened over another leaves the older one deaf to new touches until
+// the newer one is removed, without either changing its priority. A touch a modal listener
+// claimed before a newer one came still ends there. A listener that answers true from
+// `touchBegan` claims the touch and alone hears its moves, end or cancellation; a claimant
+// registered as swallowing keeps the touch from being offered to later listeners. Listeners
+// added, removed or re-prioritised while a touch is being dispatched take effect once that
+// dispatch is over, except that a removed listener is never called again, not even by the
+// dispatch in progress.
 //
 // The dispatcher owns the Touch objects of the claimed fingers that are down (a touch nobody
 // claims is forgotten at once) and only points to listeners; a listener removes itself
@@ -14,6 +19,7 @@
 //
 //     auto* d = lark::TouchDispatcher::instance();
 //     d->addTargetedListener(this, -128, true);   // on entering the stage
+//     d->addModalListener(dialog, -143, true);    // a dialog over whatever listens at -143
 //     d->removeListener(this);                    // on leaving it
 //     d->touchesBegan(0, {100, 200});             // the view, in points
 #include <vector>
@@ -29,6 +35,9 @@ public:
 
     /// Registers `listener`; a listener already registered keeps its place (logged).
     void addTargetedListener(TouchListener* listener, int priority, bool swallowsTouches);
+    /// Registers `listener` as modal (see above); otherwise as addTargetedListener.
+    void addModalListener(TouchListener* listener, int priority, bool swallowsTouches);
+    bool isModal(const TouchListener* listener) const;
     /// Unregisters `listener` and drops its claims; it hears nothing more. Unknown: no-op.
     void removeListener(TouchListener* listener);
     void removeAllListeners();
@@ -61,6 +70,7 @@ private:
         TouchListener* listener;
         int priority;
         bool swallows;
+        bool modal;
         bool removed;
         long order;                    // registration sequence, breaks priority ties
         std::vector<Touch*> claimed;   // touches this listener claimed, not retained
@@ -71,6 +81,7 @@ private:
     };
 
     TouchDispatcher() = default;
+    void add(TouchListener* listener, int priority, bool swallows, bool modal);
     void dispatchBegan(Touch* touch);
     void dispatchClaimed(Touch* touch, Phase phase);
     /// A move, end or cancellation of a finger that is down.

@@ -83,6 +83,20 @@ void Director::replaceScene(Scene* scene) {
     discard(old);
 }
 
+namespace {
+void reloadSubtree(Node* node) {
+    node->reloadGraphics();
+    for (Node* child : node->children()) reloadSubtree(child);
+}
+}  // namespace
+
+void Director::reloadGraphics() {
+    std::vector<Scene*> scenes = stack_;
+    if (running_ && std::find(scenes.begin(), scenes.end(), running_) == scenes.end())
+        scenes.push_back(running_);
+    for (Scene* scene : scenes) reloadSubtree(scene);
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene) {
         log("Director: pushScene with a null scene ignored");

@@ -68,6 +68,17 @@ public:
     /// The scene that receives frames (the pending change not yet applied).
     Scene* runningScene() const { return running_; }
     size_t sceneCount() const { return stack_.size(); }
+    /// The scene stack, bottom first, with any change asked for this frame already in it.
+    const std::vector<Scene*>& scenes() const { return stack_; }
+    /// The drawing context was lost: every scene kept (the running one, those kept below a
+    /// pushed one, one asked for and not entered yet) has `reloadGraphics` called on each of
+    /// its nodes, parents before children, each scene once.
+    void reloadGraphics();
+    /// A run, replace, push, pop or end has been asked for and takes effect next frame: a
+    /// caller can tell whether a change it asked for will happen.
+    bool isChangePending() const {
+        return endRequested_ || (stack_.empty() ? running_ != nullptr : stack_.back() != running_);
+    }
 
     // --- frame loop -----------------------------------------------------------------------
     void mainLoop();

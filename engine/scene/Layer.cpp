@@ -22,7 +22,11 @@ bool Layer::init() {
 
 void Layer::registerTouches() {
     if (touchRegistered_) return;
-    TouchDispatcher::instance()->addTargetedListener(this, touchPriority_, swallowsTouches_);
+    TouchDispatcher* touches = TouchDispatcher::instance();
+    if (touchModal_)
+        touches->addModalListener(this, touchPriority_, swallowsTouches_);
+    else
+        touches->addTargetedListener(this, touchPriority_, swallowsTouches_);
     touchRegistered_ = true;
 }
 
@@ -50,6 +54,15 @@ void Layer::setTouchPriority(int priority) {
 void Layer::setSwallowsTouches(bool swallows) {
     if (swallows == swallowsTouches_) return;
     swallowsTouches_ = swallows;
+    if (touchRegistered_) {
+        unregisterTouches();
+        registerTouches();
+    }
+}
+
+void Layer::setTouchModal(bool modal) {
+    if (modal == touchModal_) return;
+    touchModal_ = modal;
     if (touchRegistered_) {
         unregisterTouches();
         registerTouches();

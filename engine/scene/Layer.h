@@ -4,9 +4,10 @@
 // Like a scene, its size is the design resolution and its position is its lower-left corner
 // (it ignores its anchor for positioning). With touches enabled it is registered with the
 // touch dispatcher while it is on stage (from `onEnter` to `onExit`), with its priority
-// (default 0; lower is asked first) and swallowing switch (default on); changes while on
-// stage apply at once. With the keypad enabled it hears the back and menu keys while on
-// stage. The dispatchers only point to the layer; it unregisters itself on leaving the
+// (default 0; lower is asked first), swallowing switch (default on) and modal switch (default
+// off: a modal layer, such as a dialog, stands over older modal layers of its priority; see
+// TouchDispatcher); changes while on stage apply at once. With the keypad enabled it hears
+// the back and menu keys while on stage. The dispatchers only point to the layer; it unregisters itself on leaving the
 // stage and on destruction.
 //
 //     class Station : public lark::Layer {
@@ -33,6 +34,8 @@ public:
     int touchPriority() const { return touchPriority_; }
     void setSwallowsTouches(bool swallows);
     bool isSwallowsTouches() const { return swallowsTouches_; }
+    void setTouchModal(bool modal);
+    bool isTouchModal() const { return touchModal_; }
     void setKeypadEnabled(bool enabled);
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
@@ -61,6 +64,7 @@ private:
     bool touchEnabled_ = false;
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
+    bool touchModal_ = false;
     bool keypadEnabled_ = false;
     bool touchRegistered_ = false;
     bool keypadRegistered_ = false;

@@ -1,5 +1,7 @@
 #include "utils/ExtensionFuncManager.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "base/String.h"
 #include "scene/Director.h"
@@ -11,30 +13,35 @@ constexpr const char* kTag = "from jni";
 constexpr const char* kSheetEvent = "actionsheetEvent";
 }  // namespace
 
-ExtensionFuncManager* ExtensionFuncManager::instance_ = nullptr;
+std::mutex ExtensionFuncManager::mutex_;
 
 ExtensionFuncManager* ExtensionFuncManager::getInstance() {
-    if (!instance_) instance_ = new ExtensionFuncManager();
-    return instance_;
+    // Never deleted: a pointer the rendering thread holds stays good across a host's destroy.
+    static ExtensionFuncManager* instance = new ExtensionFuncManager();
+    return instance;
 }
 
-void ExtensionFuncManager::destroy() {
-    delete instance_;
-    instance_ = nullptr;
-}
+void ExtensionFuncManager::destroy() { getInstance()->releaseHost(Kel_JNI_Helper::getInstance()->getJNIEnv()); }
 
-ExtensionFuncManager::~ExtensionFuncManager() {
-    releaseHost(Kel_JNI_Helper::getInstance()->getJNIEnv());
+bool ExtensionFuncManager::hasHost() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hostObject_ != nullptr;
 }
 
 void ExtensionFuncManager::releaseHost(JNIEnv* env) {
+    jobject object = nullptr;
+    jobject hostClass = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(object, hostObject_);
+        hostClass = hostClass_;
+        hostClass_ = nullptr;
+        showTwo_ = nullptr;
+        showThree_ = nullptr;
+    }
     Kel_JNI_Helper* helper = Kel_JNI_Helper::getInstance();
-    helper->deleteGlobalRef(env, hostObject_);
-    helper->deleteGlobalRef(env, hostClass_);
-    hostObject_ = nullptr;
-    hostClass_ = nullptr;
-    showTwo_ = nullptr;
-    showThree_ = nullptr;
+    helper->deleteGlobalRef(env, object);
+    helper->deleteGlobalRef(env, hostClass);
 }
 
 bool ExtensionFuncManager::init(JNIEnv* env, jobject hostObject) {
@@ -44,7 +51,10 @@ bool ExtensionFuncManager::init(JNIEnv* env, jobject hostObject) {
         lark::logError(kTag, "get ExtensionFuncManager class Failed!");
         return false;
     }
-    hostClass_ = static_cast<jclass>(Kel_JNI_Helper::getInstance()->makeGlobalRef(env, hostClass));
+    Kel_JNI_Helper* helper = Kel_JNI_Helper::getInstance();
+    auto globalClass = static_cast<jclass>(helper->makeGlobalRef(env, hostClass));
+    jmethodID showTwo = nullptr;
+    jmethodID showThree = nullptr;
     struct Lookup {
         jmethodID& id;
         const char* name;
@@ -52,33 +62,49 @@ bool ExtensionFuncManager::init(JNIEnv* env, jobject hostObject) {
         const char* failure;
     };
     const Lookup lookups[] = {
-        {showTwo_, "ShowActionSheetWithTow", "(Ljava/lang/String;Ljava/lang/String;)V",
+        {showTwo, "ShowActionSheetWithTow", "(Ljava/lang/String;Ljava/lang/String;)V",
          "get MethodActionSheettwo id Failed!"},
-        {showThree_, "ShowActionSheetWithThree",
+        {showThree, "ShowActionSheetWithThree",
          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
          "get MethodActionSheetthree id Failed!"},
     };
     for (const Lookup& lookup : lookups) {
-        lookup.id = hostClass_ ? env->GetMethodID(hostClass_, lookup.name, lookup.signature)
-                               : nullptr;
+        lookup.id = globalClass ? env->GetMethodID(globalClass, lookup.name, lookup.signature)
+                                : nullptr;
         if (!lookup.id) {
             if (env->ExceptionCheck()) env->ExceptionClear();
             lark::logError(kTag, "%s", lookup.failure);
+            helper->deleteGlobalRef(env, globalClass);
             return false;
         }
     }
-    hostObject_ = env->NewGlobalRef(hostObject);
-    if (!hostObject_) {
+    jobject globalObject = env->NewGlobalRef(hostObject);
+    if (!globalObject) {
         lark::logError(kTag, "Cache kelSFJava Failed!");
+        helper->deleteGlobalRef(env, globalClass);
         return false;
     }
+    jobject oldObject = nullptr;
+    jobject oldClass = nullptr;
+    {
+        // Put in place at once, so a call never sees half a host; the last registration wins.
+        std::lock_guard<std::mutex> lock(mutex_);
+        oldObject = hostObject_;
+        oldClass = hostClass_;
+        hostObject_ = globalObject;
+        hostClass_ = globalClass;
+        showTwo_ = showTwo;
+        showThree_ = showThree;
+    }
+    helper->deleteGlobalRef(env, oldObject);
+    helper->deleteGlobalRef(env, oldClass);
     lark::logError(kTag, "MethodActionSheettwo and MethodActionSheetthree init succeed!!");
     return true;
 }
 
-void ExtensionFuncManager::callSheet(jmethodID method, const char* failure,
+void ExtensionFuncManager::callSheet(jmethodID ExtensionFuncManager::*method, const char* failure,
                                      const std::string* const* items, int count) {
-    if (!hostObject_) {
+    if (!hasHost()) {
         lark::logError(kTag, "%s", failure);
         return;
     }
@@ -87,32 +113,46 @@ void ExtensionFuncManager::callSheet(jmethodID method, const char* failure,
         lark::logError(kTag, "%s (no JNI environment for this thread)", failure);
         return;
     }
+    jobject host = nullptr;
+    jmethodID id = nullptr;
+    {
+        // Our own local reference keeps the host alive through the call, whatever its thread does.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (hostObject_) host = env->NewLocalRef(hostObject_);
+        id = this->*method;
+    }
+    if (!host) {
+        lark::logError(kTag, "%s", failure);
+        return;
+    }
     JniTextArgs args(env, items, count);
     if (!args.ok()) {
         lark::logError(kTag, "%s (no memory for a text argument)", failure);
-        return;
+    } else {
+        env->CallVoidMethodA(host, id, args.values());
+        if (Kel_JNI_Helper::clearException(env)) lark::logError(kTag, "%s (the host method threw)", failure);
     }
-    env->CallVoidMethodA(hostObject_, method, args.values());
-    if (Kel_JNI_Helper::clearException(env)) lark::logError(kTag, "%s (the host method threw)", failure);
+    env->DeleteLocalRef(host);
 }
 
 void ExtensionFuncManager::showActionSheetWithTwo(const std::string& item1,
                                                   const std::string& item2) {
     static constexpr const char* kFailure = "ExtensionFuncManager::showActionSheetWithTwo() failed!";
-    if (!hostObject_) {
+    if (!hasHost()) {
         lark::logError(kTag, "%s", kFailure);
         return;
     }
     lark::log("the item1 is %s, and item2 is %s", item1.c_str(), item2.c_str());
     const std::string* items[] = {&item1, &item2};
-    callSheet(showTwo_, kFailure, items, 2);
+    callSheet(&ExtensionFuncManager::showTwo_, kFailure, items, 2);
 }
 
 void ExtensionFuncManager::showActionSheetWithThree(const std::string& item1,
                                                     const std::string& item2,
                                                     const std::string& item3) {
     const std::string* items[] = {&item1, &item2, &item3};
-    callSheet(showThree_, "ExtensionFuncManager::showActionSheetWithThree() failed!", items, 3);
+    callSheet(&ExtensionFuncManager::showThree_, "ExtensionFuncManager::showActionSheetWithThree() failed!",
+              items, 3);
 }
 
 void ExtensionFuncManager::onActionSheetClick(int index) {

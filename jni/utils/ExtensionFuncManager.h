@@ -9,24 +9,27 @@
 // on the rendering thread, with the index as decimal text in a lark::String.
 //
 // Without a registered host, showing a sheet writes its line to the device log and nothing
-// else happens.
+// else happens. The host may register and leave on its own thread while the rendering thread
+// shows a sheet: the references and method ids change under one lock, and a call keeps a
+// local reference of its own to the host. The manager itself is never deleted.
 //
 //     ExtensionFuncManager::getInstance()->showActionSheetWithTwo("Save to Photos",
 //                                                                 "Send via E-mail");
 //     // later, on the rendering thread: "actionsheetEvent" with String "2"
 #include <jni.h>
 
+#include <mutex>
 #include <string>
 
 class ExtensionFuncManager {
 public:
     static ExtensionFuncManager* getInstance();
-    /// Deletes both global references and the instance.
+    /// Deletes both global references and forgets the method ids; the manager is as new.
     static void destroy();
 
     /// Caches the host object and both sheet methods; false if anything is missing.
     bool init(JNIEnv* env, jobject hostObject);
-    bool hasHost() const { return hostObject_ != nullptr; }
+    bool hasHost() const;
 
     void showActionSheetWithTwo(const std::string& item1, const std::string& item2);
     void showActionSheetWithThree(const std::string& item1, const std::string& item2,
@@ -38,12 +41,12 @@ public:
 
 private:
     ExtensionFuncManager() = default;
-    ~ExtensionFuncManager();
+    ~ExtensionFuncManager() = delete;
     void releaseHost(JNIEnv* env);
-    void callSheet(jmethodID method, const char* failure, const std::string* const* items,
-                   int count);
+    void callSheet(jmethodID ExtensionFuncManager::*method, const char* failure,
+                   const std::string* const* items, int count);
 
-    static ExtensionFuncManager* instance_;
+    static std::mutex mutex_;   // guards the four fields below
 
     jclass hostClass_ = nullptr;
     jobject hostObject_ = nullptr;

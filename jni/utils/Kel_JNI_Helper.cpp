@@ -1,7 +1,7 @@
 #include "utils/Kel_JNI_Helper.h"
 
 #include "base/Log.h"
-#include "utils/ModifiedUtf8.h"
+#include "utils/JniText.h"
 
 namespace {
 constexpr const char* kTag = "from jni";
@@ -22,13 +22,14 @@ void Kel_JNI_Helper::init(JNIEnv* env) {
 }
 
 JNIEnv* Kel_JNI_Helper::getJNIEnv() {
-    if (!vm_) return nullptr;
+    JavaVM* vm = vm_.load();
+    if (!vm) return nullptr;
     JavaVMAttachArgs args;
     args.version = JNI_VERSION_1_6;
     args.name = const_cast<char*>("NativeThread");
     args.group = nullptr;
     JNIEnv* env = nullptr;
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
     return env;
 }
 
@@ -50,22 +51,11 @@ void Kel_JNI_Helper::deleteGlobalRef(jobject obj) {
 }
 
 jstring Kel_JNI_Helper::newString(JNIEnv* env, const std::string& utf8) {
-    const std::string modified = kelbridge::toModifiedUtf8(utf8);
-    jstring text = env->NewStringUTF(modified.c_str());
-    if (!text && env->ExceptionCheck()) env->ExceptionClear();
-    return text;
+    return kelbridge::javaFromUtf8(env, utf8);
 }
 
 std::string Kel_JNI_Helper::toStdString(JNIEnv* env, jstring text) {
-    if (!text) return std::string();
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) {
-        if (env->ExceptionCheck()) env->ExceptionClear();
-        return std::string();
-    }
-    std::string result = kelbridge::fromModifiedUtf8(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
+    return kelbridge::utf8FromJava(env, text);
 }
 
 bool Kel_JNI_Helper::clearException(JNIEnv* env) {

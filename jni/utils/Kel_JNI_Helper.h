@@ -9,7 +9,7 @@
 // Owns nothing but the pointer to the virtual machine, which the process owns. The global
 // references it makes belong to the caller, who deletes them with `deleteGlobalRef`.
 //
-// Text crosses as modified UTF-8 (see ModifiedUtf8.h); `newString` and `toStdString` do the
+// Text crosses as modified UTF-8 (see JniText.h); `newString` and `toStdString` do the
 // conversion both ways and are the only way the bridge makes or reads JNI strings.
 //
 //     JNIEnv* env = Kel_JNI_Helper::getInstance()->getJNIEnv();
@@ -19,6 +19,7 @@
 //     env->DeleteLocalRef(text);
 #include <jni.h>
 
+#include <atomic>
 #include <string>
 
 class Kel_JNI_Helper {
@@ -27,7 +28,7 @@ public:
 
     /// Keeps the virtual machine that `env` belongs to; logs "get JavaVM Failed!" without one.
     void init(JNIEnv* env);
-    JavaVM* javaVM() const { return vm_; }
+    JavaVM* javaVM() const { return vm_.load(); }
 
     /// The calling thread's environment, attaching the thread as "NativeThread" if needed;
     /// null when there is no virtual machine or attaching fails.
@@ -50,7 +51,7 @@ public:
 private:
     Kel_JNI_Helper() = default;
 
-    JavaVM* vm_ = nullptr;
+    std::atomic<JavaVM*> vm_{nullptr};   // read from any thread
 };
 
 /// The Java strings of one call's text arguments (at most three), made up front and deleted

@@ -1,5 +1,9 @@
 #include "utils/Kel_SystemFunction_Android.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "base/Log.h"
 #include "utils/Kel_JNI_Helper.h"
 
@@ -59,29 +63,36 @@ constexpr HostMethod kHostMethods[SystemFunctionManager::MethodCount] = {
 
 }  // namespace
 
-SystemFunctionManager* SystemFunctionManager::instance_ = nullptr;
+std::mutex SystemFunctionManager::mutex_;
 
 SystemFunctionManager* SystemFunctionManager::getInstance() {
-    if (!instance_) instance_ = new SystemFunctionManager();
-    return instance_;
+    // Never deleted: a pointer the rendering thread holds stays good across a host's destroy.
+    static SystemFunctionManager* instance = new SystemFunctionManager();
+    return instance;
 }
 
-void SystemFunctionManager::destroy() {
-    delete instance_;
-    instance_ = nullptr;
-}
+void SystemFunctionManager::destroy() { getInstance()->releaseHost(Kel_JNI_Helper::getInstance()->getJNIEnv()); }
 
-SystemFunctionManager::~SystemFunctionManager() {
-    releaseHost(Kel_JNI_Helper::getInstance()->getJNIEnv());
+bool SystemFunctionManager::hasHost() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hostObject_ != nullptr;
 }
 
 void SystemFunctionManager::releaseHost(JNIEnv* env) {
+    jobject object = nullptr;
+    jobject hostClass = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(object, hostObject_);
+        hostClass = hostClass_;
+        hostClass_ = nullptr;
+        for (jmethodID& id : methods_) id = nullptr;
+    }
+    // A call in progress holds its own local reference: deleting these cannot pull the host
+    // away from under it.
     Kel_JNI_Helper* helper = Kel_JNI_Helper::getInstance();
-    helper->deleteGlobalRef(env, hostObject_);
-    helper->deleteGlobalRef(env, hostClass_);
-    hostObject_ = nullptr;
-    hostClass_ = nullptr;
-    for (jmethodID& id : methods_) id = nullptr;
+    helper->deleteGlobalRef(env, object);
+    helper->deleteGlobalRef(env, hostClass);
 }
 
 bool SystemFunctionManager::init(JNIEnv* env, jobject hostObject) {
@@ -93,23 +104,41 @@ bool SystemFunctionManager::init(JNIEnv* env, jobject hostObject) {
         lark::logError(kTag, "get KelSystemFunction class Failed!");
         return false;
     }
-    hostClass_ = static_cast<jclass>(Kel_JNI_Helper::getInstance()->makeGlobalRef(env, hostClass));
+    // Everything is looked up aside and put in place at once, so a call never sees half a host.
+    Kel_JNI_Helper* helper = Kel_JNI_Helper::getInstance();
+    auto globalClass = static_cast<jclass>(helper->makeGlobalRef(env, hostClass));
+    jmethodID methods[MethodCount] = {};
     for (int m = 0; m < MethodCount; ++m) {
-        methods_[m] = hostClass_ ? env->GetMethodID(hostClass_, kHostMethods[m].name,
+        methods[m] = globalClass ? env->GetMethodID(globalClass, kHostMethods[m].name,
                                                     kHostMethods[m].signature)
                                  : nullptr;
-        if (!methods_[m]) {
+        if (!methods[m]) {
             if (env->ExceptionCheck()) env->ExceptionClear();
             lark::logError(kTag, "%s", kHostMethods[m].lookupFailure);
+            helper->deleteGlobalRef(env, globalClass);
             return false;
         }
     }
     // The caller's reference stays the caller's: only a global one is added.
-    hostObject_ = env->NewGlobalRef(hostObject);
-    if (!hostObject_) {
+    jobject globalObject = env->NewGlobalRef(hostObject);
+    if (!globalObject) {
         lark::logError(kTag, "Cache kelSFJava Failed!");
+        helper->deleteGlobalRef(env, globalClass);
         return false;
     }
+    jobject oldObject = nullptr;
+    jobject oldClass = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Another registration may have come in meanwhile; the last one wins.
+        oldObject = hostObject_;
+        oldClass = hostClass_;
+        hostObject_ = globalObject;
+        hostClass_ = globalClass;
+        std::copy(std::begin(methods), std::end(methods), std::begin(methods_));
+    }
+    helper->deleteGlobalRef(env, oldObject);
+    helper->deleteGlobalRef(env, oldClass);
     return true;
 }
 
@@ -117,7 +146,7 @@ template <typename Invoke>
 bool SystemFunctionManager::call(Method method, const std::string* const* texts, int count,
                                  Invoke&& invoke) {
     const HostMethod& info = kHostMethods[method];
-    if (!hostObject_) {
+    if (!hasHost()) {
         lark::logError(kTag, "%s", info.callFailure);
         return false;
     }
@@ -126,13 +155,29 @@ bool SystemFunctionManager::call(Method method, const std::string* const* texts,
         lark::logError(kTag, "%s (no JNI environment for this thread)", info.callFailure);
         return false;
     }
+    jobject host = nullptr;
+    jmethodID id = nullptr;
+    {
+        // A local reference of our own keeps the host (and so its class and method ids) alive
+        // through the call, even if the host leaves on its own thread meanwhile.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (hostObject_) host = env->NewLocalRef(hostObject_);
+        id = methods_[method];
+    }
+    if (!host) {
+        lark::logError(kTag, "%s", info.callFailure);
+        return false;
+    }
     JniTextArgs args(env, texts, count);
     if (!args.ok()) {
         lark::logError(kTag, "%s (no memory for a text argument)", info.callFailure);
+        env->DeleteLocalRef(host);
         return false;
     }
-    invoke(env, hostObject_, methods_[method], args.values());
-    if (Kel_JNI_Helper::clearException(env)) {
+    invoke(env, host, id, args.values());
+    const bool threw = Kel_JNI_Helper::clearException(env);
+    env->DeleteLocalRef(host);
+    if (threw) {
         lark::logError(kTag, "%s (the host method threw)", info.callFailure);
         return false;
     }

@@ -13,13 +13,17 @@
 // thread cannot get a JNI environment, or when a host method throws.
 //
 // Owns: the manager owns two global references (host class and host object) until `destroy()`.
-// The value object owns nothing. Calls come from the rendering thread.
+// The value object owns nothing. Calls come from the rendering thread; the host registers and
+// leaves on a thread of its own. Both may meet: the host's references and method ids change
+// under one lock, and a call holds a local reference of its own to the host for its length,
+// so a host leaving mid-call leaves that call whole. The manager itself is never deleted.
 //
 //     KelSystemFunction sys;
 //     std::string storage = sys.getSdCardPath();       // "" until the host is registered
 //     sys.sendEmailAndFilePic("Look!", "My picnic", storage + "/temp.png");
 #include <jni.h>
 
+#include <mutex>
 #include <string>
 
 class SystemFunctionManager {
@@ -47,13 +51,13 @@ public:
     };
 
     static SystemFunctionManager* getInstance();
-    /// Deletes both global references and the instance; the next use makes a fresh one.
+    /// Deletes both global references and forgets the method ids; the manager is as new.
     static void destroy();
 
     /// Caches the class and methods of `hostObject`; false (and no host) at the first method
     /// that is missing.
     bool init(JNIEnv* env, jobject hostObject);
-    bool hasHost() const { return hostObject_ != nullptr; }
+    bool hasHost() const;
 
     void sendEmail(const std::string& subject, const std::string& body);
     void popAlertDialog(const std::string& message);
@@ -78,7 +82,7 @@ public:
 
 private:
     SystemFunctionManager() = default;
-    ~SystemFunctionManager();
+    ~SystemFunctionManager() = delete;
     void releaseHost(JNIEnv* env);
 
     // Calls a host method taking `count` texts; `invoke` makes the actual Call*MethodA.
@@ -89,7 +93,7 @@ private:
                   const std::string* c = nullptr);
     bool callBoolean(Method method, bool fallback);
 
-    static SystemFunctionManager* instance_;
+    static std::mutex mutex_;   // guards the three fields below
 
     jclass hostClass_ = nullptr;
     jobject hostObject_ = nullptr;

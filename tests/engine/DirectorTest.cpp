@@ -1,5 +1,6 @@
 // The scene stack and the frame loop.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +137,64 @@ TEST_F(DirectorTest, OnlyTheLastOfSeveralRequestsInAFrameEnters) {
     d_->mainLoop();
     EXPECT_EQ(takeEvents(), (Events{"build B", "build C", "cleanup B", "exit A", "cleanup A",
                                     "trace scene C", "enter C", "finish C"}));
+}
+
+TEST_F(DirectorTest, AChangeAskedForIsPendingUntilTheNextFrame) {
+    EXPECT_FALSE(d_->isChangePending());
+    d_->runWithScene(StoryLayer::scene("A"));
+    EXPECT_TRUE(d_->isChangePending());
+    d_->mainLoop();
+    EXPECT_FALSE(d_->isChangePending()) << "nothing asked for: a failed route changes nothing";
+    for (auto ask : std::vector<std::function<void()>>{
+             [this] { d_->replaceScene(StoryLayer::scene("B")); },
+             [this] { d_->pushScene(StoryLayer::scene("C")); },
+             [this] { d_->popScene(); },
+             [this] { d_->end(); }}) {
+        ask();
+        EXPECT_TRUE(d_->isChangePending());
+        d_->mainLoop();
+        EXPECT_FALSE(d_->isChangePending());
+    }
+    EXPECT_TRUE(d_->isEnded());
+}
+
+TEST_F(DirectorTest, TheSceneStackListsTheScenesKeptBelowAPushedOne) {
+    d_->runWithScene(StoryLayer::scene("Menu"));
+    d_->mainLoop();
+    Scene* menu = d_->runningScene();
+    d_->pushScene(StoryLayer::scene("Gallery"));
+    d_->mainLoop();
+    ASSERT_EQ(d_->scenes().size(), 2u);
+    EXPECT_EQ(d_->scenes().front(), menu);
+    EXPECT_EQ(d_->scenes().back(), d_->runningScene());
+}
+
+// A node that owns GL objects of its own and counts how often it was asked to remake them.
+class GraphicsNode : public Node {
+public:
+    int reloads = 0;
+    void reloadGraphics() override { ++reloads; }
+};
+
+TEST_F(DirectorTest, ALostContextReachesEverySceneKeptNotOnlyTheRunningOne) {
+    d_->runWithScene(StoryLayer::scene("Menu"));
+    d_->mainLoop();
+    auto* below = new GraphicsNode();
+    d_->runningScene()->children().front()->addChild(below);
+    below->release();
+    d_->pushScene(StoryLayer::scene("Gallery"));
+    d_->mainLoop();
+    auto* top = new GraphicsNode();
+    d_->runningScene()->addChild(top);
+    top->release();
+
+    d_->reloadGraphics();
+    EXPECT_EQ(below->reloads, 1) << "the menu under the gallery";
+    EXPECT_EQ(top->reloads, 1);
+    d_->popScene();
+    d_->mainLoop();
+    d_->reloadGraphics();
+    EXPECT_EQ(below->reloads, 2);
 }
 
 TEST_F(DirectorTest, TraceNamesTheSceneByItsNameElseItsLayer) {

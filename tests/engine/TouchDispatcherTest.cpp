@@ -281,3 +281,68 @@ TEST_F(TouchDispatch, ListenerMayRetainTouchPastItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog opened over a panel that listens at its priority, then a second dialog over the
+// first: who hears a new touch, in which order.
+TEST_F(TouchDispatch, NewestModalListenerStandsOverOlderOnesOfItsPriority) {
+    struct Case {
+        const char* what;
+        bool dialogClaims;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a claiming dialog swallows before the older panel", true, {"top:began"}},
+        {"a dialog that lets the touch pass is still asked first; the older dialog is not", false,
+         {"top:began", "panel:began", "after:began"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        log.clear();
+        Recorder panel("panel", &log, false), older("older", &log), top("top", &log, c.dialogClaims),
+            after("after", &log, false);
+        d->addTargetedListener(&panel, -143, true);
+        d->addModalListener(&older, -143, true);
+        d->addModalListener(&top, -143, true);
+        d->addTargetedListener(&after, -130, false);
+        EXPECT_TRUE(d->isModal(&top));
+        EXPECT_FALSE(d->isModal(&panel));
+        d->touchesBegan(0, {1, 1});
+        d->touchesEnded(0, {1, 1});
+        std::vector<std::string> expected = c.heard;
+        if (c.dialogClaims) expected.push_back("top:ended");
+        EXPECT_EQ(log, expected);
+    }
+}
+
+TEST_F(TouchDispatch, OlderModalListenerHearsAgainWhenTheNewerGoes) {
+    Recorder older("older", &log), top("top", &log);
+    d->addModalListener(&older, -256, true);
+    d->addModalListener(&top, -256, true);
+    tap();
+    d->removeListener(&top);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "top:moved", "top:ended", "older:began",
+                                             "older:moved", "older:ended"}));
+}
+
+TEST_F(TouchDispatch, ModalListenerOfOnePriorityLeavesOtherPrioritiesAlone) {
+    Recorder buttons("buttons", &log, false), dialog("dialog", &log, false), lower("lower", &log, false);
+    d->addModalListener(&dialog, -143, true);
+    d->addModalListener(&buttons, -256, true);
+    d->addModalListener(&lower, -1, true);
+    d->touchesBegan(0, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"buttons:began", "dialog:began", "lower:began"}));
+}
+
+TEST_F(TouchDispatch, ATouchClaimedByTheOlderModalListenerStillEndsThere) {
+    Recorder older("older", &log), top("top", &log);
+    d->addModalListener(&older, -143, true);
+    d->touchesBegan(0, {1, 1});
+    d->addModalListener(&top, -143, true);
+    d->touchesEnded(0, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"older:began", "older:ended"}));
+}
+
+}  // namespace

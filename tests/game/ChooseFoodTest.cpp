@@ -7,9 +7,12 @@
 
 #include "ChooseFood.h"
 #include "GameController.h"
+#include "HamburgerShare.h"
+#include "KeypadDispatchCenter.h"
 #include "MyDialog.h"
 #include "TouchSpriteStage.h"
 #include "scene/Scene.h"
+#include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "utils/ScrollMenu.h"
 
@@ -33,6 +36,23 @@ protected:
         lark::Scene* s = running();
         return s && !s->children().empty() ? dynamic_cast<ChooseFood*>(s->children().front())
                                            : nullptr;
+    }
+    static std::vector<MyDialog*> dialogsOver(ChooseFood* scene) {
+        std::vector<MyDialog*> dialogs;
+        for (lark::Node* child : scene->children())
+            if (auto* dialog = dynamic_cast<MyDialog*>(child)) dialogs.push_back(dialog);
+        return dialogs;
+    }
+    /// A finger taps the dialog's button with this identity.
+    static void press(MyDialog* dialog, int identity) {
+        for (lark::Node* child : dialog->getMenu()->children()) {
+            if (reinterpret_cast<intptr_t>(child->userData()) != identity) continue;
+            lark::Size size = child->contentSize();
+            lark::Vec2 at = child->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+            tap(at.x, at.y);
+            return;
+        }
+        ADD_FAILURE() << "no button " << identity;
     }
     static bool dialogOpen(ChooseFood* scene) {
         for (lark::Node* child : scene->children())
@@ -139,6 +159,91 @@ TEST_F(ChooseFoodTest, AClosedFoodAnswersWithANoticeAndAnOpenOneDoesNot) {
         EXPECT_EQ(runningName(), "ChooseFood");
     }
     EXPECT_EQ(traced("dialog").size(), 5u);
+}
+
+// The second tap of a double tap on the scene before (make food, or the presentation's next)
+// lands on the strip while it still slides in.
+TEST_F(ChooseFoodTest, ATapWhileTheStripSlidesInTakesNoCard) {
+    struct Case {
+        const char* what;
+        float x;
+        double after;   // seconds after the scene came
+    } cases[] = {
+        {"make food's place, 0.1 s", 260, 0.1},
+        {"make food's place, 0.3 s", 260, 0.3},
+        {"next's place, 0.15 s", 969, 0.15},
+        {"the hamburger's resting place, 0.2 s", 150, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace_.clear();
+        ChooseFood* scene = open(1);
+        seconds(c.after);
+        tap(c.x, 384);
+        seconds(0.5);
+        EXPECT_FALSE(dialogOpen(scene));
+        EXPECT_TRUE(traced("dialog").empty());
+        EXPECT_EQ(runningName(), "ChooseFood");
+        EXPECT_FLOAT_EQ(scene->getStrip()->contentOffset().x, 0) << "the strip has slid in";
+    }
+    // Once it rests, the cards answer as usual.
+    tap(kCardCentreX[1], 384);
+    seconds(0.25);
+    EXPECT_EQ(traced("dialog"), std::vector<std::string>{"Sorry, you can continue the game after completing the previous step."});
+}
+
+TEST_F(ChooseFoodTest, BackRightAfterATapOnAClosedFoodOnlyAsksAndYesLeadsHome) {
+    ChooseFood* scene = open(1);
+    seconds(0.6);
+    tap(kCardCentreX[1], 384);
+    seconds(0.1);
+    KeypadDispatchCenter::getInstance()->keyBackClicked();
+    seconds(0.5);
+    EXPECT_EQ(traced("dialog"), std::vector<std::string>{"Are you sure want to back to start page?"});
+    std::vector<MyDialog*> dialogs = dialogsOver(scene);
+    ASSERT_EQ(dialogs.size(), 1u) << "the paused scene's tap opened no notice";
+
+    press(dialogs[0], MyDialog::kYesButton);
+    seconds(0.4);
+    EXPECT_EQ(traced("button"), std::vector<std::string>{"123 1"});
+    EXPECT_EQ(runningName(), "MainMenu");
+}
+
+TEST_F(ChooseFoodTest, NoAfterTheQuestionLeavesTheDroppedTapDroppedAndTheCardsAnswering) {
+    ChooseFood* scene = open(1);
+    seconds(0.6);
+    tap(kCardCentreX[2], 384);
+    KeypadDispatchCenter::getInstance()->keyBackClicked();
+    seconds(0.5);
+    std::vector<MyDialog*> dialogs = dialogsOver(scene);
+    ASSERT_EQ(dialogs.size(), 1u);
+    press(dialogs[0], MyDialog::kNoButton);
+    seconds(0.5);
+    EXPECT_TRUE(dialogsOver(scene).empty());
+    EXPECT_EQ(traced("dialog").size(), 1u) << "the tap made before back stays dropped";
+    EXPECT_FALSE(scene->getStrip()->getMenu()->isTracking());
+    tap(kCardCentreX[2], 384);
+    seconds(0.25);
+    EXPECT_EQ(dialogsOver(scene).size(), 1u) << "the notice, for a new tap";
+}
+
+TEST_F(ChooseFoodTest, ADoubleTapOnThePresentationsNextEndsOnTheStripWithNoNotice) {
+    GameController::getInstance()->setFoodlevel(1);
+    start(HamburgerShare::scene());
+    seconds(2.5);   // next has come up and pulses
+    auto* share = dynamic_cast<HamburgerShare*>(running()->children().front());
+    ASSERT_NE(share, nullptr);
+    lark::MenuItemSprite* next = share->getNextButton();
+    lark::Vec2 at = next->convertToWorldSpace({next->contentSize().width * 0.5f, next->contentSize().height * 0.5f});
+    trace_.clear();
+    tap(at.x, at.y);
+    seconds(0.15);
+    tap(at.x, at.y);
+    seconds(1);
+    EXPECT_EQ(runningName(), "ChooseFood");
+    EXPECT_TRUE(traced("dialog").empty());
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_FALSE(dialogOpen(layer()));
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(Dialog, BackKeyCloseKeepsTheDelegateAndTagUntilTheNextDialog) {
     EXPECT_TRUE(traced("button").empty());
 }
 
-TEST_F(Dialog, SecondDialogTakesOverTheFirstOnesAnswer) {
+// Two question dialogs of one size stand on one another: a press where both have their yes
+// reaches the top one only.
+TEST_F(Dialog, APressOnTwoStackedDialogsAnswersTheTopOne) {
     Recorder later;
     later.parent = layer_;
     MyDialog* first = open(2, 1, &answers_);
@@ -160,6 +162,40 @@ TEST_F(Dialog, SecondDialogTakesOverTheFirstOnesAnswer) {
     ASSERT_EQ(later.answers.size(), 1u);
     EXPECT_EQ(later.answers[0].tag, 2);
     EXPECT_EQ(later.answers[0].index, 1);
+}
+
+TEST_F(Dialog, TheTopDialogAnswersAndEachDialogAnswersItsOwnDelegate) {
+    Recorder notice;
+    notice.parent = layer_;
+    MyDialog* question = open(2, 123, &answers_);
+    MyDialog* top = open(1, 1, &notice, "Sorry");
+
+    // The question's yes lies beside the notice's OK, under the dimmed screen.
+    press(question, MyDialog::kYesButton);
+    frames(kFramesPerClose + 1);
+    EXPECT_TRUE(isOpen(question));
+    EXPECT_TRUE(isOpen(top));
+    EXPECT_TRUE(answers_.answers.empty());
+    EXPECT_TRUE(notice.answers.empty());
+    EXPECT_TRUE(traced("button").empty());
+
+    press(top, MyDialog::kNoButton);
+    frames(kFramesPerClose + 1);
+    EXPECT_FALSE(isOpen(top));
+    ASSERT_EQ(notice.answers.size(), 1u);
+    EXPECT_EQ(notice.answers[0].tag, 1);
+    EXPECT_EQ(notice.answers[0].index, 0);
+    EXPECT_TRUE(answers_.answers.empty());
+
+    // The question beneath still answers its own delegate.
+    press(question, MyDialog::kYesButton);
+    frames(kFramesPerClose + 1);
+    EXPECT_FALSE(isOpen(question));
+    ASSERT_EQ(answers_.answers.size(), 1u);
+    EXPECT_EQ(answers_.answers[0].tag, 123);
+    EXPECT_EQ(answers_.answers[0].index, 1);
+    EXPECT_EQ(traced("button"), (std::vector<std::string>{"1 0", "123 1"}));
+    EXPECT_EQ(ShowDialog::getInstance()->getTag(), -1);
 }
 
 TEST_F(Dialog, OpensCentredWithItsTextAndPopsIn) {

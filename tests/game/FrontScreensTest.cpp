@@ -389,4 +389,49 @@ TEST_F(FrontScreens, TheBackKeyOverTheSettingsPanelAsksToQuit) {
     EXPECT_GT(dialogOver(menu)->zOrder(), settingsOver(menu)->zOrder());
 }
 
+TEST_F(FrontScreens, TheQuitConfirmationOverTheSettingsPanelKeepsThePanelStill) {
+    setMusic(true);
+    MainMenu* menu = showMainMenu(false);
+    tapOn(menu->getButton(MainMenu::kSettingsTag));
+    SettingLayer* settings = settingsOver(menu);
+    ASSERT_NE(settings, nullptr);
+    frames(framesFor(0.3));
+    back();
+    MyDialog* dialog = dialogOver(menu);
+    ASSERT_NE(dialog, nullptr);
+    frames(framesFor(0.3));
+    trace_.clear();
+
+    // The switches and the close button lie under the dimmed screen: they must not answer.
+    tapOn(settings->getSwitch(SettingLayer::kMusicTag));
+    tapOn(settings->getSwitch(SettingLayer::kSoundTag));
+    tapOn(settings->getCloseButton());
+    frames(framesFor(0.3));
+    EXPECT_TRUE(SoundPlayer::getInstance()->isMusicOpen());
+    EXPECT_TRUE(SoundPlayer::getInstance()->isSoundOpen());
+    EXPECT_TRUE(traced("setting").empty());
+    EXPECT_EQ(settingsOver(menu), settings) << "the panel under the dialog stays open";
+    EXPECT_EQ(dialogOver(menu), dialog);
+
+    // Once the question is answered the panel answers again.
+    press(dialog, MyDialog::kNoButton);
+    frames(framesFor(0.3) + 1);
+    EXPECT_EQ(dialogOver(menu), nullptr);
+    tapOn(settings->getSwitch(SettingLayer::kMusicTag));
+    EXPECT_FALSE(SoundPlayer::getInstance()->isMusicOpen());
+    setMusic(true);
+}
+
+TEST_F(FrontScreens, ARouteThatBringsNoSceneLeavesTheMenuUsable) {
+    MainMenu* menu = showMainMenu(false);
+    frames(framesFor(0.3));
+    menu->leaveWith([] {});   // as when the next scene cannot be built
+    EXPECT_TRUE(menu->getCornerMenu()->isEnabled());
+    EXPECT_TRUE(menu->getPlayMenu()->isEnabled());
+    frames(1);
+    tapOn(menu->getButton(MainMenu::kPlayTag));
+    frames(1);
+    EXPECT_EQ(runningLayer(), "WelcomeLayer") << "play still leads on";
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "RunnerOptions.h"
 #include "Script.h"
 #include "TraceOutput.h"
+#include "utils/JniText.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ constexpr const char* kUsage =
 
 std::atomic<bool> gHeadless{false};
 
-std::string toString(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) return {};
-    std::string result = chars;
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
-}
+std::string toString(JNIEnv* env, jstring text) { return kelbridge::utf8FromJava(env, text); }
 
 std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
     std::vector<std::string> result;

@@ -1,6 +1,7 @@
 #include "LibraryLink.h"
 
 #include "base/Log.h"
+#include "utils/JniText.h"
 
 namespace picnic {
 
@@ -121,9 +122,7 @@ bool LibraryLink::isEnded() {
 std::string LibraryLink::stats() {
     auto text = static_cast<jstring>(env_->CallStaticObjectMethod(renderer_, stats_));
     if (!check("nativeStats") || !text) return {};
-    const char* chars = env_->GetStringUTFChars(text, nullptr);
-    std::string result = chars ? chars : "";
-    if (chars) env_->ReleaseStringUTFChars(text, chars);
+    std::string result = kelbridge::utf8FromJava(env_, text);
     env_->DeleteLocalRef(text);
     return result;
 }
