@@ -65,6 +65,7 @@ void SoundPlayer::jumpGroundMusic() { playOnce("sound/jump.mp3"); }
 void SoundPlayer::sandGroundMusic() { playOnce("sound/sand.mp3"); }
 void SoundPlayer::ballGroundMusic() { playOnce("sound/ball.mp3"); }
 void SoundPlayer::ballonGroundMusic() { playOnce("sound/ballon.mp3"); }
+void SoundPlayer::shovelGroundMusic() { playOnce("sound/shovel.mp3"); }
 
 void SoundPlayer::startFryGroundMusic() { fryingId_ = audio().playEffect(kFry, true); }
 

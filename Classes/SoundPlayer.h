@@ -61,6 +61,7 @@ public:
     void sandGroundMusic();
     void ballGroundMusic();
     void ballonGroundMusic();
+    void shovelGroundMusic();
 
     // --- looping effects --------------------------------------------------------------------
     /// Starts the frying loop and holds its id (a loop already held is forgotten, not stopped).
