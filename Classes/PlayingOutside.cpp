@@ -443,7 +443,10 @@ void PlayingOutside::changeSpeed(float dt) {
 // --- sand: shovel, bucket, castle -------------------------------------------------------------
 
 void PlayingOutside::digSand(lark::MenuItemSprite* shovel) {
+    // The last round's shovel has long faded out; one left behind per round would pile up.
+    if (m_pDigging) m_pDigging->removeFromParent();
     lark::Sprite* digging = NodeHelper::AddSprite(kDiggingShovelImage, this, 0, -1);
+    m_pDigging = digging;
     digging->setPosition(shovel->position());
     digging->setOpacity(0);
     shovel->setScale(0);
@@ -502,8 +505,8 @@ void PlayingOutside::shakeEmptyBucket(lark::MenuItemSprite* bucket) {
 }
 
 void PlayingOutside::castleClicked(lark::Ref* /*sender*/) {
-    // Still growing in: the castle is not built yet.
-    if (m_pCastleItem->numberOfRunningActions() > 0) return;
+    // Still growing in, or not standing yet: the castle is not built.
+    if (m_pCastleItem->numberOfRunningActions() > 0 || m_pCastle->numberOfRunningActions() > 0) return;
     m_pCastleItem->setScale(0);
     m_pCastleItem->setEnabled(false);
     schedule([this](float dt) { changeCastle(dt); }, kCastleTimer, kSinkInterval);

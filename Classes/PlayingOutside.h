@@ -121,6 +121,7 @@ private:
     SMMenu* m_pToyMenu = nullptr;
     lark::Sprite* m_pCastle = nullptr;
     lark::MenuItemSprite* m_pCastleItem = nullptr;  // alone in its menu
+    lark::Sprite* m_pDigging = nullptr;             // the shovel at work, faded out after
     SMMenu* m_pShareMenu = nullptr;
 
     int m_rollCount = 0;

@@ -412,7 +412,7 @@ TEST_F(PlayingOutsideTest, TheSandGoesRoundFromTheShovelToTheCastleAndBackToTheE
         EXPECT_TRUE(toysRefuseTaps());
         seconds(0.55);
         std::vector<lark::Sprite*> digging = spritesShowing("9play/shovel.png");
-        ASSERT_FALSE(digging.empty());
+        ASSERT_EQ(digging.size(), 1u) << "one shovel digs, whatever the round";
         expectAt(digging.back(), scene->backgroundPoint({451, 278}), "the shovel over the sand");
         seconds(1.75);
         EXPECT_TRUE(scene->isBucketFull());
@@ -433,8 +433,12 @@ TEST_F(PlayingOutsideTest, TheSandGoesRoundFromTheShovelToTheCastleAndBackToTheE
         EXPECT_EQ(heard("sound/sand.mp3"), 1);
         EXPECT_GT(castleItem->scale(), 0) << "the castle grows in";
         tapOn(castleItem);   // not built yet: refused
+        seconds(0.6);
+        EXPECT_FLOAT_EQ(castleItem->scale(), 1.0f);
+        tapOn(castleItem);   // grown, but the castle does not stand yet: refused too
         EXPECT_EQ(scene->getCastleCut(), 0);
-        seconds(1.0);   // 3.1 s after the tap
+        EXPECT_FLOAT_EQ(castleItem->scale(), 1.0f);
+        seconds(0.35);   // 3.1 s after the tap
         EXPECT_FLOAT_EQ(scene->getCastle()->scale(), 1.0f);
         EXPECT_FLOAT_EQ(castleItem->scale(), 1.0f);
         EXPECT_TRUE(castleItem->isEnabled());
