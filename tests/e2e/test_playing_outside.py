@@ -64,10 +64,10 @@ SAND = (
 
 TOYS = (
     tap(ROLLING_BALL) + "wait 1.0\nshot ball_rolling.png\nwait 1.0\n"
-    + tap(RED_BALL) + "wait 0.8\nshot red_ball_up.png\nwait 10\n"
-    + tap(PINWHEEL) + "wait 0.5\n"
     + tap(ROPE) + "wait 1.0\nshot skipping.png\nwait 2.2\n"
     + tap(BALLOON) + "wait 1.5\n"
+    # Last: the red ball keeps the other toys off until it rests; the share bar still answers.
+    + tap(PINWHEEL) + tap(RED_BALL) + "wait 0.8\nshot red_ball_up.png\n"
 )
 
 
