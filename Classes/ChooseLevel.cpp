@@ -247,9 +247,7 @@ void ChooseLevel::onBtnClicked(lark::Ref* sender) {
                 ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton,
                                                      kNoticeTag, this, this);
             break;
-        case kChooseLevelPlay:
-            lark::log("ChooseLevel: playing outside is not available yet");
-            break;
+        case kChooseLevelPlay: game->runPlayOutside(); break;
         default: break;
     }
 }

@@ -11,6 +11,7 @@
 #include "MainMenu.h"
 #include "MakeHamburger.h"
 #include "MakeMeat.h"
+#include "PlayingOutside.h"
 #include "WelcomeLayer.h"
 #include "base/Log.h"
 #include "scene/Director.h"
@@ -79,6 +80,8 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
         default: lark::log("GameController: burger step %d is not available yet", order); break;
     }
 }
+
+void GameController::runPlayOutside() { replaceWith(PlayingOutside::scene()); }
 
 void GameController::runFavorite() {
     lark::Scene* scene = FavoriteLayer::scene();

@@ -65,6 +65,8 @@ public:
     void runChooseFood();
     /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// Playing outside, the end of the picnic road.
+    void runPlayOutside();
     /// Pushes the favorites gallery over the running scene (started when none runs); the
     /// gallery pops itself to return.
     void runFavorite();

@@ -27,6 +27,7 @@
 #include "scene/View.h"
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
+#include "utils/GameRandom.h"
 #include "utils/JniText.h"
 
 namespace {
@@ -147,7 +148,11 @@ JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeInit(JNIEnv*,
 
 JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetFrameDelta(JNIEnv*, jclass,
                                                                                  jdouble seconds) {
-    runOnRenderThread([seconds] { lark::Director::instance()->setFixedDelta(seconds > 0 ? seconds : 0); });
+    runOnRenderThread([seconds] {
+        lark::Director::instance()->setFixedDelta(seconds > 0 ? seconds : 0);
+        // Fixed steps mean a run that must replay the same way: the toys draw the same numbers.
+        if (seconds > 0) GameRandom::seed(GameRandom::kReproducibleSeed);
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeRender(JNIEnv*, jclass) {

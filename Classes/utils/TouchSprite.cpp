@@ -1,10 +1,10 @@
 #include "utils/TouchSprite.h"
 
 #include <cstdint>
-#include <random>
 
 #include "base/Log.h"
 #include "support/NotificationCenter.h"
+#include "utils/GameRandom.h"
 #include "utils/KelVisibleRect.h"
 
 using namespaceKel::KelVisibleRect;
@@ -106,9 +106,8 @@ void Shake::startWithTarget(lark::Node* target) {
 
 float Shake::randomUnit() {
     // 24 random bits: every value 2n/2^24 − 1 is exact in a float, so 1 itself never comes up.
-    static std::mt19937 generator{std::random_device{}()};
-    static std::uniform_int_distribution<uint32_t> bits24(0, (1u << 24) - 1);
-    return 2.0f * static_cast<float>(bits24(generator)) / 16777216.0f - 1.0f;
+    uint32_t bits24 = static_cast<uint32_t>(GameRandom::next31()) >> 7;
+    return 2.0f * static_cast<float>(bits24) / 16777216.0f - 1.0f;
 }
 
 void Shake::update(float t) {

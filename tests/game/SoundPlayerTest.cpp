@@ -24,6 +24,7 @@ struct FreshPlayer : SoundPlayer {};
 const char* const kSounds[] = {
     "sound/bg_plimo033.mp3", "sound/fry.m4a",    "sound/stir the batter.mp3",
     "sound/select.mp3",      "sound/start.mp3",  "sound/next.mp3",
+    "sound/shovel.mp3",
 };
 
 class SoundPlayerTest : public ::testing::Test {
@@ -169,6 +170,23 @@ TEST_F(SoundPlayerTest, OneShotEffectsPlayTheirFilesOnceAndHoldNoId) {
     EXPECT_EQ(traced("sound sound/next.mp3"), 1);
     EXPECT_EQ(player.getFryingEffectId(), 0u);
     EXPECT_EQ(player.getStirringEffectId(), 0u);
+}
+
+TEST_F(SoundPlayerTest, TheShovelPlaysItsOwnEffectOnceAndFollowsTheSoundSwitch) {
+    FreshPlayer player;
+    unsigned mark = audio().playEffect("sound/next.mp3");
+    audio().stopEffect(mark);
+    player.shovelGroundMusic();
+    EXPECT_EQ(traced("sound sound/shovel.mp3"), 1);
+    EXPECT_EQ(soundingSince(mark), 1);
+    EXPECT_EQ(player.getFryingEffectId(), 0u);
+
+    player.switchSound();
+    player.shovelGroundMusic();
+    EXPECT_EQ(traced("sound sound/shovel.mp3"), 2) << "it still plays, at the muted volume";
+    EXPECT_FLOAT_EQ(audio().effectsVolume(), 0.0f);
+    player.switchSound();
+    EXPECT_FLOAT_EQ(audio().effectsVolume(), 1.0f);
 }
 
 TEST_F(SoundPlayerTest, StoppingTheFryingSilencesEveryEffect) {

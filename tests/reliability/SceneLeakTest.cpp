@@ -72,6 +72,7 @@ const Visit kVisits_[] = {
      backToTheMenu},
     {"HamburgerShare", [] { GameController::getInstance()->runMakeHamburger(OrderHamburgerShare); },
      backToTheMenu},
+    {"PlayingOutside", [] { GameController::getInstance()->runPlayOutside(); }, backToTheMenu},
     {"FavoriteLayer", [] { GameController::getInstance()->runFavorite(); },
      [] { lark::Director::instance()->popScene(); }},
 };

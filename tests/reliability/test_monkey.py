@@ -158,7 +158,7 @@ class MonkeyAssumptions(unittest.TestCase):
         # away from where the table says shows here, before the monkey stops travelling.
         summary = os.path.join(self.dir, "summary.json")
         done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
-                               "--events", "50", "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
+                               "--events", "70", "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
                                "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary],
                               capture_output=True, text=True, timeout=600)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)

@@ -307,7 +307,9 @@ PLANS = {
     "LoadingPage": [130, "=> MainMenu"],
     "MainMenu": [40, ("play => WelcomeLayer",) * 3 + ("favorites => FavoriteLayer",)],
     "WelcomeLayer": [370, "=> ChooseLevel"],
-    "ChooseLevel": [40, "make food => ChooseFood"],
+    # Make food, or two swipes to the play card.
+    "ChooseLevel": [40, ("swipe left", "make food => ChooseFood"), 40, "swipe left", 40,
+                    "play outside => PlayingOutside"],
     "ChooseFood": [40, "hamburger => MakeMeat"],
     "MakeMeat": [90, "soy sauce", 12, "salt", 12, "egg", 90, "stir", 30, "next", 18, "next => BakeMeat"],
     "BakeMeat": [110, "patty to the flame", 380, "spatula", 360, "patty to the plate", 60, "next => CutTomato"],
@@ -320,3 +322,29 @@ PLANS = {
     "FavoriteLayer": [40, "page on", 40, ("delete", "page back"), 40, ("dialog:no", "dialog:no", "dialog:yes"),
                       30, "previous => MainMenu"],
 }
+
+
+# --- playing outside ------------------------------------------------------------------------
+# Every toy stands at an unflagged design point, so its place is the same on every frame.
+
+def _playing_outside():
+    def at(x, y):
+        return lambda s, p: (x, y)
+
+    return [
+        Tap("pinwheel", at(923, 283)),
+        Tap("rolling ball", at(207.5, 153.5)),
+        Tap("red ball", at(160.5, 245.5)),
+        Tap("shovel", at(348, 200), weight=1.5),
+        Tap("bucket", at(480.5, 211), weight=1.5),
+        # The tipped bucket lies unseen over the castle's top; both taps sink the castle.
+        Tap("castle", at(601, 240), weight=1.5),
+        Tap("castle top", at(548, 318)),
+        Tap("rope", at(760, 145)),
+        Tap("balloon", at(869, 491)),
+    ]
+
+
+SCENES["PlayingOutside"] = _share_bar() + _playing_outside()
+# The sand cycle, then home (the other toys get the monkey's random taps).
+PLANS["PlayingOutside"] = [100, "shovel", 145, "bucket", 200, "castle", 170, "home", 40, "dialog:yes => MainMenu"]
