@@ -124,6 +124,9 @@ public:
     /// Also added as a listener.
     void setMovableItemDelegate(MovableItemDelegate* delegate);
     int getState() const { return state_; }
+    /// The playing pick-up and dragging effects (0: none).
+    unsigned getSelectSoundId() const { return selectSoundId_; }
+    unsigned getMovingSoundId() const { return movingSoundId_; }
     const std::string& getMovingName() const { return movingName_; }
     const std::string& getStillName() const { return stillName_; }
 
