@@ -144,7 +144,8 @@ EatSprite::~EatSprite() {
 
 void EatSprite::onEnter() {
     lark::Sprite::onEnter();
-    lark::TouchDispatcher::instance()->addTargetedListener(this, 0, true);
+    auto* touches = lark::TouchDispatcher::instance();
+    if (!touches->hasListener(this)) touches->addTargetedListener(this, 0, true);
 }
 
 void EatSprite::onExit() {

@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "utils/MaskSprite.h"
 #include "utils/Scribble.h"
+#include "utils/kit/PolygonOutline.h"
 
 namespace {
 
@@ -200,6 +201,40 @@ TEST_F(KitPixels, FingerStrokesPaintUnderTheFingerOnlyWhileDaubIsEnabled) {
     daub->setEnableDaub(false);
     fingerDrag({40, 200}, {160, 200}, 6);
     EXPECT_EQ(texel(daub, 100, 200).a, 0);
+}
+
+TEST_F(KitPixels, AnEnabledPainterListensOnlyWhileOnTheStage) {
+    DaubSprite* daub = painter();
+    auto* touches = lark::TouchDispatcher::instance();
+    EXPECT_FALSE(touches->hasListener(daub)) << "disabled by default";
+    daub->setEnableDaub(true);
+    EXPECT_TRUE(touches->hasListener(daub));
+    daub->retain();
+    daub->removeFromParent();
+    EXPECT_FALSE(touches->hasListener(daub)) << "leaving the stage";
+    layer_->addChild(daub);
+    EXPECT_TRUE(touches->hasListener(daub)) << "entering again";
+    daub->release();
+    daub->setEnableDaub(false);
+    EXPECT_FALSE(touches->hasListener(daub));
+}
+
+TEST_F(KitPixels, APolygonDrawsAsStraightLinesClosingToItsFirstVertex) {
+    Polygon triangle;
+    for (GeoPoint v : {GeoPoint{100, 100}, GeoPoint{300, 100}, GeoPoint{100, 300}}) triangle.addVec(v);
+    PolygonOutline* outline = PolygonOutline::create(triangle, 4);
+    ASSERT_NE(outline, nullptr);
+    outline->setColor({255, 0, 0});
+    layer_->addChild(outline);
+    Polygon dot;
+    dot.addVec({500, 500});
+    layer_->addChild(PolygonOutline::create(dot, 4));
+    frames(1);
+    EXPECT_TRUE(near(screenAt({200, 100}), {255, 0, 0, 255})) << "the first side";
+    EXPECT_TRUE(near(screenAt({200, 200}), {255, 0, 0, 255})) << "the slope";
+    EXPECT_TRUE(near(screenAt({100, 200}), {255, 0, 0, 255})) << "back to the first vertex";
+    EXPECT_TRUE(near(screenAt({150, 150}), {0, 0, 0, 255})) << "an outline, not a fill";
+    EXPECT_TRUE(near(screenAt({500, 500}), {0, 0, 0, 255})) << "one vertex draws nothing";
 }
 
 // --- drinks -------------------------------------------------------------------------------

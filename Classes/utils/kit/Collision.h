@@ -37,8 +37,8 @@ public:
     struct Segment {
         GeoPoint from, to;
     };
-    /// The lines that draw the polygon: each vertex to the next, the last back to the first;
-    /// none with fewer than two vertices.
+    /// The lines that draw the polygon (PolygonOutline draws them): each vertex to the next,
+    /// the last back to the first; none with fewer than two vertices.
     std::vector<Segment> outline() const;
 
 private:
