@@ -62,6 +62,7 @@ bool MaskSprite::initWithTexture(lark::Texture2D* texture, const lark::Rect& rec
     }
     program_->retain();
     textureLocation_ = program_->uniformLocation("u_texture");
+    linkedProgram_ = program_->program();
     logGlError(__func__, __LINE__);
     if (texture) setContentSize(texture->contentSize());
     return true;
@@ -74,6 +75,11 @@ void MaskSprite::draw(lark::Renderer& renderer, const lark::AffineTransform& nod
     // The mask's vertex stage names its matrix itself.
     program_->setUniformMatrix4("u_MVPMatrix", renderer.projection());
     renderer.useProgram(program_);
+    if (program_->program() != linkedProgram_) {
+        // Rebuilt after a lost context: its uniforms may have moved.
+        linkedProgram_ = program_->program();
+        textureLocation_ = program_->uniformLocation("u_texture");
+    }
     glEnableVertexAttribArray(lark::ShaderProgram::kPosition);
     glEnableVertexAttribArray(lark::ShaderProgram::kColor);
     glEnableVertexAttribArray(lark::ShaderProgram::kTexCoord);

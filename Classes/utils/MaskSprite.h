@@ -59,6 +59,7 @@ public:
 private:
     lark::ShaderProgram* program_ = nullptr;
     GLint textureLocation_ = -1;
+    GLuint linkedProgram_ = 0;   // the GL program the location belongs to
 };
 
 class EatSprite : public lark::Sprite, public lark::TouchListener {

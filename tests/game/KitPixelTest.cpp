@@ -416,6 +416,9 @@ TEST_F(KitPixels, PaintingsBitesAndDrainedDrinksSurviveALostContextWithoutWarnin
     food->setAnchorPoint({0, 0});
     food->setPosition({0, -200});   // the food shows at (512, 184)
     layer_->addChild(food);
+    MaskSprite* orange = MaskSprite::create("5choose_food/orange.png");
+    orange->setPosition({900, 600});
+    layer_->addChild(orange);
     frames(1);
     fingerDown({700, 300});
     frames(9);
@@ -423,7 +426,8 @@ TEST_F(KitPixels, PaintingsBitesAndDrainedDrinksSurviveALostContextWithoutWarnin
     fingerDown({512, 184});
     fingerUp({512, 184});
 
-    const std::vector<lark::Vec2> probes = {{100, 100}, {100, 200}, {700, 320}, {700, 285}, {512, 184}, {540, 184}};
+    const std::vector<lark::Vec2> probes = {{100, 100}, {100, 200}, {700, 320}, {700, 285},
+                                            {512, 184}, {540, 184}, {900, 590}};
     std::vector<Rgba> before;
     for (lark::Vec2 p : probes) before.push_back(screenAt(p));
     ASSERT_TRUE(near(before[0], targetAt(100, 100), 8)) << "painted";
