@@ -10,12 +10,12 @@
 // dropped) at (512, 384); a strawberry and a banana going round ellipses above (EllipseAngular
 // about (512, 670), EllipseLinear, turning, about (256, 650)); a switch that stays on once tapped
 // (MenuSprite) at (430, 90) and a next button that refuses a second tap for half a second
-// (MyItemSprite, its count of runs below it) at (600, 90); an orange drawn through the mask shader (MaskSprite) at
-// (950, 705).
+// (MyItemSprite, its count of runs below it) at (600, 90); an orange drawn through the mask
+// shader (MaskSprite) at (950, 705).
 //
-// Touches: the juice box is asked first (-2, swallowing), then the drink (-1, never swallowing),
-// the menu (-128 is before both), the painter (0, not swallowing) and the food, which claims
-// whatever is left (0, swallowing).
+// Touches: the painter (enabled before it enters, so at -128, never swallowing) and the menu
+// (-128) are asked first, then the juice box (-2, swallowing), the drink (-1, never swallowing)
+// and the food, which claims whatever is left (0, swallowing).
 //
 // Ownership: the layer owns its nodes and the painter's Scribble.
 //
