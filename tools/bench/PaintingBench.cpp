@@ -1,7 +1,7 @@
 // The kit painter's cost, headless at 2048 x 1536, on the kit showcase through the real director,
 // view and renderer: one finger move across the painter (its prints, and the read-back of the
 // 370 x 370 texture that every move makes for the painted share and for keeping the pixels), a
-// whole frame with such a move, and a frame of the same stage without one.
+// whole frame with such a move, a frame of the same stage without one, and that read-back alone.
 //
 //   painting_bench      Google Benchmark report: wall time (GPU work finished) and thread CPU
 #include <benchmark/benchmark.h>
@@ -101,7 +101,7 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-enum class Work { Move, FrameWithMove, FrameOnly };
+enum class Work { Move, FrameWithMove, FrameOnly, ReadBack };
 
 void run(benchmark::State& state, Work work) {
     if (!stage().context && !stage().open()) {
@@ -114,12 +114,17 @@ void run(benchmark::State& state, Work work) {
     for (auto _ : state) {
         double wall0 = wallSeconds();
         double cpu0 = threadCpuSeconds();
-        if (work != Work::FrameOnly) stage().nextMove();
-        if (work != Work::Move) director->mainLoop();
+        if (work == Work::ReadBack) {
+            // Drawing nothing still ends with the copy every drawing of the painter makes.
+            stage().showcase->painter()->begin();
+            stage().showcase->painter()->end();
+        }
+        if (work == Work::Move || work == Work::FrameWithMove) stage().nextMove();
+        if (work == Work::FrameWithMove || work == Work::FrameOnly) director->mainLoop();
         glFinish();
         cpu.push_back(threadCpuSeconds() - cpu0);
         state.SetIterationTime(wallSeconds() - wall0);
-        if (work == Work::Move) {
+        if (work == Work::Move || work == Work::ReadBack) {
             // Frames between moves, untimed, as on a device.
             director->mainLoop();
             glFinish();
@@ -132,10 +137,13 @@ void run(benchmark::State& state, Work work) {
 void BM_PaintingMove(benchmark::State& state) { run(state, Work::Move); }
 void BM_FrameWithPaintingMove(benchmark::State& state) { run(state, Work::FrameWithMove); }
 void BM_FrameWithoutPainting(benchmark::State& state) { run(state, Work::FrameOnly); }
+void BM_PainterReadBack(benchmark::State& state) { run(state, Work::ReadBack); }
 
 BENCHMARK(BM_PaintingMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithPaintingMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithoutPainting)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: each read-back is short, and the frames between them are not.
+BENCHMARK(BM_PainterReadBack)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

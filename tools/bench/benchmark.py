@@ -179,7 +179,8 @@ def bench_painting(args):
     results = [b for b in json.loads(done.stdout)["benchmarks"] if b.get("run_type") == "iteration"]
     names = {"BM_PaintingMove": "one finger move on the painter",
              "BM_FrameWithPaintingMove": "a frame with a painting move",
-             "BM_FrameWithoutPainting": "a frame without one"}
+             "BM_FrameWithoutPainting": "a frame without one",
+             "BM_PainterReadBack": "the 370 x 370 read-back alone"}
     print(f"{'kit showcase at 2048x1536':36} {'wall med':>9} {'cpu med':>8}")
     for name, label in names.items():
         runs = [b for b in results if b["name"].split("/")[0] == name]
