@@ -19,7 +19,7 @@ void logGlError(const char* function, int line) {
 }
 
 // A render texture that stands in for `picture`: `size` (whole units), the picture drawn in
-// once where it stands, its pixels kept after every later drawing.
+// once where it stands.
 lark::RenderTexture* standIn(lark::Sprite* picture, lark::Size size) {
     auto* rt = lark::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!rt) return nullptr;
