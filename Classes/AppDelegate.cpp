@@ -4,6 +4,7 @@
 #include "FavManager.h"
 #include "GameController.h"
 #include "KeypadDispatchCenter.h"
+#include "KitShowcase.h"
 #include "Notifications.h"
 #include "SoundPlayer.h"
 #include "base/Log.h"
@@ -14,6 +15,16 @@
 #include "utils/KelVisibleRect.h"
 
 using namespaceKel::KelVisibleRect;
+
+namespace {
+
+bool gStartsOnShowcase = false;
+
+}  // namespace
+
+void AppDelegate::setStartsOnShowcase(bool on) { gStartsOnShowcase = on; }
+
+bool AppDelegate::startsOnShowcase() { return gStartsOnShowcase; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = lark::Director::instance();
@@ -35,7 +46,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SoundPlayer::getInstance()->playBackGroundMusic();
     FavManager::getInstance()->loadFavdata();
     DataManager::getInstance()->readAlldatas();
-    GameController::getInstance()->runLoadingPage();
+    if (gStartsOnShowcase) {
+        director->runWithScene(KitShowcase::scene());
+    } else {
+        GameController::getInstance()->runLoadingPage();
+    }
     return true;
 }
 

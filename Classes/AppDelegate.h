@@ -8,6 +8,9 @@
 // frying, pause) the effects, then post "ApplicationWillEnterForeground" so that a drag cut
 // short ends. Foreground: start the frame loop, start the music over, restart a frying loop.
 //
+// A desktop run with `--showcase` asks for the interaction kit's showcase instead of the loading
+// screen (before the renderer starts); the game itself never does.
+//
 // The host makes the view and the renderer, attaches them to the director, and then runs
 // one AppDelegate for the life of the process. It owns nothing; the managers it starts are
 // singletons.
@@ -23,6 +26,10 @@ public:
 
     /// The design area every scene is laid out in.
     static lark::Size designSize() { return lark::Size(1024, 768); }
+
+    /// The first scene is the kit's showcase rather than the loading screen.
+    static void setStartsOnShowcase(bool on);
+    static bool startsOnShowcase();
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

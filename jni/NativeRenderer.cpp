@@ -255,6 +255,10 @@ JNIEXPORT jstring JNICALL Java_com_picnic_engine_NativeRenderer_nativeStats(JNIE
     return kelbridge::javaFromUtf8(env, line);
 }
 
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetShowcase(JNIEnv*, jclass, jboolean on) {
+    AppDelegate::setStartsOnShowcase(on == JNI_TRUE);
+}
+
 JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetTrace(JNIEnv*, jclass, jboolean on) {
     lark::Trace::setEnabled(on);
 }

@@ -102,6 +102,7 @@ void RenderTexture::begin() {
         return;
     }
     if (!ensureFramebuffer() || !framebuffer_) return;
+    keptIsCurrent_ = false;
     renderer_ = renderer;
     renderer_->pushRenderTarget(framebuffer_, width_, height_);
 }
@@ -119,6 +120,7 @@ void RenderTexture::end() {
     if (!renderer_) return;
     renderer_->popRenderTarget();
     renderer_ = nullptr;
+    if (keeping_ == ContentKeeping::AfterEachDraw) snapshot();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -138,8 +140,13 @@ void RenderTexture::drawNode(Node* node) {
 Image* RenderTexture::newImage(bool flipped) {
     if (!ensureFramebuffer()) return nullptr;
     if (Renderer* r = Renderer::current()) r->flush();
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4, 0);
-    if (framebuffer_ && !readFramebuffer(framebuffer_, width_, height_, rgba)) return nullptr;
+    std::vector<uint8_t> rgba;
+    if (keptIsCurrent_ && texture_->hasKeptPixels()) {
+        rgba = texture_->keptPixels();
+    } else {
+        rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+        if (framebuffer_ && !readFramebuffer(framebuffer_, width_, height_, rgba)) return nullptr;
+    }
     // Back to straight alpha, as images are kept.
     for (size_t i = 0; i < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
@@ -164,21 +171,40 @@ bool RenderTexture::saveToFile(const std::string& path, bool withAlpha) {
 
 void RenderTexture::snapshot() {
     std::vector<uint8_t> rgba;
-    if (framebuffer_ && readFramebuffer(framebuffer_, width_, height_, rgba))
+    if (framebuffer_ && readFramebuffer(framebuffer_, width_, height_, rgba)) {
         texture_->keepPixels(std::move(rgba));
+        keptIsCurrent_ = true;
+    }
 }
 
 void RenderTexture::setKeepsContentOnContextLoss(bool keep) {
-    if (keep == observing_) return;
-    observing_ = keep;
+    setContentKeeping(keep ? ContentKeeping::OnBackground : ContentKeeping::None);
+}
+
+void RenderTexture::setContentKeeping(ContentKeeping keeping) {
+    if (keeping == keeping_) return;
+    keeping_ = keeping;
     auto* center = NotificationCenter::instance();
-    if (!keep) {
-        center->removeObserver(this, kBackgroundNotification);
-        center->removeObserver(this, kForegroundNotification);
-        return;
+    bool observe = keeping == ContentKeeping::OnBackground;
+    if (observe != observing_) {
+        observing_ = observe;
+        if (observe) {
+            center->addObserver(this, kBackgroundNotification, [this](Ref*) { snapshot(); });
+            center->addObserver(this, kForegroundNotification, [this](Ref*) {
+                texture_->dropKeptPixels();
+                keptIsCurrent_ = false;
+            });
+        } else {
+            center->removeObserver(this, kBackgroundNotification);
+            center->removeObserver(this, kForegroundNotification);
+        }
     }
-    center->addObserver(this, kBackgroundNotification, [this](Ref*) { snapshot(); });
-    center->addObserver(this, kForegroundNotification, [this](Ref*) { texture_->dropKeptPixels(); });
+    if (keeping == ContentKeeping::AfterEachDraw && !renderer_) {
+        snapshot();
+    } else if (keeping == ContentKeeping::None) {
+        texture_->dropKeptPixels();
+        keptIsCurrent_ = false;
+    }
 }
 
 }  // namespace lark

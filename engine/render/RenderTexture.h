@@ -29,7 +29,12 @@
 // when "event_come_to_background" is posted, so a recreated context gets them back; the
 // copy is dropped on "event_come_to_foreground". `setKeepsContentOnContextLoss(false)`
 // stops observing both (the observer is this object, for NotificationCenter too); the
-// content then comes back transparent.
+// content then comes back transparent. A context can also go without a background notice
+// (a driver reset, a host that recreates its surface in the foreground); for pictures the
+// player made by hand `setContentKeeping(ContentKeeping::AfterEachDraw)` reads the pixels
+// back at every `end()` (and every `clear`), so whatever was last drawn survives any loss.
+// That costs one readback per drawing; `newImage()` then reuses the copy instead of reading
+// the framebuffer again, so code that reads back after each drawing pays once.
 //
 // Ownership: owns its framebuffer object, texture and sprite. Drawing goes through the
 // current renderer (Renderer::current()).
@@ -50,6 +55,13 @@ class RenderTexture : public Node {
 public:
     static constexpr const char* kBackgroundNotification = "event_come_to_background";
     static constexpr const char* kForegroundNotification = "event_come_to_foreground";
+
+    /// How the pixels outlive a lost context (see above).
+    enum class ContentKeeping {
+        None,            // they come back transparent
+        OnBackground,    // copied on the background notification (the default)
+        AfterEachDraw,   // copied at every end of drawing
+    };
 
     /// A transparent w x h texture (points = pixels); null (logged) when the size is not
     /// positive or the framebuffer cannot be made.
@@ -76,8 +88,11 @@ public:
     /// PNG or JPEG by extension; a relative name goes to the writable directory.
     bool saveToFile(const std::string& path, bool withAlpha = true);
 
+    /// true: OnBackground, false: None.
     void setKeepsContentOnContextLoss(bool keep);
-    bool keepsContentOnContextLoss() const { return observing_; }
+    bool keepsContentOnContextLoss() const { return keeping_ != ContentKeeping::None; }
+    void setContentKeeping(ContentKeeping keeping);
+    ContentKeeping contentKeeping() const { return keeping_; }
 
 private:
     bool ensureFramebuffer();
@@ -91,6 +106,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool observing_ = false;
+    ContentKeeping keeping_ = ContentKeeping::None;
+    bool keptIsCurrent_ = false;    // the texture's kept copy equals the framebuffer
 };
 
 }  // namespace lark

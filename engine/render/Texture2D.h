@@ -88,6 +88,7 @@ public:
     /// upload row order). Render textures store their content here before a context loss.
     void keepPixels(std::vector<uint8_t> premultipliedRgba);
     bool hasKeptPixels() const { return !kept_.empty(); }
+    const std::vector<uint8_t>& keptPixels() const { return kept_; }
     void dropKeptPixels() { std::vector<uint8_t>().swap(kept_); }
 
     /// Makes the texture again in the current context from its kept pixels, its file, or as

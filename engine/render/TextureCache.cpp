@@ -87,6 +87,16 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     texture->release();
 }
 
+bool TextureCache::removeTextureForKeyIfUnused(const std::string& name) {
+    auto found = textures_.find(name);
+    if (found == textures_.end()) found = textures_.find(keyFor(name));
+    if (found == textures_.end() || found->second->referenceCount() != 1) return false;
+    Texture2D* texture = found->second;
+    textures_.erase(found);
+    texture->release();
+    return true;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {

@@ -43,6 +43,9 @@ public:
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& name);
+    /// Drops the cached texture of a name only when nothing but the cache holds it, so a
+    /// picture still on show keeps being shared; true when it was dropped.
+    bool removeTextureForKeyIfUnused(const std::string& name);
     /// Drops every cached texture only the cache holds.
     void removeUnusedTextures();
     void removeAllTextures();

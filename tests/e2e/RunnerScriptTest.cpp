@@ -23,13 +23,14 @@ TEST(RunnerOptions, DefaultsAreAWindowOf1024x768WithoutScriptOrTrace) {
     EXPECT_TRUE(o.scriptPath.empty());
     EXPECT_TRUE(o.dataDir.empty());
     EXPECT_FALSE(o.trace);
+    EXPECT_FALSE(o.showcase);
 }
 
 TEST(RunnerOptions, EveryOptionIsRead) {
     RunnerOptions o;
     std::string error;
     ASSERT_TRUE(parseRunnerOptions({"--headless", "--size", "1920x1080", "--data-dir", "/tmp/d", "--script",
-                                    "s.txt", "--trace", "--stats", "f.txt"},
+                                    "s.txt", "--trace", "--stats", "f.txt", "--showcase"},
                                    o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -39,6 +40,7 @@ TEST(RunnerOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_TRUE(o.trace);
     EXPECT_EQ(o.statsPath, "f.txt");
+    EXPECT_TRUE(o.showcase);
 }
 
 TEST(RunnerOptions, BadCommandLinesAreRefusedWithAReason) {

@@ -160,3 +160,46 @@ TEST_F(RenderScene, RenderTextureThatStoppedObservingComesBackTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderScene, RenderTextureKeptAfterEachDrawSurvivesALossWithoutABackgroundNotice) {
+    rt_->setContentKeeping(lark::RenderTexture::ContentKeeping::AfterEachDraw);
+    EXPECT_TRUE(rt_->texture()->hasKeptPixels()) << "switching on keeps what is there already";
+    // A later drawing is kept too: a green square over the yellow.
+    auto* stamp = lark::Sprite::createWithTexture(rendertest::solidTexture(5, 5, {0, 255, 0, 255}));
+    stamp->setAnchorPoint({0, 0});
+    stamp->setPosition({15, 15});
+    rt_->begin();
+    rt_->drawNode(stamp);
+    rt_->end();
+
+    ASSERT_NO_FATAL_FAILURE(recreateContext());
+    auto px = frame(root_);
+    EXPECT_TRUE(near(at(px, 72, 28), {0, 255, 0, 255}, 4)) << "the last stamp: " << at(px, 72, 28);
+    EXPECT_TRUE(near(at(px, 66, 22), {255, 255, 0, 255}, 4)) << "the yellow: " << at(px, 66, 22);
+    EXPECT_TRUE(near(at(px, 57, 13), {0, 0, 0, 255}, 4)) << "the erased corner: " << at(px, 57, 13);
+
+    // The foreground notice does not throw the copy away: a second loss keeps it as well.
+    lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kForegroundNotification);
+    ASSERT_NO_FATAL_FAILURE(recreateContext());
+    EXPECT_TRUE(near(at(frame(root_), 72, 28), {0, 255, 0, 255}, 4));
+}
+
+TEST_F(RenderScene, RenderTextureKeptAfterEachDrawReadsBackWhatWasLastDrawn) {
+    rt_->setContentKeeping(lark::RenderTexture::ContentKeeping::AfterEachDraw);
+    rt_->clear(0, 0, 1, 1);
+    lark::Image* image = rt_->newImage(false);
+    ASSERT_TRUE(image);
+    lark::Color4B c = image->pixelAt(3, 3);
+    EXPECT_EQ(c.b, 255);
+    EXPECT_EQ(c.r, 0);
+    image->release();
+
+    rt_->setContentKeeping(lark::RenderTexture::ContentKeeping::None);
+    EXPECT_FALSE(rt_->texture()->hasKeptPixels());
+    ASSERT_NO_FATAL_FAILURE(recreateContext());
+    EXPECT_TRUE(near(at(frame(root_), 72, 28), {0, 0, 0, 255}, 4)) << "nothing kept: transparent";
+}
+
+}  // namespace

@@ -133,3 +133,26 @@ TEST_F(TextureCacheTest, ARefusedUploadKeepsTheTexturesSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextureCacheTest, RemovingAKeyIfUnusedSparesAPictureStillOnShow) {
+    auto* cache = TextureCache::instance();
+    lark::Sprite* shown = lark::Sprite::create("pics/a.png");
+    ASSERT_TRUE(shown);
+    shown->retain();
+    lark::AutoreleasePool::current().drain();
+    Texture2D* texture = shown->texture();
+
+    EXPECT_FALSE(cache->removeTextureForKeyIfUnused("pics/a.png")) << "a sprite still draws with it";
+    EXPECT_EQ(cache->textureForKey("pics/a.png"), texture);
+    EXPECT_EQ(cache->addImage("pics/a.png"), texture) << "later users share it still";
+
+    shown->release();
+    EXPECT_TRUE(cache->removeTextureForKeyIfUnused("pics/a.png"));
+    EXPECT_EQ(cache->textureForKey("pics/a.png"), nullptr);
+    EXPECT_FALSE(cache->removeTextureForKeyIfUnused("pics/a.png")) << "nothing left to remove";
+    EXPECT_FALSE(cache->removeTextureForKeyIfUnused("pics/none.png"));
+}
+
+}  // namespace

@@ -169,3 +169,28 @@ TEST_F(Launch, AFryingLoopIsPausedInTheBackgroundAndStartedAgainOnReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Launch, TheShowcaseChoiceStartsOnTheKitShowcaseAndNothingLeadsOnFromIt) {
+    AppDelegate::setStartsOnShowcase(true);
+    struct Restore {
+        ~Restore() { AppDelegate::setStartsOnShowcase(false); }
+    } restore;
+    ASSERT_EQ(app_.run(), 0);
+    frames(1);
+    EXPECT_EQ(runningLayer(), "KitShowcase");
+    EXPECT_EQ(lineAt("scene LoadingPage"), -1);
+    frames(180);   // long past the loading screen's time
+    EXPECT_EQ(runningLayer(), "KitShowcase");
+    EXPECT_GE(lineAt("scene KitShowcase"), 0);
+}
+
+TEST_F(Launch, WithoutTheShowcaseChoiceTheGameStartsOnItsLoadingScreen) {
+    EXPECT_FALSE(AppDelegate::startsOnShowcase());
+    ASSERT_EQ(app_.run(), 0);
+    frames(1);
+    EXPECT_EQ(runningLayer(), "LoadingPage");
+}
+
+}  // namespace

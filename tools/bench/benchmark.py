@@ -3,6 +3,7 @@
 
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N]   plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene
+    tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
 
 A script run reports, per scene: median and 99th-percentile time of a frame as a player feels
 it (from one frame's end to the next: the touches handled between frames, update, draw and the
@@ -219,19 +220,43 @@ def bench_sprites(args):
     print("(frame times in ms: update and draw of one frame)")
 
 
+def bench_painting(args):
+    tool = os.path.join(BUILD, "tools", "bench", "painting_bench")
+    if not os.path.exists(tool):
+        subprocess.run(["cmake", "--build", BUILD, "--target", "painting_bench"], check=True, stdout=sys.stderr)
+    done = subprocess.run([tool, "--benchmark_format=json", f"--benchmark_repetitions={args.runs}"],
+                          capture_output=True, text=True, check=True)
+    results = [b for b in json.loads(done.stdout)["benchmarks"] if b.get("run_type") == "iteration"]
+    names = {"BM_PaintingMove": "one finger move on the painter",
+             "BM_FrameWithPaintingMove": "a frame with a painting move",
+             "BM_FrameWithoutPainting": "a frame without one",
+             "BM_PainterReadBack": "the 370 x 370 read-back alone"}
+    print(f"{'kit showcase at 2048x1536':36} {'wall med':>9} {'cpu med':>8}")
+    for name, label in names.items():
+        runs = [b for b in results if b["name"].split("/")[0] == name]
+        if runs:
+            wall = statistics.median(b["real_time"] for b in runs) / 1000
+            cpu = statistics.median(b["cpu_median_us"] for b in runs) / 1000
+            print(f"{label:36} {wall:9.3f} {cpu:8.3f}")
+    print("(ms; wall with the GPU work finished, cpu of the game's own thread)")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("script", nargs="?", help="a runner script to play")
     parser.add_argument("--size", default="1024x768", help="frame size in pixels (default 1024x768)")
     parser.add_argument("--runs", type=int, default=1, help="repeat and pool the figures")
     parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene")
+    parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     args = parser.parse_args()
     if args.sprites:
         bench_sprites(args)
+    elif args.painting:
+        bench_painting(args)
     elif args.script:
         bench_script(args)
     else:
-        parser.error("give a SCRIPT or --sprites")
+        parser.error("give a SCRIPT, --sprites or --painting")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,8 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 constexpr const char* kUsage =
-    "usage: picnic [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE]";
+    "usage: picnic [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE] "
+    "[--showcase]";
 
 std::atomic<bool> gHeadless{false};
 

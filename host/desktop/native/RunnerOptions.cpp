@@ -43,6 +43,8 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
             options.headless = true;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--showcase") {
+            options.showcase = true;
         } else if (arg == "--size") {
             std::string size;
             if (!value(size)) return false;

@@ -2,8 +2,11 @@
 // The command line of the desktop runner.
 //
 //     ./picnic [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE]
+//              [--showcase]
 //
 // `--stats FILE` is the benchmark's hook: one line of frame statistics is appended per frame.
+// `--showcase` (start on the interaction kit's showcase) is acted on by the Java host, which
+// tells the game before the renderer starts; the runner only accepts it.
 // Parsing never throws and never exits: a bad argument comes back as an error message that
 // the caller prints before leaving with the usage status.
 //
@@ -23,6 +26,7 @@ struct RunnerOptions {
     std::string scriptPath;  // empty: no script
     std::string statsPath;   // empty: no statistics
     bool trace = false;
+    bool showcase = false;
 };
 
 /// False with `error` set on an unknown option, a missing value or a bad size.

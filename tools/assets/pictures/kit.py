@@ -1,4 +1,5 @@
-"""Pictures of the interaction kit: the brush and a clear picture to start render targets from."""
+"""Pictures of the interaction kit: the brush, a clear picture to start render targets from, and
+the drink eraser."""
 from art import palette as pal
 from registry import picture
 
@@ -13,3 +14,9 @@ def _(c):
 @picture("transparent.png", 1024, 1024, group="kit")
 def _(c):
     pass
+
+
+@picture("kit/drink_mask.png", 128, 256, group="kit")
+def _(c):
+    # an eraser as wide and as tall as any drink: every pixel clears what lies under it
+    c.fill_all(pal.WHITE)

@@ -12,8 +12,8 @@ import java.nio.file.Path;
  * The desktop host: plays the device's part around the game library.
  *
  * <p>Start-up, in order: read the options it needs (the runner reads them all again), make the
- * data folder, load the game library and the runner, give the game its folders and the trace
- * switch, register the two host objects, and hand the thread to the runner, which becomes the
+ * data folder, load the game library and the runner, give the game its folders, the trace
+ * switch and the showcase choice, register the two host objects, and hand the thread to the runner, which becomes the
  * rendering thread. When the run ends the host objects leave and the process exits with the
  * runner's status.
  *
@@ -31,6 +31,7 @@ public final class Main {
         boolean headless;
         boolean trace;
         boolean scripted;
+        boolean showcase;
         Path dataDir;
 
         /** Null when a value is missing; the message has been printed then. */
@@ -40,6 +41,7 @@ public final class Main {
                 switch (args[i]) {
                     case "--headless": options.headless = true; break;
                     case "--trace": options.trace = true; break;
+                    case "--showcase": options.showcase = true; break;
                     case "--data-dir":
                     case "--script":
                     case "--size":
@@ -86,6 +88,7 @@ public final class Main {
         Path assets = Path.of(System.getProperty("picnic.assets", "assets")).toAbsolutePath();
         NativeRenderer.nativeSetPaths(assets.toString(), writable + "/");
         DesktopRunner.setTraceEnabled(options.trace);
+        if (options.showcase) NativeRenderer.nativeSetShowcase(true);
 
         HostServices services = new HostServices(dataDir, assets, options.headless, options.scripted,
                 new HostServices.Desktop() {

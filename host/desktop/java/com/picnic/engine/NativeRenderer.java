@@ -53,6 +53,9 @@ public final class NativeRenderer {
      */
     public static native String nativeStats();
 
+    /** Before the renderer starts: the first scene is the interaction kit's showcase (desktop runs only). */
+    public static native void nativeSetShowcase(boolean on);
+
     /** Turns the library's trace lines on standard output on or off. */
     public static native void nativeSetTrace(boolean on);
 }

@@ -1,0 +1,160 @@
+// The kit painter's cost, headless at 2048 x 1536, on the kit showcase through the real director,
+// view and renderer: one finger move across the painter (its prints, and the read-back of the
+// 370 x 370 texture that every move makes for the painted share and for keeping the pixels), a
+// whole frame with such a move, a frame of the same stage without one, and that read-back alone.
+//
+//   painting_bench      Google Benchmark report: wall time (GPU work finished) and thread CPU
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "KitShowcase.h"
+#include "input/TouchDispatcher.h"
+#include "platform/OffscreenContext.h"
+#include "render/GL.h"
+#include "render/Renderer.h"
+#include "render/ShaderCache.h"
+#include "render/TextureCache.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/View.h"
+#include "support/FileUtils.h"
+#include "utils/KelVisibleRect.h"
+#include "utils/Scribble.h"
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 1536;
+// A stroke to and fro across the painter's middle (design points): 40 units a move.
+const lark::Vec2 kStrokeFrom{216, 384};
+const lark::Vec2 kStrokeTo{296, 384};
+constexpr int kMovesPerWay = 2;
+
+struct Stage {
+    std::unique_ptr<lark::OffscreenContext> context;
+    lark::View view;
+    lark::Renderer renderer;
+    KitShowcase* showcase = nullptr;
+    int move = 0;
+
+    bool open() {
+        context = lark::OffscreenContext::create(kWidth, kHeight);
+        if (!context) return false;
+        lark::FileUtils::instance()->setResourceRoot(PICNIC_SOURCE_DIR "/assets");
+        using namespaceKel::KelVisibleRect;
+        KelVisibleRect::setupVisibleRect(lark::Size(kWidth, kHeight), lark::Size(1024, 768));
+        view.setFrameSize(kWidth, kHeight);
+        lark::Size real = KelVisibleRect::getRealDesignSize();
+        view.setDesignResolutionSize(real.width, real.height, lark::ResolutionPolicy::NoBorder);
+        if (!renderer.init()) return false;
+        renderer.setView(&view);
+        renderer.setFrameSize(kWidth, kHeight);
+        auto* director = lark::Director::instance();
+        director->setView(&view);
+        director->setRenderer(&renderer);
+        director->setFixedDelta(1.0 / 60);
+        lark::Scene* scene = KitShowcase::scene();
+        director->runWithScene(scene);
+        director->mainLoop();
+        showcase = dynamic_cast<KitShowcase*>(scene->children().front());
+        if (!showcase || !showcase->painter()) return false;
+        lark::TouchDispatcher::instance()->touchesBegan(0, point(kStrokeFrom));
+        glFinish();
+        return true;
+    }
+
+    static lark::Vec2 point(lark::Vec2 design) { return namespaceKel::KelVisibleRect::getPosition(design.x, design.y); }
+
+    // The next move of the finger, to and fro along the stroke.
+    void nextMove() {
+        int step = move++ % (2 * kMovesPerWay);
+        int along = step < kMovesPerWay ? step + 1 : 2 * kMovesPerWay - step - 1;
+        float t = static_cast<float>(along) / kMovesPerWay;
+        lark::TouchDispatcher::instance()->touchesMoved(0, point(kStrokeFrom + (kStrokeTo - kStrokeFrom) * t));
+    }
+};
+
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+enum class Work { Move, FrameWithMove, FrameOnly, ReadBack };
+
+void run(benchmark::State& state, Work work) {
+    if (!stage().context && !stage().open()) {
+        state.SkipWithError("no offscreen GL context or no showcase");
+        return;
+    }
+    auto* director = lark::Director::instance();
+    std::vector<double> cpu;
+    cpu.reserve(4096);
+    for (auto _ : state) {
+        double wall0 = wallSeconds();
+        double cpu0 = threadCpuSeconds();
+        if (work == Work::ReadBack) {
+            // Drawing nothing still ends with the copy every drawing of the painter makes.
+            stage().showcase->painter()->begin();
+            stage().showcase->painter()->end();
+        }
+        if (work == Work::Move || work == Work::FrameWithMove) stage().nextMove();
+        if (work == Work::FrameWithMove || work == Work::FrameOnly) director->mainLoop();
+        glFinish();
+        cpu.push_back(threadCpuSeconds() - cpu0);
+        state.SetIterationTime(wallSeconds() - wall0);
+        if (work == Work::Move || work == Work::ReadBack) {
+            // Frames between moves, untimed, as on a device.
+            director->mainLoop();
+            glFinish();
+        }
+    }
+    state.counters["cpu_median_us"] = median(cpu) * 1e6;
+    state.counters["painted"] = stage().showcase->painter()->paintPercent();
+}
+
+void BM_PaintingMove(benchmark::State& state) { run(state, Work::Move); }
+void BM_FrameWithPaintingMove(benchmark::State& state) { run(state, Work::FrameWithMove); }
+void BM_FrameWithoutPainting(benchmark::State& state) { run(state, Work::FrameOnly); }
+void BM_PainterReadBack(benchmark::State& state) { run(state, Work::ReadBack); }
+
+BENCHMARK(BM_PaintingMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithPaintingMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithoutPainting)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: each read-back is short, and the frames between them are not.
+BENCHMARK(BM_PainterReadBack)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    lark::TouchDispatcher::instance()->cancelAllTouches();
+    lark::Director::instance()->reset();
+    lark::TextureCache::instance()->removeAllTextures();
+    lark::ShaderCache::instance()->purge();
+    return 0;
+}
