@@ -274,6 +274,11 @@ protected:
         return sprite && texture && sprite->texture() == texture;
     }
 
+    /// The button's normal picture is `file`.
+    static bool buttonShows(const lark::MenuItemSprite* item, const std::string& file) {
+        return item && shows(item->normalImage(), file);
+    }
+
     // --- sounds and trace -------------------------------------------------------------------
 
     /// An effect id taken now: everything started later has a larger one.
