@@ -155,12 +155,12 @@ TEST_F(ControllerRoutes, TheDataStoreSeesTheControllersTakenThings) {
 TEST_F(ControllerRoutes, TheFirstSceneIsStartedAndLaterOnesReplaceIt) {
     game_->runLoadingPage();
     frames(1);
-    EXPECT_EQ(runningName(), "LoadingPage");
+    EXPECT_EQ(runningLayer(), "LoadingPage");
     EXPECT_EQ(lark::Director::instance()->sceneCount(), 1u);
 
     game_->runWelcomeScene();
     frames(1);
-    EXPECT_EQ(runningName(), "WelcomeLayer");
+    EXPECT_EQ(runningLayer(), "WelcomeLayer");
     EXPECT_EQ(lark::Director::instance()->sceneCount(), 1u);
     EXPECT_EQ(traced("scene"), (std::vector<std::string>{"LoadingPage", "WelcomeLayer"}));
 }
@@ -179,7 +179,7 @@ TEST_F(ControllerRoutes, TheMainMenuForgetsThePackedThingsAndReadsTheDataAgain) 
     EXPECT_TRUE(game_->gethasTakenItems().empty());
     EXPECT_FALSE(spoonTaken()) << "the data were read again after the taken things were forgotten";
     frames(1);
-    EXPECT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(runningLayer(), "MainMenu");
     EXPECT_EQ(lark::Director::instance()->sceneCount(), 1u);
 }
 

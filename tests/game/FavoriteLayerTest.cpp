@@ -350,13 +350,13 @@ TEST_F(FavoriteGallery, PreviousAndTheBackKeyPopBackToTheSceneBeneath) {
             trace_.clear();
             keep(withFavorites ? std::vector<Kept>{{}, {}} : std::vector<Kept>{});
             FavoriteLayer* gallery = open();
-            ASSERT_EQ(runningName(), "FavoriteLayer");
+            ASSERT_EQ(runningLayer(), "FavoriteLayer");
             if (way == Way::BackKey)
                 back();
             else
                 pressButton(gallery->getPreviousButton());
             frames(1);
-            EXPECT_EQ(runningName(), "PlainScene");
+            EXPECT_EQ(runningLayer(), "PlainScene");
             EXPECT_EQ(lark::Director::instance()->sceneCount(), 1u);
             EXPECT_TRUE(traced("dialog").empty());
             // The scene beneath answers the back key again.
@@ -380,7 +380,7 @@ TEST_F(FavoriteGallery, TheMainMenusFavoritesButtonOpensTheGalleryAndTheMenuWork
     EXPECT_FALSE(menu->getPlayMenu()->isEnabled());
     EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/select.mp3"});
     frames(1);
-    ASSERT_EQ(runningName(), "FavoriteLayer");
+    ASSERT_EQ(runningLayer(), "FavoriteLayer");
     EXPECT_EQ(lark::Director::instance()->sceneCount(), 2u);
     frames(kSecond + kSecond / 2);
 
@@ -398,7 +398,7 @@ TEST_F(FavoriteGallery, TheMainMenusFavoritesButtonOpensTheGalleryAndTheMenuWork
     EXPECT_NEAR(play->scale(), 0.8f, 0.02f);
     pressButton(menu->getButton(MainMenu::kPlayTag));
     frames(1);
-    EXPECT_EQ(runningName(), "WelcomeLayer");
+    EXPECT_EQ(runningLayer(), "WelcomeLayer");
 }
 
 }  // namespace

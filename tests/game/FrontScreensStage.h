@@ -71,6 +71,9 @@ protected:
         Stage::SetUp();
         useFreshWritableDir(scratch_);
     }
+
+    /// A finger taps the node's centre, the frame of the lift left to the test (as `tap(point)`).
+    static void tapOn(const lark::Node* node) { tap(centreOf(node)); }
 };
 
 }  // namespace fronttest

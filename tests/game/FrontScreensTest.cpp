@@ -74,11 +74,11 @@ protected:
 TEST_F(FrontScreens, TheLoadingScreenHandsOverToTheSlidingMainMenuAfterOneAndAHalfSeconds) {
     GameController::getInstance()->runLoadingPage();
     frames(1);   // built and entered: the 1.5 s start
-    ASSERT_EQ(runningName(), "LoadingPage");
+    ASSERT_EQ(runningLayer(), "LoadingPage");
     EXPECT_TRUE(shows(runningAs<LoadingPage>()->getBgSprite(), "loading/default_loading.jpg"));
 
     frames(framesFor(1.5) - 2);
-    EXPECT_EQ(runningName(), "LoadingPage");
+    EXPECT_EQ(runningLayer(), "LoadingPage");
     frames(2);
     MainMenu* menu = runningAs<MainMenu>();
     ASSERT_NE(menu, nullptr);
@@ -148,9 +148,9 @@ TEST_F(FrontScreens, TheSceneSelectionFollowsTheWelcomeAnimationAfterThreePointE
     GameController::getInstance()->runWelcomeScene();
     frames(1);
     frames(framesFor(3.8) - 2);
-    EXPECT_EQ(runningName(), "WelcomeLayer");
+    EXPECT_EQ(runningLayer(), "WelcomeLayer");
     frames(2);
-    EXPECT_EQ(runningName(), "ChooseLevel");
+    EXPECT_EQ(runningLayer(), "ChooseLevel");
 }
 
 TEST_F(FrontScreens, TheBackKeyHoldsTheWelcomeTimerUntilNo) {
@@ -160,15 +160,15 @@ TEST_F(FrontScreens, TheBackKeyHoldsTheWelcomeTimerUntilNo) {
     frames(framesFor(2.0) - 1);
     back();
     frames(framesFor(5.0));
-    EXPECT_EQ(runningName(), "WelcomeLayer") << "the timer waits while the confirmation is open";
+    EXPECT_EQ(runningLayer(), "WelcomeLayer") << "the timer waits while the confirmation is open";
 
     MyDialog* dialog = dialogOver(welcome);
     ASSERT_NE(dialog, nullptr);
     press(dialog, MyDialog::kNoButton);   // no reaches the scene 0.3 s after the press
     frames(framesFor(0.3 + 1.8) - 3);
-    EXPECT_EQ(runningName(), "WelcomeLayer");
+    EXPECT_EQ(runningLayer(), "WelcomeLayer");
     frames(3);
-    EXPECT_EQ(runningName(), "ChooseLevel") << "1.8 s were left when the back key came";
+    EXPECT_EQ(runningLayer(), "ChooseLevel") << "1.8 s were left when the back key came";
 }
 
 // --- main menu -----------------------------------------------------------------------------
@@ -251,7 +251,7 @@ TEST_F(FrontScreens, PlayPressedTwiceQuicklyStartsTheWelcomeScreenOnce) {
         touches->touchesEnded(0, centreOf(play));
     }
     frames(1);
-    EXPECT_EQ(runningName(), "WelcomeLayer");
+    EXPECT_EQ(runningLayer(), "WelcomeLayer");
     EXPECT_EQ(traced("scene"), std::vector<std::string>{"WelcomeLayer"});
     EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/start.mp3"});
 }
@@ -272,7 +272,7 @@ TEST_F(FrontScreens, FavoritesAreHeardAndOpenTheGalleryOverTheMenu) {
     EXPECT_FALSE(menu->getCornerMenu()->isEnabled()) << "a second press must not push twice";
     EXPECT_FALSE(menu->getPlayMenu()->isEnabled());
     frames(1);
-    EXPECT_EQ(runningName(), "FavoriteLayer");
+    EXPECT_EQ(runningLayer(), "FavoriteLayer");
     EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/select.mp3"});
 }
 
@@ -281,7 +281,7 @@ TEST_F(FrontScreens, MoreGamesIsHeardAndTheMenuStaysUsable) {
     trace_.clear();
     tapOn(menu->getButton(MainMenu::kMoreGamesTag));
     frames(1);
-    EXPECT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(runningLayer(), "MainMenu");
     EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/select.mp3"});
     EXPECT_TRUE(menu->getCornerMenu()->isEnabled());
 }
@@ -300,7 +300,7 @@ TEST_F(FrontScreens, NoOnTheQuitConfirmationLeavesTheMenuAsItWas) {
     EXPECT_EQ(dialogOver(menu), nullptr);
     EXPECT_EQ(traced("button"), std::vector<std::string>{"357 0"});
     EXPECT_FALSE(lark::Director::instance()->isEnded());
-    EXPECT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(runningLayer(), "MainMenu");
     EXPECT_TRUE(menu->getCornerMenu()->isEnabled());
     EXPECT_TRUE(menu->getPlayMenu()->isEnabled());
 }
@@ -356,7 +356,7 @@ TEST_F(FrontScreens, TheSettingsPanelSwallowsEveryTouchMeantForTheMenu) {
     for (int tag : {MainMenu::kPlayTag, MainMenu::kFavoritesTag, MainMenu::kMoreGamesTag, MainMenu::kSettingsTag})
         tapOn(menu->getButton(tag));
     frames(1);
-    EXPECT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(runningLayer(), "MainMenu");
     EXPECT_TRUE(traced("sound").empty());
     int panels = 0;
     for (lark::Node* child : menu->children()) panels += dynamic_cast<SettingLayer*>(child) != nullptr;

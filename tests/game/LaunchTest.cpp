@@ -95,7 +95,7 @@ TEST_F(Launch, SetsTheFrameLoopRoutesTheKeysStartsTheMusicAndShowsTheLoadingScre
     EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
 
     frames(1);
-    EXPECT_EQ(runningName(), "LoadingPage");
+    EXPECT_EQ(runningLayer(), "LoadingPage");
     int music = lineAt(std::string("music ") + kMusic);
     int loading = lineAt("scene LoadingPage");
     ASSERT_GE(music, 0);
@@ -115,9 +115,9 @@ TEST_F(Launch, TheMainMenuFollowsTheLoadingScreenAfterOneAndAHalfSeconds) {
     ASSERT_EQ(app_.run(), 0);
     frames(1);   // the loading screen enters; its 1.5 s start here
     frames(88);
-    EXPECT_EQ(runningName(), "LoadingPage");
+    EXPECT_EQ(runningLayer(), "LoadingPage");
     frames(2);
-    EXPECT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(runningLayer(), "MainMenu");
     EXPECT_EQ(traced("scene"), (std::vector<std::string>{"LoadingPage", "MainMenu"}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(Launch, GoingToTheBackgroundStopsTheFramesSavesTheFavoritesPausesTheMusic
 
     // The frame loop stands still: the loading screen's 1.5 s do not run out.
     frames(120);
-    EXPECT_EQ(runningName(), "LoadingPage");
+    EXPECT_EQ(runningLayer(), "LoadingPage");
 }
 
 TEST_F(Launch, ComingBackStartsTheFramesAndTheMusicOverFromItsStart) {
