@@ -8,11 +8,10 @@
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "render/LayerColor.h"
-#include "render/ParticleSystem.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "support/NotificationCenter.h"
+#include "utils/Celebration.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
@@ -31,7 +30,6 @@ const char* const kClothImage = "7puzzle/cloth.png";
 const std::string kIconFolder = "7puzzle/icon/icon_";
 const std::string kMarkerFolder = "7puzzle/bgs/";
 const std::string kPictureFolder = "7puzzle/";
-const char* const kParticlesFile = "makedone.plist";
 
 // Layout (design points). The basket hangs from the visible top-left corner; the toolbar box
 // hangs under it; the cloth is placed in the background picture's own pixels.
@@ -64,9 +62,6 @@ const float kToolbarRaise = 200;
 
 // Entry (seconds, points).
 const float kBarWait = 2.0f;
-const float kBarDrop = 0.6f;
-const float kBarBounce = 30;
-const float kBarBounceStep = 0.2f;
 const float kBasketDrop = 0.5f;
 const float kBasketHop = 50;
 const float kBasketHopStep = 0.2f;
@@ -101,7 +96,6 @@ const float kToolbarLeave = 0.3f;
 const float kToolbarFadeOut = 0.2f;
 const float kBasketCloseWait = 1.0f;
 const float kNextGrow = 1.5f;
-const uint8_t kDarkOpacity = 178;
 const float kParticlesAfter = 0.2f;
 
 // Favorites photo of this scene: shrunk by its width into a fixed frame.
@@ -122,13 +116,9 @@ lark::Scene* ChooseEatFood::scene() { return sceneOf(create()); }
 
 ChooseEatFood* ChooseEatFood::create() { return lark::createAutoreleased<ChooseEatFood>(); }
 
-ChooseEatFood::ChooseEatFood() : m_shareBar(this, this, this) {}
+ChooseEatFood::ChooseEatFood() : ShareScene(this) {}
 
 ChooseEatFood::~ChooseEatFood() { lark::NotificationCenter::instance()->removeAllObservers(this); }
-
-lark::Vec2 ChooseEatFood::backgroundPoint(lark::Vec2 pixel) const {
-    return m_pBg ? m_pBg->convertToWorldSpace(pixel) : pixel;
-}
 
 bool ChooseEatFood::init() {
     if (!initWithBgFileName(kBackground, true)) return false;
@@ -198,14 +188,7 @@ bool ChooseEatFood::init() {
     m_pBasket->setPosition(m_pBasket->position() + lark::Vec2(0, kBasketRaise));
     m_pDragged = nullptr;
 
-    m_pNext = NextButton::create(kNextTag);
-    if (m_pNext) {
-        m_pNext->setTarget(this, &ChooseEatFood::onBtnClicked);
-        m_pNext->setVisible(true);   // at scale 0 it cannot be seen nor pressed
-        SMMenu* menu = SMMenu::create(m_pNext, nullptr);
-        menu->setPosition(0, 0);
-        addChild(menu, kNextMenuZ);
-    }
+    m_pNext = NextButton::addTo(this, kNextTag, &ChooseEatFood::onBtnClicked, kNextMenuZ);
 
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;
@@ -214,9 +197,7 @@ bool ChooseEatFood::init() {
     };
     bar.photoFit = ShareBar::Config::PhotoFit::Width;
     bar.frameSize = kFavoriteFrame;
-    m_shareBar.setConfig(bar);
-    addShareButtons(&ChooseEatFood::onShareBtnClicked);
-    m_pShareMenu->setPosition(m_pShareMenu->position() + lark::Vec2(0, visible.height));
+    addShareBar(bar, kBarWait);
 
     lark::NotificationCenter::instance()->addObserver(
         this, Notifications::kWillEnterForeground, [this](lark::Ref* object) { moveBeenInterupt(object); });
@@ -255,13 +236,7 @@ void ChooseEatFood::onEnter() {
 
 void ChooseEatFood::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();
-    float visibleHeight = KelVisibleRect::getGlvisibleSize().height;
-    m_pShareMenu->runAction(lark::Sequence::create({
-        lark::DelayTime::create(kBarWait),
-        lark::MoveBy::create(kBarDrop, {0, -visibleHeight}),
-        lark::MoveBy::create(kBarBounceStep, {0, kBarBounce}),
-        lark::MoveBy::create(kBarBounceStep, {0, -kBarBounce}),
-    }));
+    dropShareBar();
 
     lark::Sprite* basket = m_pBasket;
     m_pBasket->runAction(lark::Sequence::create({
@@ -293,8 +268,7 @@ void ChooseEatFood::onEnterTransitionDidFinish() {
 }
 
 void ChooseEatFood::onExit() {
-    // A share-sheet answer that comes after the scene has gone must not reach it.
-    m_shareBar.sceneLeft();
+    shareSceneLeft();
     m_pDragged = nullptr;
     GameLayerBase::onExit();
 }
@@ -456,35 +430,12 @@ void ChooseEatFood::finale() {
         }),
         lark::CallFunc::create(this, &ChooseEatFood::addParticle),
     }));
-    if (m_pNext) {
-        m_pNext->runAction(lark::Sequence::create({
-            lark::ScaleTo::create(kNextGrow, 1.0f),
-            lark::CallFuncN::create([this](lark::Node* node) { runForeverAnimation(node); }),
-        }));
-    }
+    NextButton::comeUp(m_pNext, kNextGrow);
 }
 
 void ChooseEatFood::addParticle() {
-    m_pShareMenu->setEnabled(false);
-    float s = KelVisibleRect::getRealDesignScale();
-    lark::LayerColor* dark = lark::LayerColor::create({0, 0, 0, kDarkOpacity}, 1024 * s, 768 * s);
-    dark->setPosition(0, 0);
-    addChild(dark, kDarkZ, kDarkTag);
-    runAction(lark::Sequence::create({
-        lark::DelayTime::create(kParticlesAfter),
-        lark::CallFunc::create(this, &ChooseEatFood::runParticle),
-    }));
-}
-
-void ChooseEatFood::runParticle() {
-    SoundPlayer::getInstance()->applaudGroundMusic();
-    lark::ParticleSystem* particles = lark::ParticleSystem::create(kParticlesFile);
-    if (!particles) {
-        lark::log("ChooseEatFood: the particles \"%s\" are missing", kParticlesFile);
-        return;
-    }
-    particles->setPosition(KelVisibleRect::getCenterOfScene());
-    addChild(particles, kParticlesZ, kParticlesTag);
+    shareMenu()->setEnabled(false);
+    Celebration::run(this, {kDarkTag, kDarkZ, kParticlesTag, kParticlesZ, kParticlesAfter});
 }
 
 void ChooseEatFood::runForeverAnimation(lark::Node* node) { NextButton::pulse(node); }
@@ -497,22 +448,4 @@ void ChooseEatFood::onBtnClicked(lark::Ref* sender) {
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
     GameController::getInstance()->runEatFoodOutside();
-}
-
-// --- the share bar ------------------------------------------------------------------------
-
-void ChooseEatFood::addShareButtons(void (ChooseEatFood::*selector)(lark::Ref*)) {
-    m_pShareMenu = m_shareBar.addShareButtons([this, selector](lark::Ref* sender) { (this->*selector)(sender); });
-}
-
-void ChooseEatFood::onShareBtnClicked(lark::Ref* sender) { m_shareBar.onShareBtnClicked(sender); }
-
-lark::RenderTexture* ChooseEatFood::takePhotoForAlumb() { return m_shareBar.takePhotoForAlumb(); }
-
-bool ChooseEatFood::takePhotoForFav() { return m_shareBar.takePhotoForFav(); }
-
-void ChooseEatFood::clickedButtonAtIndex(SHEETACTIONS action) { m_shareBar.clickedButtonAtIndex(action); }
-
-void ChooseEatFood::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
-    m_shareBar.alertViewDidDismissWithButtonIndex(tag, buttonIndex);
 }

@@ -24,11 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "AlertViewDelegate.h"
 #include "DataItems.h"
 #include "GameLayerBase.h"
-#include "ShareBar.h"
-#include "UIActionSheetAdapter.h"
+#include "ShareScene.h"
 
 class SMMenu;
 class TouchSprite;
@@ -52,7 +50,7 @@ struct HasTakenItems {
     std::string name;
 };
 
-class ChooseEatFood : public GameLayerBase, public AlertViewDelegate, public UIActionSheetAdapterDelegate {
+class ChooseEatFood : public GameLayerBase, public ShareScene {
 public:
     static constexpr int kIconTagBase = 2001;
     static constexpr int kNextTag = 2002;
@@ -85,20 +83,16 @@ public:
     void addObjecttoBox();
     /// Takes a placed icon out of the toolbar and closes the gap below the icons above it.
     void updateItemPosition(TouchSprite* icon);
+    /// The finale's dark layer, then its particles and applause.
     void addParticle();
-    void runParticle();
     void runForeverAnimation(lark::Node* node);
     /// The application went to the background: a dragged icon is judged where it stands.
     void moveBeenInterupt(lark::Ref* object);
     void onBtnClicked(lark::Ref* sender);
 
-    // The share bar.
-    void addShareButtons(void (ChooseEatFood::*selector)(lark::Ref*));
-    void onShareBtnClicked(lark::Ref* sender);
-    lark::RenderTexture* takePhotoForAlumb();
-    bool takePhotoForFav();
-    void clickedButtonAtIndex(SHEETACTIONS action) override;
-    void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) override;
+    // The share bar's photos.
+    lark::RenderTexture* takePhotoForAlumb() { return shareBar().takePhotoForAlumb(); }
+    bool takePhotoForFav() { return shareBar().takePhotoForFav(); }
 
     // What a test or a curious reader looks at.
     const std::vector<ItemsInfo>& getItems() const { return m_items; }
@@ -113,8 +107,8 @@ public:
     lark::Sprite* getToolbarBox() const { return m_pToolbarBox; }
     lark::Sprite* getCloth() const { return m_pCloth; }
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
-    SMMenu* getShareMenu() const { return m_pShareMenu; }
-    ShareBar& getShareBar() { return m_shareBar; }
+    SMMenu* getShareMenu() const { return shareMenu(); }
+    ShareBar& getShareBar() { return shareBar(); }
     /// Where the first icon rests (also where a refill goes into an empty toolbar).
     lark::Vec2 getFirstSlot() const { return m_firstSlot; }
     /// Background notices seen by every basket scene so far.
@@ -124,8 +118,6 @@ private:
     TouchSprite* makeIcon(unsigned index);
     /// The lowest resting place in the toolbar for an icon of that height.
     lark::Vec2 toolbarSlot(float iconHeight) const;
-    /// The point (x, y) of the background picture's own pixels, in world points.
-    lark::Vec2 backgroundPoint(lark::Vec2 pixel) const;
     /// The touch-ended rules for the dragged icon where it stands now.
     void judgeDrop();
     void place(TouchSprite* icon);
@@ -149,8 +141,6 @@ private:
     lark::Sprite* m_pToolbarBox = nullptr;
     lark::Sprite* m_pCloth = nullptr;
     lark::MenuItemSprite* m_pNext = nullptr;   // in its own menu
-    SMMenu* m_pShareMenu = nullptr;
-    ShareBar m_shareBar;
 
     static int s_interrupts;
 };

@@ -125,9 +125,6 @@ const float kMenusWait = 1.5f;
 const float kMenusShake = 0.5f;
 const float kMenusShakeStrength = 5;
 const float kBarWait = 2.0f;
-const float kBarDrop = 0.6f;
-const float kBarBounce = 30;
-const float kBarBounceStep = 0.2f;
 const float kNextWait = 2.0f;
 
 // Putting things back and popping buttons in.
@@ -220,7 +217,7 @@ lark::Scene* EatFoodOutside::scene() { return sceneOf(create()); }
 
 EatFoodOutside* EatFoodOutside::create() { return lark::createAutoreleased<EatFoodOutside>(); }
 
-EatFoodOutside::EatFoodOutside() : m_shareBar(this, this, this) {}
+EatFoodOutside::EatFoodOutside() : ShareScene(this) {}
 
 lark::Vec2 EatFoodOutside::mouthPoint() { return KelVisibleRect::getPosition(kMouth.x, kMouth.y); }
 
@@ -280,9 +277,7 @@ bool EatFoodOutside::init() {
         }
         return hidden;
     };
-    m_shareBar.setConfig(bar);
-    addShareButtons(&EatFoodOutside::onShareBtnClicked);
-    m_pShareMenu->setPosition(m_pShareMenu->position() + lark::Vec2(0, KelVisibleRect::getGlvisibleSize().height));
+    addShareBar(bar, kBarWait);
 
     // Things not taken along are not on the cloth.
     if (!checkIsExist("fork.png")) removeButton(kSpoonTag);
@@ -331,7 +326,7 @@ void EatFoodOutside::buildButtons() {
     lark::MenuItemSprite* cloth = NodeHelper::menuItemSprite(kClothItemImage);
     cloth->setTarget(this, &EatFoodOutside::onBtnClicked);
     cloth->setTag(kClothItemTag);
-    cloth->setPosition(m_pBg ? m_pBg->convertToWorldSpace(kClothItemPixel) : kClothItemPixel);
+    cloth->setPosition(backgroundPoint(kClothItemPixel));
     items.push_back(cloth);
 
     m_pBottlePicture = NodeHelper::AddSprite(kBottlePictureImage, this, kBottlePictureZ, -1);
@@ -415,13 +410,7 @@ void EatFoodOutside::onEnterTransitionDidFinish() {
             lark::CallFunc::create(enable),
         }));
 
-    float visibleHeight = KelVisibleRect::getGlvisibleSize().height;
-    m_pShareMenu->runAction(lark::Sequence::create({
-        lark::DelayTime::create(kBarWait),
-        lark::MoveBy::create(kBarDrop, {0, -visibleHeight}),
-        lark::MoveBy::create(kBarBounceStep, {0, kBarBounce}),
-        lark::MoveBy::create(kBarBounceStep, {0, -kBarBounce}),
-    }));
+    dropShareBar();
 
     if (m_pNext) {
         lark::MenuItemSprite* next = m_pNext;
@@ -433,7 +422,7 @@ void EatFoodOutside::onEnterTransitionDidFinish() {
 }
 
 void EatFoodOutside::onExit() {
-    m_shareBar.sceneLeft();
+    shareSceneLeft();
     GameLayerBase::onExit();
 }
 
@@ -759,27 +748,11 @@ void EatFoodOutside::tableCellTouched(lark::TableView*, lark::TableViewCell* cel
         lark::log("EatFoodOutside: the clothes %u are missing", index);
 }
 
-// --- next and the share bar ---------------------------------------------------------------
+// --- next ---------------------------------------------------------------
 
 void EatFoodOutside::nextBtnClicked(lark::Ref*) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundPlayer::getInstance()->playNextClickedEffect();
     GameController::getInstance()->runPlayOutside();
-}
-
-void EatFoodOutside::addShareButtons(void (EatFoodOutside::*selector)(lark::Ref*)) {
-    m_pShareMenu = m_shareBar.addShareButtons([this, selector](lark::Ref* sender) { (this->*selector)(sender); });
-}
-
-void EatFoodOutside::onShareBtnClicked(lark::Ref* sender) { m_shareBar.onShareBtnClicked(sender); }
-
-lark::RenderTexture* EatFoodOutside::takePhotoForAlumb() { return m_shareBar.takePhotoForAlumb(); }
-
-bool EatFoodOutside::takePhotoForFav() { return m_shareBar.takePhotoForFav(); }
-
-void EatFoodOutside::clickedButtonAtIndex(SHEETACTIONS action) { m_shareBar.clickedButtonAtIndex(action); }
-
-void EatFoodOutside::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
-    m_shareBar.alertViewDidDismissWithButtonIndex(tag, buttonIndex);
 }

@@ -22,11 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "AlertViewDelegate.h"
 #include "DataItems.h"
 #include "GameLayerBase.h"
-#include "ShareBar.h"
-#include "UIActionSheetAdapter.h"
+#include "ShareScene.h"
 #include "ui/TableView.h"
 
 class SMMenu;
@@ -46,8 +44,7 @@ public:
 class EatFoodOutside : public GameLayerBase,
                        public lark::TableViewDataSource,
                        public lark::TableViewDelegate,
-                       public AlertViewDelegate,
-                       public UIActionSheetAdapterDelegate {
+                       public ShareScene {
 public:
     enum Tag {
         kColaTag = 141,
@@ -108,13 +105,9 @@ public:
     void playdrinkMusic();
     void changeCupSpriteforempty() {}
 
-    // The share bar.
-    void addShareButtons(void (EatFoodOutside::*selector)(lark::Ref*));
-    void onShareBtnClicked(lark::Ref* sender);
-    lark::RenderTexture* takePhotoForAlumb();
-    bool takePhotoForFav();
-    void clickedButtonAtIndex(SHEETACTIONS action) override;
-    void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) override;
+    // The share bar's photos.
+    lark::RenderTexture* takePhotoForAlumb() { return shareBar().takePhotoForAlumb(); }
+    bool takePhotoForFav() { return shareBar().takePhotoForFav(); }
 
     // What a test or a curious reader looks at.
     /// The button of that tag still on the cloth (in either menu), or null.
@@ -127,8 +120,8 @@ public:
     SMMenu* getMainMenu() const { return m_pMainMenu; }
     SMMenu* getDrinksMenu() const { return m_pDrinksMenu; }
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
-    SMMenu* getShareMenu() const { return m_pShareMenu; }
-    ShareBar& getShareBar() { return m_shareBar; }
+    SMMenu* getShareMenu() const { return shareMenu(); }
+    ShareBar& getShareBar() { return shareBar(); }
     /// The tag of the thing held at the character, or 0.
     int getItemInUse() const { return m_inUseTag; }
     bool isDrinkInCup() const { return m_bDrinkInCup; }
@@ -161,8 +154,6 @@ private:
     SMMenu* m_pMainMenu = nullptr;
     SMMenu* m_pDrinksMenu = nullptr;            // null when the cups stayed home
     lark::MenuItemSprite* m_pNext = nullptr;    // in its own menu
-    SMMenu* m_pShareMenu = nullptr;
-    ShareBar m_shareBar;
     int m_inUseTag = 0;
     bool m_bDrinkInCup = false;
     bool m_bEnteredOnce = false;
