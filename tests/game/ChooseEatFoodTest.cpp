@@ -74,6 +74,29 @@ protected:
     ChooseEatFood* scene_ = nullptr;
 };
 
+TEST_F(ChooseEatFoodTest, TheEatFoodCardLeadsHereOnlyOnceEatingIsOpen) {
+    GameController* game = GameController::getInstance();
+    bool was = game->getcanEatFood();
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "eating open" : "eating not open yet");
+        game->setcanEatFood(open);
+        game->runChooseLevel();
+        frames(1);
+        ASSERT_EQ(runningName(), "ChooseLevel");
+        if (!open) {
+            // The eat food card comes to the front first.
+            drag(700, 300, 500, 300, 0.2);
+            seconds(0.6);
+        }
+        size_t notices = traced("dialog").size();
+        tap(507, 384);
+        frames(1);
+        EXPECT_EQ(runningName(), open ? "ChooseEatFood" : "ChooseLevel");
+        EXPECT_EQ(traced("dialog").size(), notices + (open ? 0 : 1)) << "only the closed card answers with a notice";
+    }
+    game->setcanEatFood(was);
+}
+
 TEST_F(ChooseEatFoodTest, TheToolbarShowsTheFirstFourThingsLowestFirstAndEveryThingHasItsPlace) {
     ASSERT_NE(enter(), nullptr);
     EXPECT_EQ(runningName(), "ChooseEatFood");
