@@ -1,7 +1,7 @@
 """The picnic through ./picnic as a child plays it: from the main menu to the scene selection's
 eat food card, the things laid on the cloth one by one until the finale, then the character
-fed, given a drink poured into the cup and dressed from the clothes table. Played at 4:3 and on
-a wide and a tall screen.
+fed, given a drink poured into the cup and dressed from the clothes table. Played at 4:3, on a
+wide (16:9) and on a tall (5:4) screen.
 
 The packed things come from the food position file: the run uses an assets folder of its own
 (PICNIC_ASSETS) whose file marks the fork, the cups, the bottles and the rattle as taken, and a
@@ -159,10 +159,10 @@ class PicnicEating(e2e.PicnicTestCase):
         self.check_shots(*self.play(1024, 768))
 
     def test_wide(self):
-        self.check_shots(*self.play(1280, 720))
+        self.check_shots(*self.play(1024, 576))
 
     def test_tall(self):
-        self.check_shots(*self.play(1280, 1024))
+        self.check_shots(*self.play(960, 768))
 
 
 if __name__ == "__main__":
