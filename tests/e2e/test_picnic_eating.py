@@ -128,14 +128,16 @@ class PicnicEating(e2e.PicnicTestCase):
         run = e2e.run_picnic(name, script(screen), size=screen.size, prepare=prepare_packed,
                              env={"PICNIC_ASSETS": os.path.join(e2e.WORK, name, "assets")})
         self.assertRanCleanly(run)
-        self.assertEqual([s for s in run.lines("scene") if s not in ("LoadingPage", "MainMenu", "WelcomeLayer")],
-                         ["ChooseLevel", "ChooseEatFood", "EatFoodOutside"], run.describe())
+        story = [s for s in run.lines("scene") if s not in ("LoadingPage", "MainMenu", "WelcomeLayer")]
+        self.assertEqual(story[:3], ["ChooseLevel", "ChooseEatFood", "EatFoodOutside"], run.describe())
+        # Eating's next leads to playing outside, where that scene is built.
+        self.assertIn(story[3:], ([], ["PlayingOutside"]), run.describe())
         sounds = run.lines("sound")
         self.assertEqual(sounds.count("sound/game_right.mp3"), len(PLACES), "every thing lies on the cloth")
         self.assertEqual(sounds.count("sound/applaud.mp3"), 1)
         for effect in ("sound/eat.m4a", "sound/addmilk.mp3", "sound/drinking.mp3", "sound/smile.mp3"):
             self.assertIn(effect, sounds)
-        self.assertEqual(sounds[-1], "sound/next.mp3")
+        self.assertEqual(sounds.count("sound/next.mp3"), 2, "the basket's next and eating's next")
         return screen, run
 
     def check_shots(self, screen, run):
