@@ -242,7 +242,7 @@ void ChooseLevel::onBtnClicked(lark::Ref* sender) {
         case kChooseLevelMakeFood: game->runChooseFood(); break;
         case kChooseLevelEatFood:
             if (game->getcanEatFood())
-                lark::log("ChooseLevel: the picnic basket is not available yet");
+                game->runEatFood();
             else
                 ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton,
                                                      kNoticeTag, this, this);

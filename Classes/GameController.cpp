@@ -1,10 +1,12 @@
 #include "GameController.h"
 
 #include "BakeMeat.h"
+#include "ChooseEatFood.h"
 #include "ChooseFood.h"
 #include "ChooseLevel.h"
 #include "CutTomato.h"
 #include "DataManager.h"
+#include "EatFoodOutside.h"
 #include "FavoriteLayer.h"
 #include "HamburgerShare.h"
 #include "LoadingPage.h"
@@ -80,6 +82,10 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
         default: lark::log("GameController: burger step %d is not available yet", order); break;
     }
 }
+
+void GameController::runEatFood() { replaceWith(ChooseEatFood::scene()); }
+
+void GameController::runEatFoodOutside() { replaceWith(EatFoodOutside::scene()); }
 
 void GameController::runPlayOutside() { replaceWith(PlayingOutside::scene()); }
 

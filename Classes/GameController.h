@@ -65,6 +65,9 @@ public:
     void runChooseFood();
     /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// The picnic: laying the packed things on the cloth, then eating outside, then playing.
+    void runEatFood();
+    void runEatFoodOutside();
     /// Playing outside, the end of the picnic road.
     void runPlayOutside();
     /// Pushes the favorites gallery over the running scene (started when none runs); the

@@ -75,6 +75,8 @@ const Visit kVisits_[] = {
     {"PlayingOutside", [] { GameController::getInstance()->runPlayOutside(); }, backToTheMenu},
     {"FavoriteLayer", [] { GameController::getInstance()->runFavorite(); },
      [] { lark::Director::instance()->popScene(); }},
+    {"ChooseEatFood", [] { GameController::getInstance()->runEatFood(); }, backToTheMenu},
+    {"EatFoodOutside", [] { GameController::getInstance()->runEatFoodOutside(); }, backToTheMenu},
 };
 
 class SceneVisits : public ::testing::TestWithParam<Visit> {

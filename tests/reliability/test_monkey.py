@@ -164,7 +164,27 @@ class MonkeyAssumptions(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         with open(summary) as f:
             reached = json.load(f)["scenes"]
-        self.assertEqual(sorted(set(scenes.PLANS) - set(reached)), [], done.stdout)
+        self.assertEqual(sorted(set(scenes.PLANS) - set(reached) - scenes.BEHIND_EATING), [], done.stdout)
+
+    def test_with_eating_open_the_plans_lay_the_picnic_and_go_on_to_eat(self):
+        # The eat food card is in front once eating is open, so the scene selection's plan leads
+        # to the basket until the monkey has learnt so between its runs; the basket's plan lays
+        # whatever the data marks as packed.
+        data = os.path.join(self.dir, "data")
+        os.makedirs(os.path.join(data, "writable"))
+        with open(os.path.join(data, "writable", "settings.xml"), "wb") as f:
+            plistlib.dump({"canEatFood": True, "foodLevel": 4}, f)
+        summary = os.path.join(self.dir, "summary.json")
+        done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
+                               "--events", "100", "--chunk", "40", "--plan-chance", "1", "--plan-stray", "0",
+                               "--size", "512x384", "--build", BUILD, "--work", os.path.join(self.dir, "work"),
+                               "--data-dir", data,
+                               "--summary", summary],
+                              capture_output=True, text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(summary) as f:
+            reached = json.load(f)["scenes"]
+        self.assertEqual(sorted(scenes.BEHIND_EATING - set(reached)), [], done.stdout)
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Frame, start-up and memory figures of the game, headless.
 
-    tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N]   plays SCRIPT through ./picnic
+    tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...]
+                                                              plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
 
@@ -13,12 +14,15 @@ thread's CPU time of update and draw, draw calls with the texture / program / bl
 between them, the fill (quad area over screen area) and texture bytes resident; then the time
 from start to the first drawn frame, the time of each scene change (the switching frame and the
 one before it, taps included) and the peak memory of the process. With --runs N the frames of
-all runs are pooled and the start-up figures are medians. The machine is shared and noisy: quote
-medians and ratios, not single numbers.
+all runs are pooled and the start-up figures are medians; each --setting starts the runs with that
+setting kept (true/false or a number), so a script can begin where progress has been made
+(canEatFood=true opens the picnic). The machine is shared and noisy: quote medians and ratios, not
+single numbers.
 """
 import argparse
 import json
 import os
+import plistlib
 import shutil
 import statistics
 import subprocess
@@ -72,9 +76,27 @@ def ensure_build():
                        env=dict(os.environ, PICNIC_BUILD_DIR=BUILD), stdout=sys.stderr)
 
 
-def play(script, size, workdir):
+def setting_value(text):
+    if text in ("true", "false"):
+        return text == "true"
+    return int(text) if text.lstrip("-").isdigit() else text
+
+
+def keep_settings(settings, data_dir):
+    """The settings file the game reads at launch, holding KEY=VALUE pairs."""
+    if not settings:
+        return
+    writable = os.path.join(data_dir, "writable")
+    os.makedirs(writable, exist_ok=True)
+    values = {key: setting_value(value) for key, _, value in (s.partition("=") for s in settings)}
+    with open(os.path.join(writable, "settings.xml"), "wb") as f:
+        plistlib.dump(values, f)
+
+
+def play(script, size, workdir, settings=()):
     """One headless run; returns (status, start time µs, peak RSS KiB, events)."""
     stats = os.path.join(workdir, "stats.txt")
+    keep_settings(settings, os.path.join(workdir, "data"))
     command = [os.path.join(ROOT, "picnic"), "--headless", "--size", size,
                "--data-dir", os.path.join(workdir, "data"), "--script", os.path.abspath(script),
                "--stats", stats]
@@ -193,7 +215,7 @@ def bench_script(args):
     for i in range(args.runs):
         workdir = tempfile.mkdtemp(prefix="picnic-bench-")
         try:
-            status, start, peak, events = play(args.script, args.size, workdir)
+            status, start, peak, events = play(args.script, args.size, workdir, args.setting)
             if status != 0:
                 with open(os.path.join(workdir, "stderr.txt")) as f:
                     sys.stderr.write(f.read())
@@ -248,6 +270,8 @@ def main():
     parser.add_argument("--runs", type=int, default=1, help="repeat and pool the figures")
     parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
+    parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
+                        help="a setting kept before the runs (repeatable)")
     args = parser.parse_args()
     if args.sprites:
         bench_sprites(args)

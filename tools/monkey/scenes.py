@@ -348,3 +348,60 @@ def _playing_outside():
 SCENES["PlayingOutside"] = _share_bar() + _playing_outside()
 # The sand cycle, then home (the other toys get the monkey's random taps).
 PLANS["PlayingOutside"] = [100, "shovel", 145, "bucket", 200, "castle", 170, "home", 40, "dialog:yes => MainMenu"]
+
+
+# --- the picnic: the basket, eating outside -------------------------------------------------
+
+# Every thing's place on the cloth, in the food position file's order (design points).
+PICNIC_PLACES = [("hamburger", (318, 530)), ("hot dog", (492, 530)), ("grape", (664, 530)),
+                 ("strawberry", (836, 530)), ("cola", (318, 400)), ("water", (492, 400)), ("fork", (664, 400)),
+                 ("spoon", (836, 400)), ("plates", (318, 270)), ("cups", (492, 270)), ("bowl", (664, 270)),
+                 ("bottles", (836, 270)), ("nipples", (318, 140)), ("rattle", (492, 140)), ("tissue box", (664, 140))]
+
+
+def _choose_eat_food():
+    def lowest_icon(s, p):
+        # The toolbar hangs from the basket, 45 in from the top-left corner; its lowest icon
+        # rests 600 under the visible top.
+        return (s.left + 115, s.top - 600)
+
+    def second_icon(s, p):
+        return (s.left + 115, s.top - 480)
+
+    targets = [Drag("lowest icon to " + name, lowest_icon, lambda s, p, at=at: at) for name, at in PICNIC_PLACES]
+    targets += [Drag("second icon to " + name, second_icon, lambda s, p, at=at: at, weight=0.3)
+                for name, at in PICNIC_PLACES]
+    return targets
+
+
+def _eat_food_outside():
+    def at(x, y):
+        return lambda s, p: (x, y)
+
+    def clothes(i):
+        # The clothes table's cells once its first ones have scrolled in: 122 apart from the
+        # top, 65 in from the visible left edge.
+        return lambda s, p: (s.left + 65, s.bottom + 657 - 122 * i)
+
+    return [
+        Tap("grape", at(509, 283)), Tap("hamburger", at(728.5, 212)), Tap("hot dog", at(558.5, 229)),
+        Tap("strawberries", at(258, 142)), Tap("cola", at(443.5, 371)), Tap("water", at(335, 373)),
+        Tap("cup", at(437, 219)), Tap("napkin", at(333, 250.5)), Tap("feeding bottle", at(651.5, 278.5)),
+        Tap("spoon", at(624.5, 138.5)), Tap("soother", at(420.5, 134)), Tap("toy", at(835.5, 134)),
+    ] + [Tap(f"cloth {i}", clothes(i), weight=0.4) for i in range(5)] + [
+        Drag("clothes scroll", clothes(4), clothes(0), seconds=(0.2, 0.6), weight=0.5),
+        Drag("clothes scroll back", clothes(0), clothes(4), seconds=(0.2, 0.6), weight=0.5),
+    ]
+
+
+SCENES["ChooseEatFood"] = _share_bar() + _choose_eat_food() + [NEXT]
+SCENES["EatFoodOutside"] = _share_bar() + _eat_food_outside() + [NEXT]
+# The things lie in the file's order and the lowest icon is always the next one, so one pass
+# over the places in that order lays every packed thing, whatever was packed.
+PLANS["ChooseEatFood"] = [120] + [step for name, _ in PICNIC_PLACES for step in ("lowest icon to " + name, 90)] + [
+    150, "next => EatFoodOutside"]
+# Scenes behind the eat food card: a run from fresh data reaches them only through the other
+# things' packing, which opens eating; with eating open in the kept settings they come first.
+BEHIND_EATING = {"ChooseEatFood", "EatFoodOutside"}
+PLANS["EatFoodOutside"] = [200, "hamburger", 120, "cola", 180, "cup", 150, "soother", 60, "grape", 110, "toy",
+                           60, "napkin", 150, "cloth 2", 30, "next => PlayingOutside"]
