@@ -176,7 +176,7 @@ class MonkeyAssumptions(unittest.TestCase):
             plistlib.dump({"canEatFood": True, "foodLevel": 4}, f)
         summary = os.path.join(self.dir, "summary.json")
         done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
-                               "--events", "100", "--chunk", "40", "--plan-chance", "1", "--plan-stray", "0",
+                               "--events", "160", "--chunk", "40", "--plan-chance", "1", "--plan-stray", "0",
                                "--size", "512x384", "--build", BUILD, "--work", os.path.join(self.dir, "work"),
                                "--data-dir", data,
                                "--summary", summary],
