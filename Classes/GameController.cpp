@@ -1,8 +1,10 @@
 #include "GameController.h"
 
+#include "BakeHotdog.h"
 #include "BakeMeat.h"
 #include "ChooseFood.h"
 #include "ChooseLevel.h"
+#include "CutSingle.h"
 #include "CutTomato.h"
 #include "DataManager.h"
 #include "FavoriteLayer.h"
@@ -10,6 +12,7 @@
 #include "LoadingPage.h"
 #include "MainMenu.h"
 #include "MakeHamburger.h"
+#include "MakeHotdog.h"
 #include "MakeMeat.h"
 #include "WelcomeLayer.h"
 #include "base/Log.h"
@@ -77,6 +80,15 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
         case OrderMakeHamburger: replaceWith(MakeHamburger::scene()); break;
         case OrderHamburgerShare: replaceWith(HamburgerShare::scene()); break;
         default: lark::log("GameController: burger step %d is not available yet", order); break;
+    }
+}
+
+void GameController::runMakeHotdog(MakeHotDogOrder order) {
+    switch (order) {
+        case OrderCutSingle: replaceWith(CutSingle::scene()); break;
+        case OrderBakeHotdog: replaceWith(BakeHotdog::scene()); break;
+        case OrderMakeHotdog: replaceWith(MakeHotdog::scene()); break;
+        default: lark::log("GameController: hot dog step %d does not exist; staying", order); break;
     }
 }
 

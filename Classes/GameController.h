@@ -65,6 +65,8 @@ public:
     void runChooseFood();
     /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// The hot dog station of the order, from the sausage cutting to the assembly.
+    void runMakeHotdog(MakeHotDogOrder order);
     /// Pushes the favorites gallery over the running scene (started when none runs); the
     /// gallery pops itself to return.
     void runFavorite();
