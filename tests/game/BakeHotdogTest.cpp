@@ -246,6 +246,7 @@ TEST_F(BakeHotdogTest, ASpatulaMissGoesBackToRestAndDoesNotBrownTheSausage) {
 TEST_F(BakeHotdogTest, AHitTurnsAndBrownsTheSausageAtTheEndOfTheFirstTurnThenTheTongsComeBack) {
     spatulaReady();
     TouchSprite* spatula = scene_->getSpatula();
+    spatula->retain();   // looked at after it has left
     tipTo(kOil + lark::Vec2(100, -30));   // near the right end of the sausage
     frames(15);
     EXPECT_TRUE(shows(sausage(), kRawLook)) << "still turning";
@@ -255,6 +256,7 @@ TEST_F(BakeHotdogTest, AHitTurnsAndBrownsTheSausageAtTheEndOfTheFirstTurnThenThe
     EXPECT_EQ(scene_->getSpatula(), nullptr) << "forgotten: it is on its way out";
     seconds(1.6);
     EXPECT_EQ(spatula->parent(), nullptr) << "the spatula has left";
+    spatula->release();
     seconds(kTongsBack - 20 / 60.0 - 1.6 - 0.1);
     EXPECT_FALSE(tongs()->getTouchEnble());
     seconds(0.15);
