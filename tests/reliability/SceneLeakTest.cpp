@@ -72,6 +72,9 @@ const Visit kVisits_[] = {
      backToTheMenu},
     {"HamburgerShare", [] { GameController::getInstance()->runMakeHamburger(OrderHamburgerShare); },
      backToTheMenu},
+    {"CutSingle", [] { GameController::getInstance()->runMakeHotdog(OrderCutSingle); }, backToTheMenu},
+    {"BakeHotdog", [] { GameController::getInstance()->runMakeHotdog(OrderBakeHotdog); }, backToTheMenu},
+    {"MakeHotdog", [] { GameController::getInstance()->runMakeHotdog(OrderMakeHotdog); }, backToTheMenu},
     {"FavoriteLayer", [] { GameController::getInstance()->runFavorite(); },
      [] { lark::Director::instance()->popScene(); }},
 };
