@@ -222,15 +222,8 @@ void BakeHotdog::putOutTheFire() {
     SoundPlayer::getInstance()->stopfryGroundMusic();
 }
 
-void BakeHotdog::onTouchEnded(lark::Touch*) {
-    // shared piece pending: the station base clears the current item before handing on a drop.
-    TouchSprite* tool = m_pCurrent;
-    m_pCurrent = nullptr;
-    if (tool) toolDropped(tool);
-}
-
-void BakeHotdog::toolDropped(TouchSprite* tool) {
-    if (m_bServed) return;
+void BakeHotdog::itemDropped(TouchSprite* tool, lark::Touch*) {
+    if (!tool || m_bServed) return;
     switch (tool->tag()) {
         case kTongsToPanTag:
             // The sausage's centre counts: tongs let go over the oil without it start nothing.

@@ -53,8 +53,6 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void onTouchMoved(lark::Touch* touch) override;
-    /// Null: the drag was interrupted; handled as a lift.
-    void onTouchEnded(lark::Touch* touch) override;
 
     void onBtnClicked(lark::Ref* sender);
 
@@ -85,7 +83,8 @@ public:
 
 private:
     void itemPicked(TouchSprite* item) override;
-    void toolDropped(TouchSprite* tool);
+    /// Lifted, or interrupted (null touch): a lift either way.
+    void itemDropped(TouchSprite* tool, lark::Touch* touch) override;
     void intoThePan();
     void turnTheSausage();
     void ontoThePlate();

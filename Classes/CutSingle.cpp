@@ -160,9 +160,10 @@ void CutSingle::showKnife() {
     for (lark::Sprite* piece : {m_pLeftPiece, m_pMiddlePiece, m_pRightPiece}) piece->setOpacity(255);
     for (lark::Sprite** finger : {&m_pFirstFinger, &m_pSecondFinger}) {
         if (!*finger) continue;
-        (*finger)->runAction(lark::Sequence::create({lark::FadeOut::create(kFingerFade), lark::RemoveSelf::create()}));
-        // Gone in 0.2 s; nothing needs it meanwhile.
-        *finger = nullptr;
+        (*finger)->runAction(lark::Sequence::create({
+            lark::FadeOut::create(kFingerFade),
+            NodeHelper::removeAndForget(*finger),
+        }));
     }
     float w = KelVisibleRect::getGlvisibleSize().width;
     m_pKnife->runAction(lark::Sequence::create({
@@ -193,10 +194,7 @@ void CutSingle::onTouchMoved(lark::Touch* touch) {
     if (offset < kCutThreshold) m_cutDepth = offset;
 }
 
-void CutSingle::onTouchEnded(lark::Touch*) {
-    // shared piece pending: the station base clears the current item before handing on a drop.
-    TouchSprite* item = m_pCurrent;
-    m_pCurrent = nullptr;
+void CutSingle::itemDropped(TouchSprite* item, lark::Touch*) {
     if (item && item == m_pKnife) knifeDropped();
 }
 

@@ -45,8 +45,6 @@ public:
 
     bool onTouchBegan(lark::Touch* touch) override;
     void onTouchMoved(lark::Touch* touch) override;
-    /// Null: the drag was interrupted; handled as a lift.
-    void onTouchEnded(lark::Touch* touch) override;
 
     void onBtnClicked(lark::Ref* sender);
 
@@ -75,6 +73,8 @@ public:
     static float referenceHeight();
 
 private:
+    /// Lifted, or interrupted (null touch): a lift either way.
+    void itemDropped(TouchSprite* item, lark::Touch* touch) override;
     void knifeDropped();
     void firstCut(float current);
     void secondCut(float current);

@@ -100,10 +100,7 @@ const float kSweepShowTime = 0.4f;
 const float kBottleLeavePause = 0.2f;
 const float kBottleLeave = 0.3f;
 const float kNextWait = 1;
-const float kBarWait = 1.3f;
-const float kBarDrop = 0.6f;
-const float kBarBounce = 30;
-const float kBarBounceStep = 0.2f;
+const float kBarWait = 1.3f;   // from the finished line; the drop itself is the bar's
 
 }  // namespace
 
@@ -111,7 +108,7 @@ lark::Scene* MakeHotdog::scene() { return sceneOf(create()); }
 
 MakeHotdog* MakeHotdog::create() { return lark::createAutoreleased<MakeHotdog>(); }
 
-MakeHotdog::MakeHotdog() : m_shareBar(this, this, this) {}
+MakeHotdog::MakeHotdog() : ShareScene(this) {}
 
 lark::Vec2 MakeHotdog::knifeRest() { return KelVisibleRect::getPosition(kKnifeRest.x, kKnifeRest.y); }
 
@@ -151,16 +148,16 @@ bool MakeHotdog::init() {
     m_pSausage->setTouchDelegate(this);
     m_pKnife = makeItem(kKnifeImage, kKnifeTag, kZ, knifeRest());
     m_pKnife->setScale(0);
+    // Drawn in the order made (the knife over the bun), asked in this order.
+    setTouchOrder({m_pKnife, m_pBottle, m_pSausage});
 
     m_pNext = NextButton::addTo(this, kNextTag, &MakeHotdog::onBtnClicked);
 
+    // Above the screen until the finished line drops it in.
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;
     bar.hiddenInPhotos = [this] { return std::vector<lark::Node*>{m_pNext}; };
-    m_shareBar.setConfig(bar);
-    addShareButtons(&MakeHotdog::onShareBtnClicked);
-    // Out of sight above the screen until the finished line drops it in.
-    m_pShareMenu->setPosition(m_pShareMenu->position() + lark::Vec2(0, visible.height));
+    addShareBar(bar, kBarWait);
     return true;
 }
 
@@ -208,25 +205,14 @@ void MakeHotdog::onEnterTransitionDidFinish() {
 }
 
 void MakeHotdog::onExit() {
-    // A share-sheet answer that comes after the scene has gone must not reach it.
-    m_shareBar.sceneLeft();
+    shareSceneLeft();
     StationLayer::onExit();
 }
 
 // --- touches ------------------------------------------------------------------------------
 
-bool MakeHotdog::onTouchBegan(lark::Touch* touch) {
-    // shared piece pending: the station base will offer touches in a given order.
-    m_pCurrent = nullptr;
-    for (TouchSprite* tool : {m_pKnife, m_pBottle, m_pSausage}) {
-        if (tool && offersTouches(tool) && tool->myTouchBegan(touch, touch->location())) {
-            m_pCurrent = tool;
-            break;
-        }
-    }
-    // Lifted, it is full size at once.
-    if (m_pCurrent && m_pCurrent == m_pSausage) m_pSausage->setScale(1);
-    return true;
+void MakeHotdog::itemPicked(TouchSprite* item) {
+    if (item == m_pSausage) m_pSausage->setScale(1);
 }
 
 void MakeHotdog::onTouchMoved(lark::Touch* touch) {
@@ -281,10 +267,7 @@ void MakeHotdog::moveBottle(lark::Touch* touch) {
     }
 }
 
-void MakeHotdog::onTouchEnded(lark::Touch*) {
-    // shared piece pending: the station base clears the current item before handing on a drop.
-    TouchSprite* tool = m_pCurrent;
-    m_pCurrent = nullptr;
+void MakeHotdog::itemDropped(TouchSprite* tool, lark::Touch*) {
     if (!tool) return;
     if (tool == m_pSausage)
         sausageDropped();
@@ -305,8 +288,7 @@ void MakeHotdog::sausageDropped() {
         m_pServingPlate->runAction(lark::Sequence::create({
             lark::DelayTime::create(kPlateLeaveWait),
             lark::MoveBy::create(kSlide, {-kPlateLeave, 0}),
-            lark::CallFunc::create([this] { m_pServingPlate = nullptr; }),
-            lark::RemoveSelf::create(),
+            NodeHelper::removeAndForget(m_pServingPlate),
         }));
         m_pBottle->runAction(lark::Sequence::create({
             lark::DelayTime::create(kBottleComeWait),
@@ -345,13 +327,7 @@ void MakeHotdog::bottleDropped() {
         lark::DelayTime::create(kNextWait),
         lark::CallFuncN::create([](lark::Node* next) { NextButton::comeUp(next); }),
     }));
-    lark::Size visible = KelVisibleRect::getGlvisibleSize();
-    m_pShareMenu->runAction(lark::Sequence::create({
-        lark::DelayTime::create(kBarWait),
-        lark::MoveBy::create(kBarDrop, {0, -visible.height}),
-        lark::MoveBy::create(kBarBounceStep, {0, kBarBounce}),
-        lark::MoveBy::create(kBarBounceStep, {0, -kBarBounce}),
-    }));
+    dropShareBar();
 }
 
 // --- steps --------------------------------------------------------------------------------
@@ -414,22 +390,4 @@ void MakeHotdog::onBtnClicked(lark::Ref* sender) {
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
     GameController::getInstance()->runChooseFood();
-}
-
-// --- the share bar ----------------------------------------------------------------------------
-
-void MakeHotdog::addShareButtons(void (MakeHotdog::*selector)(lark::Ref*)) {
-    m_pShareMenu = m_shareBar.addShareButtons([this, selector](lark::Ref* sender) { (this->*selector)(sender); });
-}
-
-void MakeHotdog::onShareBtnClicked(lark::Ref* sender) { m_shareBar.onShareBtnClicked(sender); }
-
-lark::RenderTexture* MakeHotdog::takePhotoForAlumb() { return m_shareBar.takePhotoForAlumb(); }
-
-bool MakeHotdog::takePhotoForFav() { return m_shareBar.takePhotoForFav(); }
-
-void MakeHotdog::clickedButtonAtIndex(SHEETACTIONS action) { m_shareBar.clickedButtonAtIndex(action); }
-
-void MakeHotdog::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
-    m_shareBar.alertViewDidDismissWithButtonIndex(tag, buttonIndex);
 }

@@ -17,15 +17,14 @@
 // if the finger had lifted; once the sausage lies in the bun or the line is finished, such an
 // ending changes nothing.
 //
-// Ownership: the layer owns its nodes (children) and its share bar; the serving plate, the
+// Ownership: the layer owns its nodes (children) and, as a ShareScene, its share bar, which is
+// the delegate of the bar's dialogs and of the share sheet. The serving plate, the
 // knife and the bottle are forgotten when they leave. The mustard line is rebuilt as a new
 // child (tag kMustardTag) at each new longest sweep, replacing the previous one.
 //
 //     GameController::getInstance()->runMakeHotdog(OrderMakeHotdog);
-#include "AlertViewDelegate.h"
-#include "ShareBar.h"
+#include "ShareScene.h"
 #include "StationLayer.h"
-#include "UIActionSheetAdapter.h"
 
 class SMMenu;
 namespace lark {
@@ -35,7 +34,7 @@ class Scene;
 class Sprite;
 }  // namespace lark
 
-class MakeHotdog : public StationLayer, public AlertViewDelegate, public UIActionSheetAdapterDelegate {
+class MakeHotdog : public StationLayer, public ShareScene {
 public:
     static constexpr int kKnifeTag = 231;
     static constexpr int kSausageTag = 232;
@@ -62,10 +61,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    bool onTouchBegan(lark::Touch* touch) override;
     void onTouchMoved(lark::Touch* touch) override;
-    /// Null: the drag was interrupted; handled as a lift.
-    void onTouchEnded(lark::Touch* touch) override;
 
     /// Rebuilds the mustard line showing `length` points of it from its left end.
     void getTextureBylength(float length);
@@ -73,13 +69,9 @@ public:
     /// Next: back to the food selection.
     void onBtnClicked(lark::Ref* sender);
 
-    // The share bar.
-    void addShareButtons(void (MakeHotdog::*selector)(lark::Ref*));
-    void onShareBtnClicked(lark::Ref* sender);
-    lark::RenderTexture* takePhotoForAlumb();
-    bool takePhotoForFav();
-    void clickedButtonAtIndex(SHEETACTIONS action) override;
-    void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) override;
+    // The share bar's photos.
+    lark::RenderTexture* takePhotoForAlumb() { return shareBar().takePhotoForAlumb(); }
+    bool takePhotoForFav() { return shareBar().takePhotoForFav(); }
 
     // What a test or a curious reader looks at.
     /// Null once each has left.
@@ -93,9 +85,9 @@ public:
     lark::Node* getMustardLine() const;
     float getMustardLength() const { return m_mustardLength; }
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
-    SMMenu* getShareMenu() const { return m_pShareMenu; }
-    int getLastShareTag() const { return m_shareBar.getLastShareTag(); }
-    ShareBar& getShareBar() { return m_shareBar; }
+    SMMenu* getShareMenu() const { return shareMenu(); }
+    int getLastShareTag() const { return shareBar().getLastShareTag(); }
+    ShareBar& getShareBar() { return shareBar(); }
     /// The rectangle over the bun's opening where the sausage is laid (layer coordinates).
     lark::Rect dropArea() const;
     /// Where the knife rests, and where the bottle sweeps from (layer coordinates).
@@ -103,6 +95,10 @@ public:
     static lark::Vec2 sweepStart();
 
 private:
+    /// Lifted, it is full size at once.
+    void itemPicked(TouchSprite* item) override;
+    /// Lifted, or interrupted (null touch): a lift either way.
+    void itemDropped(TouchSprite* item, lark::Touch* touch) override;
     void moveKnife(lark::Touch* touch);
     void cutTheBun();
     void moveBottle(lark::Touch* touch);
@@ -121,6 +117,4 @@ private:
     bool m_bLineDone = false;
     bool m_bLeaving = false;
     lark::MenuItemSprite* m_pNext = nullptr;
-    SMMenu* m_pShareMenu = nullptr;
-    ShareBar m_shareBar;                      // keeps the last share tag
 };
