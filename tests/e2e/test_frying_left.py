@@ -5,37 +5,13 @@ import unittest
 
 import e2e
 
-SIZE = (1024, 768)
-NEXT = (969, 384)
-PLATE_SPOT = (180, 614)
-STOVE = (622.5, 400.5)
+import test_burger_stations as stations
+
 DIALOG_YES = (602, 249)
 FRY = "sound/fry.m4a"
 
-SCRIPT = f"""
-# Main menu, welcome, scene and food selection: the burger.
-wait 2
-tap 512 307
-wait 6
-tap 260 384
-wait 1
-tap 150 384
-# Patty mixing, done quickly.
-wait 1.5
-drag 693 559.5 370 434.5 0.4
-wait 0.2
-drag 832 561.5 370 434.5 0.4
-wait 0.2
-drag 766 300.5 370 434.5 0.4
-wait 1.5
-drag 600 500 600 520 7
-wait 0.5
-tap {NEXT[0]} {NEXT[1]}
-wait 0.3
-tap {NEXT[0]} {NEXT[1]}
-# Frying: onto the flame, then back to the start while it sizzles.
-wait 1.8
-drag {PLATE_SPOT[0]} {PLATE_SPOT[1]} {STOVE[0]} {STOVE[1]} 0.5
+SCRIPT = stations.TO_THE_FLAME + f"""
+# Back to the start while the patty sizzles, then away and back three times.
 wait 1
 back
 wait 0.5
@@ -58,7 +34,7 @@ wait 1
 
 class FryingLeft(e2e.PicnicTestCase):
     def test_no_sizzle_after_the_main_menu_whatever_the_trips_to_the_background(self):
-        run = e2e.run_picnic("frying-left", SCRIPT, size=SIZE)
+        run = e2e.run_picnic("frying-left", SCRIPT, size=stations.SIZE)
         self.assertRanCleanly(run)
         trace = run.trace
         fried = [i for i, line in enumerate(trace) if line == f"sound {FRY}"]

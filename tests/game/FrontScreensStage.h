@@ -72,9 +72,6 @@ protected:
         useFreshWritableDir(scratch_);
     }
 
-    /// A finger taps the node's centre (down, one frame, up).
-    static void tapOn(const lark::Node* node) { tap(centreOf(node)); }
-
     /// The name of the running scene's layer ("-" when none runs).
     static std::string runningLayer() {
         lark::Scene* scene = lark::Director::instance()->runningScene();

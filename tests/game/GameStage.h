@@ -39,6 +39,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
+#include "utils/NodeHelper.h"
 
 namespace stage {
 
@@ -105,6 +106,7 @@ protected:
         lark::TextureCache::instance()->removeAllTextures();
         lark::FileUtils::instance()->setResourceRoot(savedRoot_);
         lark::KeypadDispatcher::instance()->removeListener(KeypadDispatchCenter::getInstance());
+        NodeHelper::setClock({});
         EXPECT_EQ(KeypadDispatchCenter::getInstance()->delegateCount(), 0u)
             << "a receiver outlived its test";
     }
@@ -173,13 +175,7 @@ protected:
         down(x, y);
         up(x, y);
     }
-    /// Down and up at `point`, one frame between (the lift's frame is left to the test).
-    static void tap(lark::Vec2 point) {
-        auto* touches = lark::TouchDispatcher::instance();
-        touches->touchesBegan(0, point);
-        frames(1);
-        touches->touchesEnded(0, point);
-    }
+    static void tap(lark::Vec2 point) { tap(point.x, point.y); }
     /// A finger taps the node's centre.
     static void tapOn(const lark::Node* node) {
         lark::Vec2 at = centreOf(node);
@@ -228,13 +224,18 @@ protected:
                 return dynamic_cast<lark::MenuItem*>(child);
         return nullptr;
     }
-    /// A finger taps the button's centre.
+    /// A finger goes down on the button's centre and, a frame later, lifts; the frame of the
+    /// lift is left to the test, which counts the dialog's closing frames from it.
     static void press(MyDialog* dialog, int identity) {
         lark::MenuItem* item = button(dialog, identity);
         ASSERT_NE(item, nullptr) << "no button " << identity;
         lark::Size size = item->contentSize();
         ASSERT_TRUE(size.width > 0 && size.height > 0) << "button " << identity << " has no picture";
-        tap(item->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        lark::Vec2 at = item->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
+        auto* touches = lark::TouchDispatcher::instance();
+        touches->touchesBegan(0, at);
+        frames(1);
+        touches->touchesEnded(0, at);
     }
 
     /// The open dialog of the running scene's layer, or null.
