@@ -137,8 +137,9 @@ TEST_F(ChooseFoodTest, AClosedFoodAnswersWithANoticeAndAnOpenOneDoesNot) {
         tap(kCardCentreX[c.card], 384);
         seconds(0.25);
         EXPECT_EQ(runningName(), c.leadsTo) << "level " << c.level << ", card " << kTags[c.card];
-        if (runningName() == "ChooseFood")
+        if (runningName() == "ChooseFood") {
             EXPECT_EQ(dialogOpen(scene), c.notice) << "level " << c.level << ", card " << kTags[c.card];
+        }
     }
     EXPECT_EQ(traced("dialog").size(), 5u);
 }

@@ -177,7 +177,9 @@ TEST_P(MakeHotdogKnifeTest, TheKnifeCutsOnlyWhenSlidMoreThan250) {
     EXPECT_NEAR(knife->positionY(), kKnifeRest.y, kTol) << "it never moves up or down";
     EXPECT_GE(knife->positionX(), 380);
     EXPECT_LE(knife->positionX(), 800);
-    if (!slide.cuts) EXPECT_NEAR(knife->positionX(), slide.knifeX, kTol);
+    if (!slide.cuts) {
+        EXPECT_NEAR(knife->positionX(), slide.knifeX, kTol);
+    }
     seconds(0.3);
     EXPECT_EQ(knife->parent() == nullptr, slide.cuts) << "a cut knife fades and is gone";
     EXPECT_EQ(shows(scene_->getBun(), "hotdog_image/bun.png"), slide.cuts);
