@@ -149,6 +149,8 @@ protected:
         if (!s || s->children().empty()) return "";
         return s->children().front()->name();
     }
+    /// The same, by the front screens' older name.
+    static std::string runningLayer() { return runningName(); }
     /// The running scene's layer as a T, or null.
     template <typename T>
     static T* runningAs() {
@@ -175,7 +177,14 @@ protected:
         down(x, y);
         up(x, y);
     }
-    static void tap(lark::Vec2 point) { tap(point.x, point.y); }
+    /// Down and up at `point`, one frame between; the frame of the lift is left to the test
+    /// (the shell's tests count frames from it).
+    static void tap(lark::Vec2 point) {
+        auto* touches = lark::TouchDispatcher::instance();
+        touches->touchesBegan(0, point);
+        frames(1);
+        touches->touchesEnded(0, point);
+    }
     /// A finger taps the node's centre.
     static void tapOn(const lark::Node* node) {
         lark::Vec2 at = centreOf(node);
@@ -224,18 +233,13 @@ protected:
                 return dynamic_cast<lark::MenuItem*>(child);
         return nullptr;
     }
-    /// A finger goes down on the button's centre and, a frame later, lifts; the frame of the
-    /// lift is left to the test, which counts the dialog's closing frames from it.
+    /// A finger taps the button's centre (as `tap(point)`).
     static void press(MyDialog* dialog, int identity) {
         lark::MenuItem* item = button(dialog, identity);
         ASSERT_NE(item, nullptr) << "no button " << identity;
         lark::Size size = item->contentSize();
         ASSERT_TRUE(size.width > 0 && size.height > 0) << "button " << identity << " has no picture";
-        lark::Vec2 at = item->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
-        auto* touches = lark::TouchDispatcher::instance();
-        touches->touchesBegan(0, at);
-        frames(1);
-        touches->touchesEnded(0, at);
+        tap(item->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f)));
     }
 
     /// The open dialog of the running scene's layer, or null.
@@ -272,6 +276,11 @@ protected:
         auto* sprite = dynamic_cast<const lark::Sprite*>(node);
         lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
         return sprite && texture && sprite->texture() == texture;
+    }
+
+    /// The button's normal picture is `file`.
+    static bool buttonShows(const lark::MenuItemSprite* item, const std::string& file) {
+        return item && shows(item->normalImage(), file);
     }
 
     // --- sounds and trace -------------------------------------------------------------------
