@@ -140,7 +140,12 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     };
     switch (node->tag()) {
         case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
-        case kHotdogTag: unlockedOrNotice(level > 1, "sausage cutting"); break;
+        case kHotdogTag:
+            if (level > 1)
+                game->runMakeHotdog(OrderCutSingle);
+            else
+                showNotice();
+            break;
         case kIcechestTag: unlockedOrNotice(level > 2, "ice chest"); break;
         case kOtherThingsTag: unlockedOrNotice(level > 3, "other things packing"); break;
         default: break;

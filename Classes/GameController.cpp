@@ -1,9 +1,11 @@
 #include "GameController.h"
 
+#include "BakeHotdog.h"
 #include "BakeMeat.h"
 #include "ChooseEatFood.h"
 #include "ChooseFood.h"
 #include "ChooseLevel.h"
+#include "CutSingle.h"
 #include "CutTomato.h"
 #include "DataManager.h"
 #include "EatFoodOutside.h"
@@ -12,6 +14,7 @@
 #include "LoadingPage.h"
 #include "MainMenu.h"
 #include "MakeHamburger.h"
+#include "MakeHotdog.h"
 #include "MakeMeat.h"
 #include "PlayingOutside.h"
 #include "WelcomeLayer.h"
@@ -80,6 +83,15 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
         case OrderMakeHamburger: replaceWith(MakeHamburger::scene()); break;
         case OrderHamburgerShare: replaceWith(HamburgerShare::scene()); break;
         default: lark::log("GameController: burger step %d is not available yet", order); break;
+    }
+}
+
+void GameController::runMakeHotdog(MakeHotDogOrder order) {
+    switch (order) {
+        case OrderCutSingle: replaceWith(CutSingle::scene()); break;
+        case OrderBakeHotdog: replaceWith(BakeHotdog::scene()); break;
+        case OrderMakeHotdog: replaceWith(MakeHotdog::scene()); break;
+        default: lark::log("GameController: hot dog step %d does not exist; staying", order); break;
     }
 }
 

@@ -65,6 +65,8 @@ public:
     void runChooseFood();
     /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// The hot dog station of the order, from the sausage cutting to the assembly.
+    void runMakeHotdog(MakeHotDogOrder order);
     /// The picnic: laying the packed things on the cloth, then eating outside, then playing.
     void runEatFood();
     void runEatFoodOutside();

@@ -268,6 +268,45 @@ def _favorites():
     ]
 
 
+# --- the hot dog chain ----------------------------------------------------------------------
+
+def _cut_single():
+    # The knife rests over one cut, then the other; a stroke counts when it goes 70 down.
+    return [
+        Drag("knife", lambda s, p: (562, 426), lambda s, p: (562, 296), seconds=(0.2, 0.6), weight=3),
+        Drag("knife again", lambda s, p: (781, 426), lambda s, p: (781, 296), seconds=(0.2, 0.6), weight=3),
+        NEXT,
+    ]
+
+
+def _bake_hotdog():
+    # The tongs hold the sausage by their grip point (60 in, 139 up in their 300 x 200 box),
+    # the sausage 47 above it; the plate stands 174 in from the left, 146.5 down from the top.
+    grip, held = (-90, 39), (-90, 86)
+    plate = lambda s, p: (s.left + 174, s.top - 146.5)   # noqa: E731
+    oil = (573, 373)
+    return [
+        Drag("tongs to the plate", lambda s, p: (s.cx, s.cy),
+             lambda s, p: add(plate(s, p), -grip[0], -grip[1]), weight=3),
+        Drag("sausage to the oil", lambda s, p: add(plate(s, p), -grip[0], -grip[1]),
+             lambda s, p: add(oil, -held[0], -held[1]), weight=3),
+        # Its turning edge (80, 222 in the 250 x 283 picture) onto the sausage.
+        Drag("spatula", lambda s, p: (793.5, 231), lambda s, p: (618, 292.5), weight=3),
+        Drag("sausage to the plate", lambda s, p: add(oil, -held[0], -held[1]),
+             lambda s, p: add(plate(s, p), -held[0], -held[1]), weight=3),
+        NEXT,
+    ]
+
+
+def _make_hotdog():
+    return [
+        Drag("knife", lambda s, p: (769.5, 182), lambda s, p: (439.5, 182), weight=3),
+        Drag("sausage to the bun", lambda s, p: (144.5, 355.5), lambda s, p: (559.5, 287), weight=3),
+        # A sweep of 357 finishes the line; the jitter of both ends stays within the margin.
+        Drag("mustard", lambda s, p: (445, 409), lambda s, p: (825, 409), seconds=(0.4, 1.0), weight=3),
+    ] + _share_bar() + [NEXT]
+
+
 SCENES = {
     "LoadingPage": [],
     "WelcomeLayer": [],
@@ -280,6 +319,9 @@ SCENES = {
     "MakeHamburger": _make_hamburger(),
     "HamburgerShare": _share_bar() + [NEXT],
     "FavoriteLayer": _favorites(),
+    "CutSingle": _cut_single(),
+    "BakeHotdog": _bake_hotdog(),
+    "MakeHotdog": _make_hotdog(),
 }
 
 # Scenes that hand over to the next by themselves, and where to: the monkey often waits there.
@@ -310,7 +352,7 @@ PLANS = {
     # Make food, or two swipes to the play card.
     "ChooseLevel": [40, ("swipe left", "make food => ChooseFood"), 40, "swipe left", 40,
                     "play outside => PlayingOutside"],
-    "ChooseFood": [40, "hamburger => MakeMeat"],
+    "ChooseFood": [40, ("hamburger => MakeMeat", "hot dog => CutSingle")],
     "MakeMeat": [90, "soy sauce", 12, "salt", 12, "egg", 90, "stir", 30, "next", 18, "next => BakeMeat"],
     "BakeMeat": [110, "patty to the flame", 380, "spatula", 360, "patty to the plate", 60, "next => CutTomato"],
     "CutTomato": [120, "tomato to the board", 60, "knife", 30, "knife", 90, "slices to the plate", 60,
@@ -319,6 +361,11 @@ PLANS = {
                       "top bun after a close-up", 200, "=> HamburgerShare"],
     "HamburgerShare": [200, "favorite", 30, "dialog:ok", 40, ("share", "favorite", "home"), 60,
                        ("dialog:ok", "dialog:no"), 30, "next => ChooseFood"],
+    "CutSingle": [290, "knife", 160, "knife again", 200, "next => BakeHotdog"],
+    "BakeHotdog": [150, "tongs to the plate", 10, "sausage to the oil", 300, "spatula", 200, "sausage to the plate",
+                   100, "next => MakeHotdog"],
+    "MakeHotdog": [200, "knife", 85, "sausage to the bun", 140, "mustard", 150, "favorite", 30, "dialog:ok", 40,
+                   ("share", "favorite", "home"), 60, ("dialog:ok", "dialog:no"), 30, "next => ChooseFood"],
     "FavoriteLayer": [40, "page on", 40, ("delete", "page back"), 40, ("dialog:no", "dialog:no", "dialog:yes"),
                       30, "previous => MainMenu"],
 }
