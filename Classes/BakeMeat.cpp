@@ -165,22 +165,24 @@ void BakeMeat::enablePatty() { m_pPatty->setcanTouch(true); }
 
 // --- touches ------------------------------------------------------------------------------
 
-void BakeMeat::onTouchEnded(lark::Touch*) {
-    if (!m_pCurrent || !m_pCurrent->getTouchEnble()) return;
-    switch (m_pCurrent->tag()) {
+void BakeMeat::itemDropped(TouchSprite* item, lark::Touch*) {
+    if (!item->getTouchEnble()) return;
+    switch (item->tag()) {
         case kRawPattyTag:
-            if (ItemDrop::landsOn(m_pPatty, m_pFlame)) {
-                m_pPatty->runAction(lark::Sequence::create({
-                    lark::MoveTo::create(kOntoFlame, getFlameCentre()),
-                    lark::DelayTime::create(kFryBeforeSpatula),
-                    lark::CallFunc::create(this, &BakeMeat::showSpade),
-                }));
-                m_pPatty->setTag(kFryingPattyTag);
-                m_pPatty->setcanTouch(false);
-                SoundPlayer::getInstance()->startFryGroundMusic();
-            } else {
-                m_pPatty->runAction(lark::MoveTo::create(kGlideBack, plateSpot()));
+            if (!ItemDrop::landsOn(m_pPatty, m_pFlame)) {
+                sendHome(m_pPatty, kGlideBack);
+                break;
             }
+            // From now on the patty's place is the flame.
+            setHome(m_pPatty, getFlameCentre());
+            m_pPatty->runAction(lark::Sequence::create({
+                lark::MoveTo::create(kOntoFlame, homeOf(m_pPatty)),
+                lark::DelayTime::create(kFryBeforeSpatula),
+                lark::CallFunc::create(this, &BakeMeat::showSpade),
+            }));
+            m_pPatty->setTag(kFryingPattyTag);
+            m_pPatty->setcanTouch(false);
+            SoundPlayer::getInstance()->startFryGroundMusic();
             break;
         case kSpatulaTag: {
             lark::Rect box = m_pSpatula->boundingBox();
@@ -212,7 +214,7 @@ void BakeMeat::onTouchEnded(lark::Touch*) {
             if (ItemDrop::landsOn(m_pPatty, m_pPlate))
                 serve();
             else
-                m_pPatty->runAction(lark::MoveTo::create(kGlideBack, getFlameCentre()));
+                sendHome(m_pPatty, kGlideBack);
             break;
         default: break;
     }
@@ -245,7 +247,6 @@ void BakeMeat::runCookedAnimation() { hop(); }
 void BakeMeat::serve() {
     m_pPatty->runAction(lark::MoveTo::create(kServe, centreOf(m_pPlate)));
     m_pPatty->setcanTouch(false);
-    m_pCurrent = nullptr;
     NextButton::comeUp(m_pNext);
     if (m_pOilParticles) {
         m_pOilParticles->stopSystem();

@@ -49,8 +49,8 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
-    /// Null: the drag was interrupted; handled as a lift.
-    void onTouchEnded(lark::Touch* touch) override;
+    /// An interrupted drag (null touch) is judged as a lift, once.
+    void itemDropped(TouchSprite* item, lark::Touch* touch) override;
 
     void onBtnClicked(lark::Ref* sender);
 

@@ -75,14 +75,17 @@ bool CutTomato::init() {
     lark::Vec2 c = centreOf(m_pPlate);
     KelVisibleRect::setPosition(m_pPlate, kPlatePlace.x, visible.height + kPlatePlace.y);
 
-    m_pTomato = makeItem(kTomatoImage, kWholeTomatoTag, kTomatoZ, c + lark::Vec2(0, visible.height));
+    // Made at their homes, then waiting off screen: the tomato one screen higher, the knife one
+    // screen to the right.
+    m_pTomato = makeItem(kTomatoImage, kWholeTomatoTag, kTomatoZ, c);
+    m_pTomato->setPosition(c + lark::Vec2(0, visible.height));
     m_pTomato->setScale(kTomatoScale);
 
     m_pBoard = NodeHelper::AddSprite(kBoardImage, this, kBackZ, -1);
     KelVisibleRect::setPosition(m_pBoard, visible.width + kBoardPlace.x, kBoardPlace.y);
 
-    m_pKnife = makeItem(kKnifeImage, kKnifeTag, kKnifeZ,
-                        KelVisibleRect::getPosition(visible.width + kKnifeHome.x, kKnifeHome.y));
+    m_pKnife = makeItem(kKnifeImage, kKnifeTag, kKnifeZ, knifeHome());
+    m_pKnife->setPosition(knifeHome() + lark::Vec2(visible.width, 0));
     m_pKnife->setTouchDelegate(this);
 
     m_pNext = NextButton::addTo(this, kNextTag, &CutTomato::onBtnClicked);
@@ -112,22 +115,18 @@ void CutTomato::onEnterTransitionDidFinish() {
 
 // --- touches ------------------------------------------------------------------------------
 
-void CutTomato::onTouchEnded(lark::Touch*) {
-    if (!m_pCurrent) return;
-    switch (m_pCurrent->tag()) {
+void CutTomato::itemDropped(TouchSprite* item, lark::Touch*) {
+    switch (item->tag()) {
         case kWholeTomatoTag:
-            if (ItemDrop::landsOn(m_pTomato, m_pBoard)) {
-                m_pTomato->runAction(lark::Sequence::create({
-                    lark::MoveTo::create(kCarry, boardSpot()),
-                    lark::CallFunc::create(this, &CutTomato::playKnifeAnimation),
-                }));
-                // Lying on the board it is cut, not carried: out of the pickable list.
-                m_pTomato->setcanTouch(false);
-                stopOffering(m_pTomato);
-                m_pCurrent = nullptr;
-            } else {
-                m_pTomato->runAction(lark::MoveTo::create(kCarry, centreOf(m_pPlate)));
+            if (!ItemDrop::landsOn(m_pTomato, m_pBoard)) {
+                sendHome(m_pTomato, kCarry);
+                break;
             }
+            // Lying on the board it is cut, not carried: out of the pickable list.
+            setHome(m_pTomato, boardSpot());
+            sendHome(m_pTomato, kCarry, [this] { playKnifeAnimation(); });
+            m_pTomato->setcanTouch(false);
+            stopOffering(m_pTomato);
             break;
         case kKnifeTag: {
             lark::Rect square = cutSquare();
@@ -135,31 +134,25 @@ void CutTomato::onTouchEnded(lark::Touch*) {
             lark::log("the rect is %.2f, %.2f, %.2f, %.2f", square.origin.x, square.origin.y,
                       square.size.width, square.size.height);
             lark::log("the point is %.2f, %.2f", knife.x, knife.y);
-            bool cut = square.containsPoint(knife);
-            auto* home = lark::MoveTo::create(kKnifeHomeTime, knifeHome());
-            if (cut)
-                m_pKnife->runAction(lark::Sequence::create({
-                    home,
-                    lark::CallFunc::create(this, &CutTomato::ChangetomatoTexture),
-                }));
+            if (square.containsPoint(knife))
+                sendHome(m_pKnife, kKnifeHomeTime, [this] { ChangetomatoTexture(); });
             else
-                m_pKnife->runAction(home);
+                sendHome(m_pKnife, kKnifeHomeTime);
             break;
         }
         case kSlicedTag:
-            if (ItemDrop::landsOn(m_pTomato, m_pPlate)) {
-                setTomatoLook(kServedImage);
-                m_pTomato->setcanTouch(false);
-                m_pTomato->runAction(lark::MoveTo::create(kCarry, centreOf(m_pPlate)));
-                m_pNext->runAction(lark::Sequence::create({
-                    lark::DelayTime::create(kNextWait),
-                    lark::CallFuncN::create([](lark::Node* next) { NextButton::comeUp(next); }),
-                }));
-                stopOffering(m_pTomato);
-                m_pCurrent = nullptr;
-            } else {
-                m_pTomato->runAction(lark::MoveTo::create(kCarry, boardSpot()));
+            if (!ItemDrop::landsOn(m_pTomato, m_pPlate)) {
+                sendHome(m_pTomato, kCarry);
+                break;
             }
+            setTomatoLook(kServedImage);
+            m_pTomato->setcanTouch(false);
+            m_pTomato->runAction(lark::MoveTo::create(kCarry, centreOf(m_pPlate)));
+            m_pNext->runAction(lark::Sequence::create({
+                lark::DelayTime::create(kNextWait),
+                lark::CallFuncN::create([](lark::Node* next) { NextButton::comeUp(next); }),
+            }));
+            stopOffering(m_pTomato);
             break;
         default: break;
     }

@@ -6,6 +6,7 @@
 #include "KeypadDispatchCenter.h"
 #include "MyDialog.h"
 #include "ShowDialog.h"
+#include "SoundPlayer.h"
 #include "render/Sprite.h"
 #include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
@@ -45,6 +46,18 @@ bool GameLayerBase::initWithBgFileName(const char* fileName, bool flag) {
 }
 
 void GameLayerBase::onEnter() { lark::Layer::onEnter(); }
+
+void GameLayerBase::onExit() {
+    const lark::Node* scene = this;
+    while (scene->parent()) scene = scene->parent();
+    SoundPlayer::getInstance()->sceneLeft(scene);
+    lark::Layer::onExit();
+}
+
+lark::Vec2 GameLayerBase::backgroundPoint(lark::Vec2 pixel) const {
+    if (!m_pBg) return pixel;
+    return m_pBg->convertToWorldSpace(pixel);
+}
 
 void GameLayerBase::keyBackClicked() {
     pause();

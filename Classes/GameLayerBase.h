@@ -11,6 +11,9 @@
 // start page?": yes returns to the main menu, no resumes the layer. Scenes with their own
 // answer override `keyBackClicked`.
 //
+// A looping sound a scene starts (SoundPlayer's frying and stirring) belongs to that scene:
+// when the layer leaves the stage its scene's loops stop and are forgotten.
+//
 // Ownership: the layer owns its background (a child). The router only points to the layer.
 //
 //     bool MakeMeat::init() {
@@ -19,6 +22,7 @@
 //         ...
 //     }
 #include "KeypadDelegate.h"
+#include "base/Geometry.h"
 #include "scene/Layer.h"
 
 namespace lark {
@@ -40,6 +44,8 @@ public:
     ~GameLayerBase() override;
 
     void onEnter() override;
+    /// Stops and forgets the loops the layer's scene started.
+    void onExit() override;
     /// The back-to-start confirmation.
     void keyBackClicked() override;
     /// Initialises the layer and its background; false when the layer cannot be initialised.
@@ -47,6 +53,9 @@ public:
 
     lark::Sprite* getBgSprite() const { return m_pBg; }
     bool getFlag() const { return m_bFlag; }
+    /// A point of the background picture's own pixels (origin at its lower-left corner) in world
+    /// points, wherever the fitting put and scaled the picture.
+    lark::Vec2 backgroundPoint(lark::Vec2 pixel) const;
 
 protected:
     bool m_bFlag = false;

@@ -31,9 +31,6 @@ const float kBurgerOvershoot = 1.2f;
 const float kBurgerSettle = 0.1f;
 const float kNextWait = 1.5f;
 const float kBarWait = 1.8f;
-const float kBarDrop = 0.6f;
-const float kBarBounce = 30;
-const float kBarBounceStep = 0.2f;
 
 }  // namespace
 
@@ -41,7 +38,7 @@ lark::Scene* HamburgerShare::scene() { return sceneOf(create()); }
 
 HamburgerShare* HamburgerShare::create() { return lark::createAutoreleased<HamburgerShare>(); }
 
-HamburgerShare::HamburgerShare() : m_shareBar(this, this, this) {}
+HamburgerShare::HamburgerShare() : ShareScene(this) {}
 
 bool HamburgerShare::init() {
     if (!initWithBgFileName(kBackground, true)) return false;
@@ -60,10 +57,7 @@ bool HamburgerShare::init() {
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;
     bar.hiddenInPhotos = [this] { return std::vector<lark::Node*>{m_pNext}; };
-    m_shareBar.setConfig(bar);
-    addShareButtons(&HamburgerShare::onShareBtnClicked);
-    // Out of sight above the screen until the entry drops it in.
-    m_pShareMenu->setPosition(m_pShareMenu->position() + lark::Vec2(0, visible.height));
+    addShareBar(bar, kBarWait);
     return true;
 }
 
@@ -90,17 +84,12 @@ void HamburgerShare::onEnterTransitionDidFinish() {
         lark::DelayTime::create(kNextWait),
         lark::CallFunc::create([next] { NextButton::comeUp(next); }),
     }));
-    m_pShareMenu->runAction(lark::Sequence::create({
-        lark::DelayTime::create(kBarWait),
-        lark::MoveBy::create(kBarDrop, lark::Vec2(0, -visible.height)),
-        lark::MoveBy::create(kBarBounceStep, lark::Vec2(0, kBarBounce)),
-        lark::MoveBy::create(kBarBounceStep, lark::Vec2(0, -kBarBounce)),
-    }));
+    dropShareBar();
 }
 
 void HamburgerShare::onExit() {
     // A share-sheet answer that comes after the scene has gone must not reach it.
-    m_shareBar.sceneLeft();
+    shareSceneLeft();
     GameLayerBase::onExit();
 }
 
@@ -115,20 +104,3 @@ void HamburgerShare::onBtnClicked(lark::Ref* /*sender*/) {
     GameController::getInstance()->runChooseFood();
 }
 
-// --- the share bar ----------------------------------------------------------------------------
-
-void HamburgerShare::addShareButtons(void (HamburgerShare::*selector)(lark::Ref*)) {
-    m_pShareMenu = m_shareBar.addShareButtons([this, selector](lark::Ref* sender) { (this->*selector)(sender); });
-}
-
-void HamburgerShare::onShareBtnClicked(lark::Ref* sender) { m_shareBar.onShareBtnClicked(sender); }
-
-lark::RenderTexture* HamburgerShare::takePhotoForAlumb() { return m_shareBar.takePhotoForAlumb(); }
-
-bool HamburgerShare::takePhotoForFav() { return m_shareBar.takePhotoForFav(); }
-
-void HamburgerShare::clickedButtonAtIndex(SHEETACTIONS action) { m_shareBar.clickedButtonAtIndex(action); }
-
-void HamburgerShare::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
-    m_shareBar.alertViewDidDismissWithButtonIndex(tag, buttonIndex);
-}

@@ -9,14 +9,12 @@
 //
 // The scene has no draggable items; the back key works as on every scene.
 //
-// Ownership: the layer owns its nodes (children) and its share bar. The bar points back to the
-// layer, which is the delegate of its dialogs and of the share sheet.
+// Ownership: the layer owns its nodes (children) and, as a ShareScene, its share bar, which is
+// the delegate of the bar's dialogs and of the share sheet.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderHamburgerShare);
-#include "AlertViewDelegate.h"
 #include "GameLayerBase.h"
-#include "ShareBar.h"
-#include "UIActionSheetAdapter.h"
+#include "ShareScene.h"
 
 class SMMenu;
 namespace lark {
@@ -26,7 +24,7 @@ class Scene;
 class Sprite;
 }  // namespace lark
 
-class HamburgerShare : public GameLayerBase, public AlertViewDelegate, public UIActionSheetAdapterDelegate {
+class HamburgerShare : public GameLayerBase, public ShareScene {
 public:
     static constexpr int kNextTag = 151;
     static constexpr int kShareMenuZ = 100;
@@ -47,27 +45,21 @@ public:
     /// Next: back to the food selection.
     void onBtnClicked(lark::Ref* sender);
 
-    // The share bar.
-    void addShareButtons(void (HamburgerShare::*selector)(lark::Ref*));
-    void onShareBtnClicked(lark::Ref* sender);
-    lark::RenderTexture* takePhotoForAlumb();
-    bool takePhotoForFav();
-    void clickedButtonAtIndex(SHEETACTIONS action) override;
-    void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) override;
+    // The share bar's photos.
+    lark::RenderTexture* takePhotoForAlumb() { return shareBar().takePhotoForAlumb(); }
+    bool takePhotoForFav() { return shareBar().takePhotoForFav(); }
 
     // What a test or a curious reader looks at.
     lark::Sprite* getBurger() const { return m_pBurger; }
     lark::Sprite* getPlate() const { return m_pPlate; }
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
-    SMMenu* getShareMenu() const { return m_pShareMenu; }
-    int getLastShareTag() const { return m_shareBar.getLastShareTag(); }
-    ShareBar& getShareBar() { return m_shareBar; }
+    SMMenu* getShareMenu() const { return shareMenu(); }
+    int getLastShareTag() const { return shareBar().getLastShareTag(); }
+    ShareBar& getShareBar() { return shareBar(); }
 
 private:
     lark::Sprite* m_pBurger = nullptr;        // children of the layer
     lark::Sprite* m_pPlate = nullptr;
     lark::MenuItemSprite* m_pNext = nullptr;  // in its own menu
-    SMMenu* m_pShareMenu = nullptr;
-    ShareBar m_shareBar;                      // keeps the last share tag
     bool m_bLeaving = false;
 };

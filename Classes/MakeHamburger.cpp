@@ -108,20 +108,17 @@ bool MakeHamburger::init() {
             case 0:
                 m_pLettuceLeaf = makeDecoration(kLettuceLeafImage, centre);
                 m_pLettuceHeap = makeDecoration(kLettuceHeapImage, centre);
-                m_lettuceHome = centre;
                 m_pLettuce = makeIngredient(kLettuceImage, kLettuceTag, centre, kPlateScale);
                 break;
             case 1:
-                m_pattyHome = centre + lark::Vec2(kPattyOnPlate, 0);
-                m_pPatty = makeIngredient(kPattyImage, kPattyTag, m_pattyHome, kPattyStartScale);
+                m_pPatty = makeIngredient(kPattyImage, kPattyTag, centre + lark::Vec2(kPattyOnPlate, 0),
+                                          kPattyStartScale);
                 break;
             case 2:
                 m_pTomatoRest = makeDecoration(kTomatoRestImage, centre);
-                m_tomatoHome = centre;
                 m_pTomato = makeIngredient(kTomatoImage, kTomatoTag, centre, kPlateScale);
                 break;
             default:
-                m_topBunHome = centre;
                 m_pTopBun = makeIngredient(kTopBunImage, kTopBunTag, centre, kPlateScale);
                 m_pTopBun->setTouchDelegate(this);
                 break;
@@ -137,23 +134,12 @@ bool MakeHamburger::init() {
     return true;
 }
 
-TouchSprite* MakeHamburger::getItem(int tag) const {
-    switch (tag) {
-        case kLettuceTag: return m_pLettuce;
-        case kPattyTag: return m_pPatty;
-        case kTomatoTag: return m_pTomato;
-        case kTopBunTag: return m_pTopBun;
-        default: return nullptr;
-    }
-}
+TouchSprite* MakeHamburger::getItem(int tag) const { return item(tag); }
 
-lark::Vec2 MakeHamburger::getHome(int tag) const {
-    switch (tag) {
-        case kLettuceTag: return m_lettuceHome;
-        case kPattyTag: return m_pattyHome;
-        case kTomatoTag: return m_tomatoHome;
-        default: return m_topBunHome;
-    }
+lark::Vec2 MakeHamburger::getHome(int tag) const { return homeOf(item(tag)); }
+
+void MakeHamburger::shiftHomes(std::initializer_list<TouchSprite*> items, float d) {
+    for (TouchSprite* item : items) setHome(item, homeOf(item) + lark::Vec2(d, 0));
 }
 
 lark::Sprite* MakeHamburger::getPlate(int number) const {
@@ -215,10 +201,7 @@ void MakeHamburger::itemPicked(TouchSprite* item) {
     item->setZOrder(kHeldZ);
 }
 
-void MakeHamburger::onTouchEnded(lark::Touch*) {
-    if (!m_pCurrent) return;
-    TouchSprite* item = m_pCurrent;
-    m_pCurrent = nullptr;
+void MakeHamburger::itemDropped(TouchSprite* item, lark::Touch*) {
     if (ItemDrop::landsOn(item, m_pBun))
         stack(item);
     else
@@ -227,10 +210,7 @@ void MakeHamburger::onTouchEnded(lark::Touch*) {
 
 void MakeHamburger::missed(TouchSprite* item) {
     float scale = item->tag() == kPattyTag ? kPattyMissScale : kPlateScale;
-    item->runAction(lark::Sequence::create({
-        lark::MoveTo::create(kHome, getHome(item->tag())),
-        lark::ScaleTo::create(kShrink, scale),
-    }));
+    sendHome(item, kHome, [item, scale] { item->runAction(lark::ScaleTo::create(kShrink, scale)); });
 }
 
 void MakeHamburger::stack(TouchSprite* item) {
@@ -246,7 +226,7 @@ void MakeHamburger::stack(TouchSprite* item) {
         case kLettuceTag: {
             float d = cx - (m_pPatty->positionX() + m_pTopBun->positionX()) / 2;
             std::string shift = shiftText(d);
-            for (lark::Vec2* home : {&m_pattyHome, &m_tomatoHome, &m_topBunHome}) home->x += d;
+            shiftHomes({m_pPatty, m_pTomato, m_pTopBun}, d);
             leave(m_pPlate1);
             leave(m_pLettuceLeaf);
             leave(m_pLettuceHeap, lark::Sequence::create({
@@ -258,7 +238,7 @@ void MakeHamburger::stack(TouchSprite* item) {
         case kPattyTag: {
             float d = cx - (m_pTomato->positionX() + m_pTopBun->positionX()) / 2;
             std::string shift = shiftText(d);
-            for (lark::Vec2* home : {&m_tomatoHome, &m_topBunHome}) home->x += d;
+            shiftHomes({m_pTomato, m_pTopBun}, d);
             // The close-up follows the plate's removal at once.
             leave(m_pPlate2, nullptr, [this, shift] { AnimationAfterMeat(shift); });
             break;
@@ -266,7 +246,7 @@ void MakeHamburger::stack(TouchSprite* item) {
         case kTomatoTag: {
             float d = cx - m_pTopBun->positionX();
             std::string shift = shiftText(d);
-            m_topBunHome.x += d;
+            shiftHomes({m_pTopBun}, d);
             leave(m_pPlate3, lark::DelayTime::create(kBeforeCloseUp));
             leave(m_pTomatoRest, lark::Sequence::create({
                 lark::DelayTime::create(kBeforeCloseUp),

@@ -53,8 +53,8 @@ public:
 
     void onEnterTransitionDidFinish() override;
 
-    /// Null: the drag was interrupted; handled as a lift.
-    void onTouchEnded(lark::Touch* touch) override;
+    /// An interrupted drag (null touch) is judged as a lift, once.
+    void itemDropped(TouchSprite* item, lark::Touch* touch) override;
 
 
     /// The plates slide in and the lettuce gets ready.
@@ -85,6 +85,7 @@ private:
     std::vector<lark::Node*> plateNodes() const;
     void stack(TouchSprite* item);
     void missed(TouchSprite* item);
+    void shiftHomes(std::initializer_list<TouchSprite*> items, float d);
     /// Moves the nodes by the shift; `next` moves with them and then gets ready.
     void closeUp(const std::string& shift, std::initializer_list<lark::Node*> nodes,
                  TouchSprite* next);
@@ -105,9 +106,5 @@ private:
     TouchSprite* m_pTomato = nullptr;
     lark::Sprite* m_pLettuceLeaf = nullptr;
     lark::Sprite* m_pLettuceHeap = nullptr;
-    lark::Vec2 m_lettuceHome;
-    lark::Vec2 m_pattyHome;
-    lark::Vec2 m_tomatoHome;
-    lark::Vec2 m_topBunHome;
     lark::Sprite* m_pTomatoRest = nullptr;
 };

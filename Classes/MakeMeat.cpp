@@ -89,25 +89,27 @@ bool MakeMeat::init() {
     m_pBeef->setPosition(plate.width * 0.5f, plate.height * 0.5f);
     m_pBeef->setScale(kBeefScale);
 
+    // Made at their homes, then waiting one screen to the right.
     m_pSoy = makeItem("hamburger_images/soy_sauce0.png", kSoyTag, kItemZ,
-                      KelVisibleRect::getPosition(w + kSoyHome.x, kSoyHome.y));
+                      KelVisibleRect::getPosition(kSoyHome.x, kSoyHome.y));
     m_pSoy->setTouchDelegate(this);
     m_pSalt = makeItem("hamburger_images/salt0.png", kSaltTag, kItemZ,
-                       KelVisibleRect::getPosition(w + kSaltHome.x, kSaltHome.y));
+                       KelVisibleRect::getPosition(kSaltHome.x, kSaltHome.y));
     m_pEgg = makeItem("hamburger_images/egg0.png", kEggTag, kItemZ,
-                      KelVisibleRect::getPosition(w + kEggHome.x, kEggHome.y));
+                      KelVisibleRect::getPosition(kEggHome.x, kEggHome.y));
 
     m_pSoyOverlay = makeOverlay("hamburger_images/soy_sauce1.png", kSoyOverlayAt);
     m_pSaltOverlay = makeOverlay("hamburger_images/salt1.png", kSaltOverlayAt);
     m_pEggOverlay = makeOverlay("hamburger_images/egg1.png", kEggOverlayAt);
 
-    // One visible width to the right of the visible centre, by its lower-left corner.
-    float spoonX = KelVisibleRect::getOriginalPoint().x + 0.5f * w -
-                   KelVisibleRect::getDesignOffset().x + w;
+    // At the visible centre, by its lower-left corner.
+    float spoonX = KelVisibleRect::getOriginalPoint().x + 0.5f * w - KelVisibleRect::getDesignOffset().x;
     m_pSpoon = makeItem("hamburger_images/spoon.png", kSpoonTag, kSpoonZ,
                         KelVisibleRect::getPosition(spoonX, kSpoonY));
     m_pSpoon->setAnchorPoint({0, 0});
     m_pSpoon->setOpacity(255);
+    for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg, m_pSpoon})
+        item->setPosition(item->position() + lark::Vec2(w, 0));
     // Every item can be picked from the start, even while it slides in.
     for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg, m_pSpoon}) item->setcanTouch(true);
 
@@ -115,15 +117,7 @@ bool MakeMeat::init() {
     return true;
 }
 
-TouchSprite* MakeMeat::getItem(int tag) const {
-    switch (tag) {
-        case kSoyTag: return m_pSoy;
-        case kSaltTag: return m_pSalt;
-        case kEggTag: return m_pEgg;
-        case kSpoonTag: return m_pSpoon;
-        default: return nullptr;
-    }
-}
+TouchSprite* MakeMeat::getItem(int tag) const { return item(tag); }
 
 lark::Sprite* MakeMeat::getOverlay(int ingredientTag) const {
     switch (ingredientTag) {
@@ -131,14 +125,6 @@ lark::Sprite* MakeMeat::getOverlay(int ingredientTag) const {
         case kSaltTag: return m_pSaltOverlay;
         case kEggTag: return m_pEggOverlay;
         default: return nullptr;
-    }
-}
-
-lark::Vec2 MakeMeat::homeOf(int tag) const {
-    switch (tag) {
-        case kSoyTag: return kSoyHome;
-        case kSaltTag: return kSaltHome;
-        default: return kEggHome;
     }
 }
 
@@ -165,25 +151,28 @@ void MakeMeat::runShakeAnimation(lark::Node* node) {
 
 // --- touches ------------------------------------------------------------------------------
 
+void MakeMeat::itemPicked(TouchSprite* item) {
+    item->setZOrder(kHeldZ);
+    lark::log("the CanMove is True");
+    if (item->tag() == kSpoonTag) SoundPlayer::getInstance()->striGroundMusic();
+}
+
 bool MakeMeat::onTouchBegan(lark::Touch* touch) {
     // A touch beside every item stops the dragging but keeps the last item current.
     TouchSprite* item = itemAt(touch);
     m_bCanMove = item != nullptr;
     if (!item) return true;
     m_pCurrent = item;
-    item->setZOrder(kHeldZ);
-    lark::log("the CanMove is True");
-    if (item->tag() == kSpoonTag) SoundPlayer::getInstance()->striGroundMusic();
+    itemPicked(item);
     return true;
 }
 
 void MakeMeat::onTouchMoved(lark::Touch* touch) {
     if (!m_bCanMove || !m_pCurrent) return;
-    int tag = m_pCurrent->tag();
-    if (isIngredient(tag))
-        m_pCurrent->myTouchMoved(touch, touch->location());
-    else if (tag == kSpoonTag)
+    if (m_pCurrent->tag() == kSpoonTag)
         stir(touch);
+    else
+        StationLayer::onTouchMoved(touch);
 }
 
 void MakeMeat::stir(lark::Touch* touch) {
@@ -202,30 +191,31 @@ void MakeMeat::stir(lark::Touch* touch) {
     ChangeTexture();
 }
 
-void MakeMeat::onTouchEnded(lark::Touch*) {
-    if (!m_pCurrent) return;
-    int tag = m_pCurrent->tag();
-    if (isIngredient(tag)) {
-        if (ItemDrop::landsOn(m_pCurrent, m_pPlate)) {
-            float w = KelVisibleRect::getGlvisibleSize().width;
-            m_pCurrent->runAction(lark::Sequence::create({
-                lark::CallFuncN::create([this](lark::Node* n) { onBtnClicked(n); }),
-                lark::MoveBy::create(kFlyOff, {w, 0}),
-                lark::DelayTime::create(kWaitBeforeClear),
-                lark::CallFuncN::create(this, &MakeMeat::clearTheSprite),
-            }));
-            if (tag == kEggTag)
-                SoundPlayer::getInstance()->addeggGroundMusic();
-            else
-                SoundPlayer::getInstance()->addingreGrounMusic();
-            m_pCurrent = nullptr;
-        } else {
-            lark::Vec2 home = homeOf(tag);
-            KelVisibleRect::setPosition(m_pCurrent, home.x, home.y);
-        }
-    } else if (tag == kSpoonTag) {
+void MakeMeat::itemDropped(TouchSprite* item, lark::Touch* touch) {
+    int tag = item->tag();
+    // Lifted (not interrupted), an item that stays here stays current: a later lift beside
+    // every item judges it again, harmlessly.
+    if (touch && !(isIngredient(tag) && ItemDrop::landsOn(item, m_pPlate))) m_pCurrent = item;
+    if (tag == kSpoonTag) {
         SoundPlayer::getInstance()->stopStriGroundMusic();
+        return;
     }
+    if (!isIngredient(tag)) return;
+    if (!ItemDrop::landsOn(item, m_pPlate)) {
+        item->setPosition(homeOf(item));   // a jump, not a glide
+        return;
+    }
+    float w = KelVisibleRect::getGlvisibleSize().width;
+    item->runAction(lark::Sequence::create({
+        lark::CallFuncN::create([this](lark::Node* n) { onBtnClicked(n); }),
+        lark::MoveBy::create(kFlyOff, {w, 0}),
+        lark::DelayTime::create(kWaitBeforeClear),
+        lark::CallFuncN::create(this, &MakeMeat::clearTheSprite),
+    }));
+    if (tag == kEggTag)
+        SoundPlayer::getInstance()->addeggGroundMusic();
+    else
+        SoundPlayer::getInstance()->addingreGrounMusic();
 }
 
 // --- steps --------------------------------------------------------------------------------

@@ -50,8 +50,8 @@ public:
 
     bool onTouchBegan(lark::Touch* touch) override;
     void onTouchMoved(lark::Touch* touch) override;
-    /// Null: the drag was interrupted; handled as a lift.
-    void onTouchEnded(lark::Touch* touch) override;
+    /// An interrupted drag (null touch) is judged as a lift, once.
+    void itemDropped(TouchSprite* item, lark::Touch* touch) override;
 
     /// Ingredients arriving on the plate and the next button.
     void onBtnClicked(lark::Ref* sender);
@@ -72,7 +72,7 @@ public:
 
 private:
     lark::Sprite* makeOverlay(const char* file, lark::Vec2 at);
-    lark::Vec2 homeOf(int tag) const;
+    void itemPicked(TouchSprite* item) override;
     void stir(lark::Touch* touch);
     void setBeefLook(const char* file);
 

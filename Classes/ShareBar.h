@@ -13,21 +13,18 @@
 // Photos never show the bar itself nor the nodes the scene names (its next button, say): they
 // are hidden for the capture and shown again right after, each only if it was showing.
 //
-// One bar serves every scene that ends with one: the scene keeps a ShareBar, says what differs
-// in a Config, and forwards its share operations and its two delegate answers to it. The scene
-// is the dialogs' delegate and parent and the sheet's delegate; when it leaves the stage it
-// calls `sceneLeft()` so that a late sheet answer reaches nobody.
+// One bar serves every scene that ends with one, through ShareScene: the scene says what differs
+// in a Config, and ShareScene holds the bar, forwards the share presses and the two delegate
+// answers to it, and calls `sceneLeft()` when the scene leaves the stage, so that a late sheet
+// answer reaches nobody.
 //
 // Ownership: the menu and its buttons are children of the scene. The bar points to the scene
-// and the two delegates (the scene itself) and to the device services it uses.
+// and the two delegates and to the device services it uses.
 //
-//     HamburgerShare::HamburgerShare() : m_shareBar(this, this, this) {}
-//     ...
 //     ShareBar::Config bar;
 //     bar.hiddenInPhotos = [this] { return std::vector<lark::Node*>{m_pNext}; };
-//     m_shareBar.setConfig(bar);
-//     m_pShareMenu = m_shareBar.addShareButtons([this](lark::Ref* s) { onShareBtnClicked(s); });
-//     void onShareBtnClicked(lark::Ref* sender) { m_shareBar.onShareBtnClicked(sender); }
+//     addShareBar(bar, kBarWait);               // ShareScene: the bar, its drop-in
+//     shareBar().takePhotoForFav();
 #include <functional>
 #include <string>
 #include <vector>

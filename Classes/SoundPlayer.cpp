@@ -1,6 +1,10 @@
 #include "SoundPlayer.h"
 
+#include <algorithm>
+
 #include "audio/AudioEngine.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
 #include "support/Settings.h"
 
 namespace {
@@ -66,19 +70,51 @@ void SoundPlayer::sandGroundMusic() { playOnce("sound/sand.mp3"); }
 void SoundPlayer::ballGroundMusic() { playOnce("sound/ball.mp3"); }
 void SoundPlayer::ballonGroundMusic() { playOnce("sound/ballon.mp3"); }
 
-void SoundPlayer::startFryGroundMusic() { fryingId_ = audio().playEffect(kFry, true); }
+const void* SoundPlayer::loopOwner() {
+    const lark::Node* scene = lark::Director::instance()->runningScene();
+    return scene;
+}
+
+uint32_t SoundPlayer::startLoop(const char* file, const void* owner) {
+    uint32_t id = audio().playEffect(file, true);
+    if (id != 0) loops_.push_back({id, owner});
+    return id;
+}
+
+void SoundPlayer::forgetLoop(uint32_t id) {
+    loops_.erase(std::remove_if(loops_.begin(), loops_.end(), [id](const Loop& l) { return l.id == id; }),
+                 loops_.end());
+}
+
+const void* SoundPlayer::ownerOf(uint32_t id) const {
+    for (const Loop& loop : loops_)
+        if (loop.id == id) return loop.owner;
+    return nullptr;
+}
+
+void SoundPlayer::startFryGroundMusic() { fryingId_ = startLoop(kFry, loopOwner()); }
 
 void SoundPlayer::stopfryGroundMusic() {
     // Every effect, not just the loop: a loop restarted on return from the background
     // was never given an id, and it has to stop with the frying.
-    if (fryingId_ != 0) audio().stopAllEffects();
+    if (fryingId_ != 0) {
+        audio().stopAllEffects();
+        // Silent now; a held stirring id stays held until its own stop or its scene leaves.
+        uint32_t stirring = stirringId_;
+        loops_.erase(std::remove_if(loops_.begin(), loops_.end(),
+                                    [stirring](const Loop& l) { return l.id != stirring; }),
+                     loops_.end());
+    }
     fryingId_ = 0;
 }
 
-void SoundPlayer::striGroundMusic() { stirringId_ = audio().playEffect(kStir, true); }
+void SoundPlayer::striGroundMusic() { stirringId_ = startLoop(kStir, loopOwner()); }
 
 void SoundPlayer::stopStriGroundMusic() {
-    if (stirringId_ != 0) audio().stopEffect(stirringId_);
+    if (stirringId_ != 0) {
+        audio().stopEffect(stirringId_);
+        forgetLoop(stirringId_);
+    }
     stirringId_ = 0;
 }
 
@@ -94,7 +130,22 @@ void SoundPlayer::resumeAllEffect() {
     // The new loop's id is kept, so that the next trip to the background pauses the loop that is
     // sounding; otherwise every further trip would add one more sizzle.
     if (fryingId_ != 0) {
-        unsigned id = audio().playEffect(kFry, true);
+        uint32_t id = startLoop(kFry, ownerOf(fryingId_));
         if (id != 0) fryingId_ = id;
     }
+}
+
+void SoundPlayer::sceneLeft(const void* owner) {
+    if (!owner) return;
+    std::vector<Loop> kept;
+    for (const Loop& loop : loops_) {
+        if (loop.owner != owner) {
+            kept.push_back(loop);
+            continue;
+        }
+        audio().stopEffect(loop.id);
+        if (loop.id == fryingId_) fryingId_ = 0;
+        if (loop.id == stirringId_) stirringId_ = 0;
+    }
+    loops_ = std::move(kept);
 }

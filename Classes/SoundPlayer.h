@@ -12,7 +12,11 @@
 // starts a new loop (the paused one stays paused) and the next stop silences every effect.
 // Without frying, going to the background stops every effect; a held stirring id stays held.
 //
-// Owns nothing but two effect ids; the sounds belong to lark::AudioEngine. Rendering thread only.
+// A loop belongs to the scene that was running when it started (`loopOwner`). When that scene
+// leaves the stage, the scene base calls `sceneLeft`: its loops stop and their ids are
+// forgotten, so no later return from the background can start them again.
+//
+// Owns nothing but effect ids; the sounds belong to lark::AudioEngine. Rendering thread only.
 //
 //     SoundPlayer* sound = SoundPlayer::getInstance();
 //     sound->playBackGroundMusic();
@@ -20,6 +24,7 @@
 //     sound->stopfryGroundMusic();      // ...every effect stops
 //     sound->switchMusic();             // muted, persisted
 #include <cstdint>
+#include <vector>
 
 #include "utils/SingleTon.h"
 
@@ -80,15 +85,31 @@ public:
     uint32_t getFryingEffectId() const { return fryingId_; }
     uint32_t getStirringEffectId() const { return stirringId_; }
 
+    /// The scene `owner` has left the stage: every loop it started (frying, its restarts after
+    /// the background, stirring) stops and is forgotten. Loops of other owners stay.
+    void sceneLeft(const void* owner);
+    /// Who owns a loop started now: the running scene, or null when none runs.
+    static const void* loopOwner();
+
 protected:
     // Protected rather than private so tests can start a player from the settings as they are.
     friend class SingleTon<SoundPlayer>;
     SoundPlayer();
 
 private:
+    struct Loop {
+        uint32_t id;
+        const void* owner;
+    };
+
     void applyVolumes();
     void playOnce(const char* file);
+    /// Plays the file looped and remembers the loop for `owner`; 0 when it could not start.
+    uint32_t startLoop(const char* file, const void* owner);
+    void forgetLoop(uint32_t id);
+    const void* ownerOf(uint32_t id) const;
 
+    std::vector<Loop> loops_;   // every loop started and not yet stopped
     uint32_t fryingId_ = 0;
     uint32_t stirringId_ = 0;
     bool musicOpen_ = true;

@@ -1,6 +1,8 @@
 #include "StationLayer.h"
 
-#include "base/Array.h"
+#include <algorithm>
+
+#include "actions/Actions.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
@@ -9,14 +11,10 @@ namespace {
 const int kStationTouchPriority = -1;
 }  // namespace
 
-StationLayer::~StationLayer() {
-    if (m_pItems) m_pItems->release();
-}
+StationLayer::~StationLayer() { releaseItems(); }
 
 bool StationLayer::initStation(const char* background) {
     if (!initWithBgFileName(background, true)) return false;
-    m_pItems = lark::Array::create();
-    m_pItems->retain();
     // Registered at the layer's entry.
     setTouchPriority(kStationTouchPriority);
     setSwallowsTouches(true);
@@ -24,13 +22,63 @@ bool StationLayer::initStation(const char* background) {
     return true;
 }
 
-TouchSprite* StationLayer::makeItem(const char* file, int tag, int z, lark::Vec2 place) {
+TouchSprite* StationLayer::makeItem(const char* file, int tag, int z, lark::Vec2 home) {
     TouchSprite* item = TouchSprite::createSprite(file);
     if (!item) item = lark::createAutoreleased<TouchSprite>();
-    item->setPosition(place);
+    item->setPosition(home);
     addChild(item, z, tag);
-    m_pItems->addObject(item);
+    item->retain();
+    m_items.push_back({item, tag, home});
+    m_touchOrder.push_back(item);
     return item;
+}
+
+void StationLayer::releaseItems() {
+    m_touchOrder.clear();
+    for (Item& entry : m_items) entry.sprite->release();
+    m_items.clear();
+}
+
+const StationLayer::Item* StationLayer::entryOf(const TouchSprite* item) const {
+    for (const Item& entry : m_items)
+        if (entry.sprite == item) return &entry;
+    return nullptr;
+}
+
+TouchSprite* StationLayer::item(int tag) const {
+    for (const Item& entry : m_items)
+        if (entry.sprite->tag() == tag) return entry.sprite;
+    for (const Item& entry : m_items)
+        if (entry.tag == tag) return entry.sprite;
+    return nullptr;
+}
+
+lark::Vec2 StationLayer::homeOf(const TouchSprite* item) const {
+    const Item* entry = entryOf(item);
+    return entry ? entry->home : lark::Vec2();
+}
+
+void StationLayer::setHome(TouchSprite* item, lark::Vec2 home) {
+    for (Item& entry : m_items)
+        if (entry.sprite == item) entry.home = home;
+}
+
+void StationLayer::sendHome(TouchSprite* item, float seconds, std::function<void()> then) {
+    if (!entryOf(item)) {
+        lark::log("%s: no home for an item that is not this station's", name().c_str());
+        return;
+    }
+    auto* move = lark::MoveTo::create(seconds, homeOf(item));
+    if (then)
+        item->runAction(lark::Sequence::create({move, lark::CallFunc::create(std::move(then))}));
+    else
+        item->runAction(move);
+}
+
+void StationLayer::setTouchOrder(const std::vector<TouchSprite*>& items) {
+    m_touchOrder.clear();
+    for (TouchSprite* sprite : items)
+        if (entryOf(sprite)) m_touchOrder.push_back(sprite);
 }
 
 void StationLayer::onEnter() {
@@ -40,20 +88,13 @@ void StationLayer::onEnter() {
 
 void StationLayer::onExit() {
     GameLayerBase::onExit();
-    if (m_pItems) {
-        m_pItems->removeAllObjects();
-        m_pItems->release();
-        m_pItems = nullptr;
-    }
+    releaseItems();
     m_pCurrent = nullptr;
 }
 
 TouchSprite* StationLayer::itemAt(lark::Touch* touch) const {
-    if (!m_pItems) return nullptr;
-    for (lark::Ref* object : *m_pItems) {
-        auto* item = static_cast<TouchSprite*>(object);
+    for (TouchSprite* item : m_touchOrder)
         if (item->myTouchBegan(touch, touch->location())) return item;
-    }
     return nullptr;
 }
 
@@ -67,16 +108,33 @@ void StationLayer::onTouchMoved(lark::Touch* touch) {
     if (m_pCurrent) m_pCurrent->myTouchMoved(touch, touch->location());
 }
 
+void StationLayer::endDrag(lark::Touch* touch) {
+    TouchSprite* dropped = m_pCurrent;
+    if (!dropped) return;
+    m_pCurrent = nullptr;
+    itemDropped(dropped, touch);
+}
+
+void StationLayer::onTouchEnded(lark::Touch* touch) { endDrag(touch); }
+
+void StationLayer::moveBeenInterupt() { endDrag(nullptr); }
+
+void StationLayer::setTouchEnabled(bool enabled) {
+    // The layer stops hearing the finger, so its lift would never come.
+    if (!enabled) endDrag(nullptr);
+    GameLayerBase::setTouchEnabled(enabled);
+}
+
 bool StationLayer::offersTouches(const TouchSprite* item) const {
-    return m_pItems && m_pItems->containsObject(item);
+    return std::find(m_touchOrder.begin(), m_touchOrder.end(), item) != m_touchOrder.end();
 }
 
 void StationLayer::stopOffering(TouchSprite* item) {
-    if (m_pItems) m_pItems->removeObject(item);
+    m_touchOrder.erase(std::remove(m_touchOrder.begin(), m_touchOrder.end(), item), m_touchOrder.end());
 }
 
 void StationLayer::offerAgain(TouchSprite* item) {
-    if (m_pItems) m_pItems->addObject(item);
+    if (entryOf(item) && !offersTouches(item)) m_touchOrder.push_back(item);
 }
 
 lark::Vec2 StationLayer::centreOf(const lark::Node* node) const {

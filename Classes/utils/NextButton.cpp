@@ -19,14 +19,14 @@ lark::MenuItemSprite* NextButton::create(int tag, const char* image) {
     return button;
 }
 
-void NextButton::addInOwnMenu(lark::Node* layer, lark::MenuItemSprite* button) {
+void NextButton::addInOwnMenu(lark::Node* layer, lark::MenuItemSprite* button, int menuZ) {
     if (!layer || !button) {
         lark::log("NextButton: no %s for the next button's menu", layer ? "button" : "layer");
         return;
     }
     SMMenu* menu = SMMenu::create(button, nullptr);
     menu->setPosition(0, 0);
-    layer->addChild(menu, 0);
+    layer->addChild(menu, menuZ);
 }
 
 lark::Vec2 NextButton::place() {
@@ -34,11 +34,11 @@ lark::Vec2 NextButton::place() {
             KelVisibleRect::getCenterOfScene().y};
 }
 
-void NextButton::comeUp(lark::Node* button) {
+void NextButton::comeUp(lark::Node* button, float growSeconds) {
     if (!button) return;
     button->setVisible(true);
     button->runAction(lark::Sequence::create({
-        lark::ScaleTo::create(kGrowDuration, 1.0f),
+        lark::ScaleTo::create(growSeconds, 1.0f),
         lark::CallFuncN::create([](lark::Node* node) { pulse(node); }),
     }));
 }

@@ -2,6 +2,9 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
+
+#include "actions/Actions.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
 #include "scene/Node.h"
@@ -51,6 +54,22 @@ lark::Sprite* NodeHelper::AddSprite(const char* fileName, lark::Node* parent, in
     lark::Sprite* sprite = spriteOrPlaceholder(fileName);
     if (parent) parent->addChild(sprite, zOrder, tag);
     return sprite;
+}
+
+void NodeHelper::runWithMenusOff(lark::Node* target, lark::FiniteTimeAction* action,
+                                 std::vector<lark::Menu*> menus) {
+    if (!target || !action) {
+        lark::log("NodeHelper: no %s to run with the menus off", target ? "action" : "target");
+        return;
+    }
+    menus.erase(std::remove(menus.begin(), menus.end(), nullptr), menus.end());
+    for (lark::Menu* menu : menus) menu->setEnabled(false);
+    target->runAction(lark::Sequence::create({
+        action,
+        lark::CallFunc::create([menus] {
+            for (lark::Menu* menu : menus) menu->setEnabled(true);
+        }),
+    }));
 }
 
 int32_t NodeHelper::milliSecondsOf(int64_t seconds, int64_t microseconds) {

@@ -1,25 +1,39 @@
 #pragma once
-// Small builders for the game's buttons and pictures, and a clock for unique numbers.
+// Small builders for the game's buttons and pictures, action steps that scenes share, and a
+// clock for unique numbers.
 //
 // A button is a sprite menu item showing one picture, darkened to (166, 166, 166) while
 // pressed. A missing picture is logged and stands in as an empty sprite, so layout code that
 // reads sizes and positions still runs (the button is then simply invisible and untouchable).
 //
-// Nothing is owned here: items and sprites are autoreleased, or owned by the parent given.
+// `removeAndForget(m_pPlate)` is the last step of a sequence that takes a node away: the node
+// leaves its parent and the scene's pointer to it becomes null, so nothing later reaches a node
+// that is gone; code that uses such a pointer checks it for null. `runWithMenusOff` keeps the
+// given menus disabled until the action ends (a toy that is busy takes no second press).
+//
+// Nothing is owned here: items and sprites are autoreleased, or owned by the parent given. The
+// steps only point to the scene's member and to the menus, which must outlive the action (they
+// are the scene's, as is the node running it).
 //
 //     auto* next = NodeHelper::menuItemSprite("ui/btn_next.png");
 //     next->setTarget(this, &MakeMeat::onButton);
 //     next->setTag(kNextTag);
 //     NodeHelper::AddSprite("ui/plate.png", this, 2, kPlateTag)->setPosition({370, 434});
 //     flame->runAction(NodeHelper::endlessFrames({"fire0.png", "fire1.png"}, 0.5f));
+//     plate_->runAction(lark::Sequence::create({slide, NodeHelper::removeAndForget(plate_)}));
+//     NodeHelper::runWithMenusOff(ball_, bounce, {toolbar_, shareMenu_});
 //     std::string name = std::to_string(NodeHelper::milliSecondNow()) + ".jpg";
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
 #include "base/Color.h"
 #include "render/Animation.h"
 #include "render/Sprite.h"
+#include "ui/Menu.h"
 #include "ui/MenuItem.h"
 
 class NodeHelper {
@@ -38,6 +52,22 @@ public:
     /// The pictures in turn, each shown for `delay` seconds, looping until stopped; then the
     /// sprite shows its own picture again.
     static lark::Animate* endlessFrames(std::initializer_list<const char*> files, float delay);
+
+    /// A step that removes `*pointer` (when not null) from its parent, with its actions, and sets
+    /// the pointer to null first.
+    template <class T>
+    static lark::CallFunc* removeAndForget(T*& pointer) {
+        T** slot = &pointer;
+        return lark::CallFunc::create([slot] {
+            T* node = *slot;
+            *slot = nullptr;
+            if (node) node->removeFromParentAndCleanup(true);
+        });
+    }
+    /// Disables the menus, runs the action on the target and enables the menus again when the
+    /// action ends. Null menus are skipped; without a target or an action nothing happens.
+    static void runWithMenusOff(lark::Node* target, lark::FiniteTimeAction* action,
+                                std::vector<lark::Menu*> menus);
 
     /// Time of day as seconds x 1000 + microseconds / 1000, wrapped to 32 bits.
     static int32_t milliSecondNow();

@@ -8,6 +8,7 @@
 #include "AppDelegate.h"
 #include "BakeMeat.h"
 #include "MakeHamburgerStage.h"
+#include "MyDialog.h"
 #include "SoundPlayer.h"
 #include "audio/AudioEngine.h"
 #include "render/ParticleSystem.h"
@@ -292,6 +293,26 @@ TEST_F(BakeMeatTest, GoingAwayMidDragDropsThePattyUntilTheSpatulaHasLeft) {
     up(kPlateSpot.x, kPlateSpot.y);
     frames(20);
     EXPECT_TRUE(scene_->getNextButton()->isVisible()) << "served when the finger lifts";
+}
+
+TEST_F(BakeMeatTest, LeavingMidFryStopsTheSizzleAndNoReturnFromTheBackgroundStartsItAgain) {
+    AppDelegate app;
+    unsigned mark = effectMark();
+    fry();
+    back();
+    pressDialogButton(MyDialog::kYesButton);
+    frames(2);
+    ASSERT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(soundingSince(mark), 0) << "no sizzle in the main menu";
+    EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
+    size_t seen = trace_.size();
+    for (int trip = 0; trip < 3; ++trip) {
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        frames(1);
+    }
+    EXPECT_EQ(soundingSince(mark), 0);
+    for (size_t i = seen; i < trace_.size(); ++i) EXPECT_NE(trace_[i], "sound sound/fry.m4a");
 }
 
 }  // namespace

@@ -237,4 +237,20 @@ TEST_F(CutTomatoTest, GoingAwayMidDragDropsTheTomatoUntilTheKnifeHasVanished) {
     EXPECT_FALSE(scene_->isPickable(tomato())) << "served when the finger lifts";
 }
 
+TEST_F(CutTomatoTest, OneStrokeInterruptedByTheBackgroundMakesOneCut) {
+    AppDelegate app;
+    onBoard();
+    lark::Vec2 from = centreOf(knife());
+    lark::Vec2 to = tomato()->position();
+    down(from.x, from.y);
+    move(to.x, to.y);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    up(to.x, to.y);   // the finger lifts at once, the knife still over the tomato
+    seconds(kCutDone);
+    EXPECT_EQ(cuts(), 1);
+    EXPECT_EQ(tomato()->tag(), CutTomato::kCutOnceTag);
+    EXPECT_LT(distance(knife()->position(), CutTomato::knifeHome()), kTol) << "the knife went home";
+}
+
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
-// The shell's stage (headless director, fitted screen, assets, back-key router, captured
-// trace) plus what the front screens and the launch keep: a fresh writable directory for the
-// settings and the favorites index, and sound through SDL's dummy driver, so effects get real
-// ids and play, pause and stop as on a device.
+// The game stage plus what the front screens and the launch keep: the settings and the
+// favorites index in a "data/" folder of the scratch folder, and tones written as sounds.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -23,28 +21,7 @@
 
 namespace fronttest {
 
-/// A folder of its own for one test, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string base = std::string(PICNIC_BINARY_DIR) + "/test-tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/front-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern + "/";
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    /// Ends with '/'.
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using ::ScratchDir;
 
 // A 16-bit stereo tone in a WAV body. The engine reads the sound, not the file's extension,
 // so the same body serves the ".mp3" and ".m4a" names the game asks for.
@@ -80,14 +57,7 @@ inline void writeTone(const std::string& path, double seconds) {
     std::ofstream(path, std::ios::binary) << toneWav(seconds);
 }
 
-/// Sound through the dummy driver from here on; the device is opened again for it.
-inline void useDummyAudio() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    lark::AudioEngine::instance().shutdown();
-}
+using stage::useDummyAudio;
 
 /// Settings and favorites in a scratch writable directory, read afresh.
 inline void useFreshWritableDir(const ScratchDir& dir) {
@@ -99,17 +69,10 @@ class FrontStage : public shelltest::Stage {
 protected:
     void SetUp() override {
         Stage::SetUp();
-        useDummyAudio();
         useFreshWritableDir(scratch_);
     }
 
-    /// The world point at the centre of a node's content.
-    static lark::Vec2 centreOf(const lark::Node* node) {
-        lark::Size size = node->contentSize();
-        return node->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
-
-    /// A finger taps the node's centre.
+    /// A finger taps the node's centre (down, one frame, up).
     static void tapOn(const lark::Node* node) { tap(centreOf(node)); }
 
     /// The name of the running scene's layer ("-" when none runs).
@@ -119,27 +82,10 @@ protected:
         return scene->children().front()->name();
     }
 
-    /// The running scene's layer as a T, or null.
-    template <typename T>
-    static T* runningAs() {
-        lark::Scene* scene = lark::Director::instance()->runningScene();
-        if (!scene || scene->children().empty()) return nullptr;
-        return dynamic_cast<T*>(scene->children().front());
-    }
-
-    /// The sprite shows the whole picture of `file`.
-    static bool shows(const lark::Node* node, const std::string& file) {
-        auto* sprite = dynamic_cast<const lark::Sprite*>(node);
-        lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
-        return sprite && texture && sprite->texture() == texture;
-    }
-
     /// The button's normal picture is `file`.
     static bool buttonShows(const lark::MenuItemSprite* item, const std::string& file) {
         return item && shows(item->normalImage(), file);
     }
-
-    ScratchDir scratch_;
 };
 
 }  // namespace fronttest

@@ -9,8 +9,10 @@
 
 #include "GameController.h"
 #include "MakeMeat.h"
+#include "MyDialog.h"
 #include "SoundPlayer.h"
 #include "TouchSpriteStage.h"
+#include "audio/AudioEngine.h"
 #include "input/TouchDispatcher.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
@@ -400,6 +402,41 @@ TEST_F(MakeMeatTest, OnceTheSoyBottleHasGoneTheBackgroundNoLongerEndsADrag) {
     frames(1);
     EXPECT_EQ(egg->position(), lark::Vec2(700, 150));
     EXPECT_EQ(m->getCurrentItem(), egg);
+}
+
+TEST_F(MakeMeatTest, TheFirstNextPressWithAFingerStillOnTheSpoonStopsTheStirring) {
+    MakeMeat* m = readyToStir();
+    const unsigned mark = effectMark();
+    grabSpoon();
+    stirUntil(400);
+    seconds(0.5);   // the next button has come up; the finger stays on the spoon
+    ASSERT_EQ(soundingSince(mark), 1) << "stirring";
+    unsigned stirring = SoundPlayer::getInstance()->getStirringEffectId();
+    lark::Vec2 next = m->getNextButton()->position();
+    auto* touches = lark::TouchDispatcher::instance();
+    touches->touchesBegan(1, next);
+    frames(1);
+    touches->touchesEnded(1, next);
+    frames(1);
+    ASSERT_EQ(m->getNextPresses(), 1);
+    EXPECT_FALSE(lark::AudioEngine::instance().isEffectPlaying(stirring)) << "the stirring stops with the touches";
+    EXPECT_EQ(SoundPlayer::getInstance()->getStirringEffectId(), 0u);
+    up(fingerFor(angle_).x, fingerFor(angle_).y);
+    EXPECT_EQ(SoundPlayer::getInstance()->getStirringEffectId(), 0u);
+}
+
+TEST_F(MakeMeatTest, LeavingMidStirStopsTheStirring) {
+    readyToStir();
+    unsigned mark = effectMark();
+    grabSpoon();
+    for (int i = 0; i < 10; ++i) stirStep();
+    ASSERT_EQ(soundingSince(mark), 1);
+    back();
+    pressDialogButton(MyDialog::kYesButton);
+    frames(2);
+    ASSERT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(SoundPlayer::getInstance()->getStirringEffectId(), 0u);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "FavManager.h"
 #include "HamburgerShare.h"
 #include "MyDialog.h"
-#include "TouchSpriteStage.h"
+#include "GameStage.h"
 #include "base/Array.h"
 #include "platform/OffscreenContext.h"
 #include "render/Image.h"
@@ -72,39 +72,6 @@ protected:
     std::string albumFolder() const { return storage() + "/TAVROK"; }
     std::string favoritesFolder() const { return storage() + "/velpinox/favorite/"; }
     static size_t favoriteCount() { return FavManager::getInstance()->getAllFavs()->count(); }
-
-    /// The world point at the centre of a node's content.
-    static lark::Vec2 centreOf(const lark::Node* node) {
-        lark::Size size = node->contentSize();
-        return node->convertToWorldSpace(lark::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
-    /// A finger taps the node's centre.
-    static void tapOn(const lark::Node* node) {
-        lark::Vec2 at = centreOf(node);
-        tap(at.x, at.y);
-    }
-
-    /// The open dialog of the running scene's layer, or null.
-    static MyDialog* openDialog() {
-        lark::Scene* scene = running();
-        if (!scene || scene->children().empty()) return nullptr;
-        for (lark::Node* child : scene->children().front()->children())
-            if (auto* dialog = dynamic_cast<MyDialog*>(child)) return dialog;
-        return nullptr;
-    }
-    /// Taps the dialog's button (MyDialog::kNoButton or kYesButton) and lets it close.
-    static void pressDialogButton(int identity) {
-        MyDialog* dialog = openDialog();
-        ASSERT_NE(dialog, nullptr) << "no dialog is open";
-        seconds(MyDialog::kOpenDuration + 0.05);
-        for (lark::Node* child : dialog->getMenu()->children()) {
-            if (reinterpret_cast<intptr_t>(child->userData()) != identity) continue;
-            tapOn(child);
-            seconds(MyDialog::kCloseDuration + 0.05);
-            return;
-        }
-        FAIL() << "the dialog has no button " << identity;
-    }
 
     /// The host answers the share sheet with `index`, as the bridge hands it on.
     static void sheetAnswer(int index) { ExtensionFuncManager::onActionSheetClick(index); }
