@@ -141,8 +141,12 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     switch (node->tag()) {
         case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
         case kHotdogTag: unlockedOrNotice(level > 1, "sausage cutting"); break;
-        case kIcechestTag: unlockedOrNotice(level > 2, "ice chest"); break;
-        case kOtherThingsTag: unlockedOrNotice(level > 3, "other things packing"); break;
+        case kIcechestTag:
+            if (level > 2) game->runMakeIcechest(); else showNotice();
+            break;
+        case kOtherThingsTag:
+            if (level > 3) game->runMakeOtherThings(); else showNotice();
+            break;
         default: break;
     }
 }

@@ -10,7 +10,9 @@
 #include "LoadingPage.h"
 #include "MainMenu.h"
 #include "MakeHamburger.h"
+#include "MakeIcechest.h"
 #include "MakeMeat.h"
+#include "MakeOtherPoint.h"
 #include "WelcomeLayer.h"
 #include "base/Log.h"
 #include "scene/Director.h"
@@ -78,6 +80,14 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
         case OrderHamburgerShare: replaceWith(HamburgerShare::scene()); break;
         default: lark::log("GameController: burger step %d is not available yet", order); break;
     }
+}
+
+void GameController::runMakeIcechest() { replaceWith(MakeIcechest::scene()); }
+
+void GameController::runMakeOtherThings() { replaceWith(MakeOtherPoint::scene()); }
+
+void GameController::runEatFood() {
+    lark::log("GameController: the picnic basket is not available yet");
 }
 
 void GameController::runFavorite() {

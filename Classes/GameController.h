@@ -65,6 +65,12 @@ public:
     void runChooseFood();
     /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// The ice chest filling, opened at food level 3.
+    void runMakeIcechest();
+    /// The other things packing, opened at food level 4.
+    void runMakeOtherThings();
+    /// The picnic basket packing, the start of the eat-food branch.
+    void runEatFood();
     /// Pushes the favorites gallery over the running scene (started when none runs); the
     /// gallery pops itself to return.
     void runFavorite();
