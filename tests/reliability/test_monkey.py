@@ -153,18 +153,32 @@ class MonkeyAssumptions(unittest.TestCase):
                         self.assertTrue(not target or target in names, f"{scene} has no \"{target}\"")
                         self.assertTrue(not leads_to or leads_to in scenes.SCENES, leads_to)
 
+    def plans_reach(self, seed, data_dir=None):
+        """The scenes a monkey playing only its plans enters."""
+        summary = os.path.join(self.dir, "summary.json")
+        command = [sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", str(seed),
+                   "--events", "50", "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
+                   "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary]
+        if data_dir:
+            command += ["--data-dir", data_dir]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(summary) as f:
+            return json.load(f)["scenes"], done.stdout
+
     def test_a_monkey_playing_only_its_plans_reaches_every_scene(self):
         # The scene table's positions, played in the game itself: a layout that moves a button
         # away from where the table says shows here, before the monkey stops travelling.
-        summary = os.path.join(self.dir, "summary.json")
-        done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
-                               "--events", "50", "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
-                               "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary],
-                              capture_output=True, text=True, timeout=600)
-        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        with open(summary) as f:
-            reached = json.load(f)["scenes"]
-        self.assertEqual(sorted(set(scenes.PLANS) - set(reached)), [], done.stdout)
+        reached, out = self.plans_reach(5)
+        self.assertEqual(sorted(set(scenes.PLANS) - set(scenes.BEHIND_FOOD_LEVEL) - set(reached)), [], out)
+
+    def test_with_every_food_open_its_plans_reach_the_foods_behind_the_others(self):
+        data = os.path.join(self.dir, "data")
+        os.makedirs(os.path.join(data, "writable"))
+        with open(os.path.join(data, "writable", "settings.xml"), "wb") as f:
+            plistlib.dump({"foodLevel": max(scenes.BEHIND_FOOD_LEVEL.values())}, f)
+        reached, out = self.plans_reach(2, data)
+        self.assertEqual(sorted(set(scenes.BEHIND_FOOD_LEVEL) - set(reached)), [], out)
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):
