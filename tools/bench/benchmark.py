@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Frame, start-up and memory figures of the game, headless.
 
-    tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N]   plays SCRIPT through ./picnic
+    tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...]
+                                                              plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene
 
 A script run reports, per scene: median and 99th-percentile time of a frame (update and draw,
 thread CPU time and wall time), draw calls per frame, texture bytes resident; then the time from
 start to the first drawn frame, the time of each scene change and the peak memory of the process.
+A --setting is kept in the run's settings before it starts (foodLevel=3 opens the ice chest).
 With --runs N the frames of all runs are pooled and the start-up figures are medians. The
 machine is shared and noisy: quote medians and ratios, not single numbers.
 """
 import argparse
 import json
+import plistlib
 import os
 import shutil
 import statistics
@@ -58,6 +61,26 @@ def ensure_build():
         # Built apart from the measured run, so the build's memory is not counted.
         subprocess.run([os.path.join(ROOT, "scripts", "build.sh")], check=True,
                        env=dict(os.environ, PICNIC_BUILD_DIR=BUILD), stdout=sys.stderr)
+
+
+def setting_value(text):
+    """A --setting value as the settings file keeps it: true/false, an integer, or text."""
+    if text in ("true", "false"):
+        return text == "true"
+    return int(text) if text.lstrip("-").isdigit() else text
+
+
+def keep_settings(settings, workdir):
+    if not settings:
+        return
+    writable = os.path.join(workdir, "data", "writable")
+    os.makedirs(writable, exist_ok=True)
+    values = {}
+    for pair in settings:
+        key, _, value = pair.partition("=")
+        values[key] = setting_value(value)
+    with open(os.path.join(writable, "settings.xml"), "wb") as f:
+        plistlib.dump(values, f)
 
 
 def play(script, size, workdir):
@@ -143,6 +166,7 @@ def bench_script(args):
     for i in range(args.runs):
         workdir = tempfile.mkdtemp(prefix="picnic-bench-")
         try:
+            keep_settings(args.setting, workdir)
             status, start, peak, events = play(args.script, args.size, workdir)
             if status != 0:
                 with open(os.path.join(workdir, "stderr.txt")) as f:
@@ -175,6 +199,8 @@ def main():
     parser.add_argument("--size", default="1024x768", help="frame size in pixels (default 1024x768)")
     parser.add_argument("--runs", type=int, default=1, help="repeat and pool the figures")
     parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene")
+    parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
+                        help="a setting kept before the run starts (repeatable)")
     args = parser.parse_args()
     if args.sprites:
         bench_sprites(args)
