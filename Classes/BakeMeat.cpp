@@ -69,16 +69,17 @@ const float kSpatulaLeave = 0.5f;
 const float kCookAfterFlip = 4.0f;
 const float kServe = 0.2f;
 
+/// Where the plate stands: a fixed distance from the visible left edge.
+lark::Vec2 plateSpot() {
+    return {KelVisibleRect::getOriginalPoint().x + kPlateFromLeft, KelVisibleRect::getDesignOffset().y + kPlateY};
+}
+
 }  // namespace
 
 lark::Scene* BakeMeat::scene() { return sceneOf(create()); }
 
 BakeMeat* BakeMeat::create() { return lark::createAutoreleased<BakeMeat>(); }
 
-lark::Vec2 BakeMeat::plateSpot() {
-    return {KelVisibleRect::getOriginalPoint().x + kPlateFromLeft,
-            KelVisibleRect::getDesignOffset().y + kPlateY};
-}
 
 lark::Vec2 BakeMeat::getFlameCentre() const {
     return m_pFlame ? centreOf(m_pFlame) : m_pPatty->position();
@@ -185,24 +186,24 @@ void BakeMeat::itemDropped(TouchSprite* item, lark::Touch*) {
             SoundPlayer::getInstance()->startFryGroundMusic();
             break;
         case kSpatulaTag: {
-            lark::Rect box = m_pSpatula->boundingBox();
+            lark::Rect box = item->boundingBox();
             m_bladeRect = lark::Rect(box.minX(), box.maxY() - kBladeSquare, kBladeSquare, kBladeSquare);
             lark::log("the rect11111 is %.2f, %.2f, %.2f, %.2f", box.origin.x, box.origin.y,
                       box.size.width, box.size.height);
             lark::log("the rect is %.2f, %.2f, %.2f, %.2f", m_bladeRect.origin.x,
                       m_bladeRect.origin.y, m_bladeRect.size.width, m_bladeRect.size.height);
             // A miss leaves the spatula where it was let go, to be tried again.
-            if (!m_bladeRect.containsPoint(ItemDrop::centreIn(m_pPatty, m_pSpatula))) break;
+            if (!m_bladeRect.containsPoint(ItemDrop::centreIn(m_pPatty, item))) break;
             float w = KelVisibleRect::getGlvisibleSize().width;
-            m_pSpatula->setcanTouch(false);
-            m_pSpatula->runAction(lark::Sequence::create({
+            item->setcanTouch(false);
+            item->runAction(lark::Sequence::create({
                 lark::RotateBy::create(kFlipTurn, kFlipAngle),
                 lark::CallFunc::create(this, &BakeMeat::meatBeenCooked),
                 lark::DelayTime::create(kFlipHold),
                 lark::RotateBy::create(kFlipTurn, -kFlipAngle),
                 lark::DelayTime::create(kFlipRest),
                 lark::MoveBy::create(kSpatulaLeave, {w, 0}),
-                lark::RemoveSelf::create(),
+                NodeHelper::removeAndForget(m_pSpatula),
             }));
             runAction(lark::Sequence::create({
                 lark::DelayTime::create(kCookAfterFlip),
@@ -236,7 +237,9 @@ void BakeMeat::showSpade() {
     m_pSpatula->runAction(lark::Sequence::create({
         lark::MoveBy::create(kSpatulaSlideIn, {-w, 0}),
         lark::Repeat::create(show, kShows),
-        lark::CallFunc::create([this] { m_pSpatula->setcanTouch(true); }),
+        lark::CallFunc::create([this] {
+            if (m_pSpatula) m_pSpatula->setcanTouch(true);
+        }),
     }));
 }
 

@@ -64,6 +64,7 @@ public:
 
     // What a test or a curious reader looks at.
     TouchSprite* getPatty() const { return m_pPatty; }
+    /// Null once it has left.
     TouchSprite* getSpatula() const { return m_pSpatula; }
     lark::Sprite* getFlame() const { return m_pFlame; }
     lark::Sprite* getPlate() const { return m_pPlate; }
@@ -72,8 +73,6 @@ public:
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
     /// The flame's centre, where the patty fries (layer coordinates).
     lark::Vec2 getFlameCentre() const;
-    /// Where the patty waits before frying and where it is served.
-    static lark::Vec2 plateSpot();
     lark::Vec2 getBladePoint() const { return m_bladePoint; }
     lark::Rect getBladeRect() const { return m_bladeRect; }
 
@@ -84,7 +83,7 @@ private:
 
     lark::Sprite* m_pFlame = nullptr;
     TouchSprite* m_pPatty = nullptr;
-    TouchSprite* m_pSpatula = nullptr;
+    TouchSprite* m_pSpatula = nullptr;        // null once it has left
     lark::Vec2 m_bladePoint;                  // world, with the spatula at rest
     lark::Rect m_bladeRect;
     lark::Sprite* m_pPlate = nullptr;

@@ -50,15 +50,15 @@ const float kNextWait = 0.3f;
 /// The shake every station uses here: an instant step that keeps its place in a sequence.
 lark::FiniteTimeAction* stillShake() { return Shake::create(kShakeTime, kShakeStrength, false); }
 
+lark::Vec2 boardSpot() { return KelVisibleRect::getPosition(kBoardSpot.x, kBoardSpot.y); }
+lark::Vec2 knifeHome() { return KelVisibleRect::getPosition(kKnifeHome.x, kKnifeHome.y); }
+
 }  // namespace
 
 lark::Scene* CutTomato::scene() { return sceneOf(create()); }
 
 CutTomato* CutTomato::create() { return lark::createAutoreleased<CutTomato>(); }
 
-lark::Vec2 CutTomato::boardSpot() { return KelVisibleRect::getPosition(kBoardSpot.x, kBoardSpot.y); }
-
-lark::Vec2 CutTomato::knifeHome() { return KelVisibleRect::getPosition(kKnifeHome.x, kKnifeHome.y); }
 
 lark::Rect CutTomato::cutSquare() const {
     lark::Vec2 at = m_pTomato->position();
@@ -130,14 +130,14 @@ void CutTomato::itemDropped(TouchSprite* item, lark::Touch*) {
             break;
         case kKnifeTag: {
             lark::Rect square = cutSquare();
-            lark::Vec2 knife = ItemDrop::centreIn(m_pKnife, m_pTomato);
+            lark::Vec2 knife = ItemDrop::centreIn(item, m_pTomato);
             lark::log("the rect is %.2f, %.2f, %.2f, %.2f", square.origin.x, square.origin.y,
                       square.size.width, square.size.height);
             lark::log("the point is %.2f, %.2f", knife.x, knife.y);
             if (square.containsPoint(knife))
-                sendHome(m_pKnife, kKnifeHomeTime, [this] { ChangetomatoTexture(); });
+                sendHome(item, kKnifeHomeTime, [this] { ChangetomatoTexture(); });
             else
-                sendHome(m_pKnife, kKnifeHomeTime);
+                sendHome(item, kKnifeHomeTime);
             break;
         }
         case kSlicedTag:
@@ -164,7 +164,9 @@ void CutTomato::playKnifeAnimation() {
     m_pKnife->runAction(lark::Sequence::create({
         stillShake(),
         lark::DelayTime::create(kReadyAfterShake),
-        lark::CallFunc::create([this] { m_pKnife->setcanTouch(true); }),
+        lark::CallFunc::create([this] {
+            if (m_pKnife) m_pKnife->setcanTouch(true);
+        }),
     }));
 }
 
@@ -190,14 +192,16 @@ void CutTomato::ChangetomatoTexture() {
         case kCutOnceTag:
             setTomatoLook(kSlicedImage);
             m_pTomato->setTag(kSlicedTag);
-            m_pKnife->setcanTouch(false);
             m_pTomato->setcanTouch(false);
             makeTomatoPickable();
             // The knife's work is done: it vanishes, but stays in the list refusing touches.
-            m_pKnife->runAction(lark::Sequence::create({
-                lark::FadeOut::create(0),
-                lark::RemoveSelf::create(),
-            }));
+            if (m_pKnife) {
+                m_pKnife->setcanTouch(false);
+                m_pKnife->runAction(lark::Sequence::create({
+                    lark::FadeOut::create(0),
+                    NodeHelper::removeAndForget(m_pKnife),
+                }));
+            }
             SoundPlayer::getInstance()->cuthotdogGroundMusic();
             break;
         default: break;

@@ -56,15 +56,13 @@ public:
 
     // What a test or a curious reader looks at.
     TouchSprite* getTomato() const { return m_pTomato; }
+    /// Null once it has vanished.
     TouchSprite* getKnife() const { return m_pKnife; }
     lark::Sprite* getPlate() const { return m_pPlate; }
     lark::Sprite* getBoard() const { return m_pBoard; }
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
     /// Whether the item can be picked now (it is offered touches).
     bool isPickable(const TouchSprite* item) const { return offersTouches(item); }
-    /// Where the tomato lies while it is cut, and where the knife rests.
-    static lark::Vec2 boardSpot();
-    static lark::Vec2 knifeHome();
     /// The 200 x 200 square around the tomato's centre.
     lark::Rect cutSquare() const;
 
@@ -75,6 +73,6 @@ private:
     lark::Sprite* m_pPlate = nullptr;
     TouchSprite* m_pTomato = nullptr;
     lark::Sprite* m_pBoard = nullptr;
-    TouchSprite* m_pKnife = nullptr;
+    TouchSprite* m_pKnife = nullptr;          // null once it has vanished
     lark::MenuItemSprite* m_pNext = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "GameController.h"
 #include "SoundPlayer.h"
@@ -21,20 +20,10 @@ const char* const kBackground = "hotdog_image/bg_hotdog2.jpg";
 const char* const kBoardImage = "hamburger_images/chopping board.png";
 const char* const kBunImage = "hamburger_images/bun1_board.png";
 const char* const kPlateImage = "hamburger_images/plate1.png";
-const char* const kLettuceLeafImage = "hamburger_images/lettuce1.png";
-const char* const kLettuceHeapImage = "hamburger_images/lettuce00.png";
-const char* const kLettuceImage = "hamburger_images/lettuce3_board.png";
-const char* const kPattyImage = "hamburger_images/Cooked meat pie3_board.png";
-const char* const kTomatoRestImage = "hamburger_images/tomato3_palate.png";
-const char* const kTomatoImage = "hamburger_images/tomato5_board.png";
-const char* const kTopBunImage = "hamburger_images/bread1_board.png";
 
-// Working places (design points). The plates stand in a row along the top.
+// Working places (design points).
 const lark::Vec2 kBoardPlace(527.5f, 311);
 const lark::Vec2 kBunPlace(528, 315);
-const lark::Vec2 kPlatePlaces[] = {{172, 614}, {411, 614}, {649, 614}, {884, 614}};
-// The patty lies a little left of its plate's centre.
-const float kPattyOnPlate = -18;
 
 const int kLayerZ = 0;
 const int kHeldZ = 100;
@@ -55,10 +44,38 @@ const float kToStack = 0.3f;
 const float kHome = 0.3f;
 const float kShrink = 0.1f;
 const float kPlateLeave = 0.3f;
-const float kBeforeCloseUp = 0.3f;
 const float kCloseUp = 0.3f;
 const float kNextWait = 0.5f;
-const float kBeforePresentation = 2.0f;
+
+// The four plates along the top, left to right, in the order they are stacked. The decorations
+// lie on the plate under the ingredient; the ingredient's home is the plate's centre moved by
+// `onPlate`; on the stack it lies at the bun moved by `onStack`. Once the ingredient is
+// stacked its plate leaves; `thenWait` later the remaining plates close up (the last plate:
+// the presentation follows).
+struct Row {
+    int tag;
+    lark::Vec2 plate;
+    const char* ingredient;
+    const char* decorations[MakeHamburger::kMaxDecorations];
+    lark::Vec2 onPlate;
+    float startScale;
+    float missScale;
+    lark::Vec2 onStack;
+    float thenWait;
+};
+const Row kRows[MakeHamburger::kPlates] = {
+    {MakeHamburger::kLettuceTag, {172, 614}, "hamburger_images/lettuce3_board.png",
+     {"hamburger_images/lettuce1.png", "hamburger_images/lettuce00.png"}, {0, 0},
+     MakeHamburger::kPlateScale, MakeHamburger::kPlateScale, {0, 0}, 0.3f},
+    {MakeHamburger::kPattyTag, {411, 614}, "hamburger_images/Cooked meat pie3_board.png", {}, {-18, 0},
+     MakeHamburger::kPattyStartScale, MakeHamburger::kPattyMissScale,
+     {-MakeHamburger::kPattyStackOffset, 0}, 0},
+    {MakeHamburger::kTomatoTag, {649, 614}, "hamburger_images/tomato5_board.png",
+     {"hamburger_images/tomato3_palate.png"}, {0, 0}, MakeHamburger::kPlateScale,
+     MakeHamburger::kPlateScale, {0, 0}, 0.3f},
+    {MakeHamburger::kTopBunTag, {884, 614}, "hamburger_images/bread1_board.png", {}, {0, 0},
+     MakeHamburger::kPlateScale, MakeHamburger::kPlateScale, {0, 0}, 2.0f},
+};
 
 /// The shift as it travels to a close-up: decimal text.
 std::string shiftText(float d) {
@@ -74,19 +91,6 @@ lark::Scene* MakeHamburger::scene() { return sceneOf(create()); }
 
 MakeHamburger* MakeHamburger::create() { return lark::createAutoreleased<MakeHamburger>(); }
 
-TouchSprite* MakeHamburger::makeIngredient(const char* file, int tag, lark::Vec2 home,
-                                           float scale) {
-    TouchSprite* item = makeItem(file, tag, kLayerZ, home);
-    item->setScale(scale);
-    return item;
-}
-
-lark::Sprite* MakeHamburger::makeDecoration(const char* file, lark::Vec2 at) {
-    lark::Sprite* sprite = NodeHelper::AddSprite(file, this, kLayerZ, -1);
-    sprite->setPosition(at);
-    return sprite;
-}
-
 bool MakeHamburger::init() {
     if (!initStation(kBackground)) return false;
     setName("MakeHamburger");
@@ -99,70 +103,47 @@ bool MakeHamburger::init() {
     KelVisibleRect::setPosition(m_pBun, kBunPlace.x, kBunPlace.y);
     m_pBun->setScale(0);
 
-    lark::Sprite* plates[4];
-    for (int i = 0; i < 4; ++i) {
-        plates[i] = NodeHelper::AddSprite(kPlateImage, this, kLayerZ, -1);
-        KelVisibleRect::setPosition(plates[i], kPlatePlaces[i].x, kPlatePlaces[i].y);
-        lark::Vec2 centre = centreOf(plates[i]);
-        switch (i) {
-            case 0:
-                m_pLettuceLeaf = makeDecoration(kLettuceLeafImage, centre);
-                m_pLettuceHeap = makeDecoration(kLettuceHeapImage, centre);
-                m_pLettuce = makeIngredient(kLettuceImage, kLettuceTag, centre, kPlateScale);
-                break;
-            case 1:
-                m_pPatty = makeIngredient(kPattyImage, kPattyTag, centre + lark::Vec2(kPattyOnPlate, 0),
-                                          kPattyStartScale);
-                break;
-            case 2:
-                m_pTomatoRest = makeDecoration(kTomatoRestImage, centre);
-                m_pTomato = makeIngredient(kTomatoImage, kTomatoTag, centre, kPlateScale);
-                break;
-            default:
-                m_pTopBun = makeIngredient(kTopBunImage, kTopBunTag, centre, kPlateScale);
-                m_pTopBun->setTouchDelegate(this);
-                break;
+    for (int i = 0; i < kPlates; ++i) {
+        const Row& row = kRows[i];
+        PlateNodes& plate = m_plates[i];
+        plate.plate = NodeHelper::AddSprite(kPlateImage, this, kLayerZ, -1);
+        KelVisibleRect::setPosition(plate.plate, row.plate.x, row.plate.y);
+        lark::Vec2 centre = centreOf(plate.plate);
+        for (int d = 0; d < kMaxDecorations && row.decorations[d]; ++d) {
+            plate.decorations[d] = NodeHelper::AddSprite(row.decorations[d], this, kLayerZ, -1);
+            plate.decorations[d]->setPosition(centre);
         }
+        plate.ingredient = makeItem(row.ingredient, row.tag, kLayerZ, centre + row.onPlate);
+        plate.ingredient->setScale(row.startScale);
     }
-    m_pPlate1 = plates[0];
-    m_pPlate2 = plates[1];
-    m_pPlate3 = plates[2];
-    m_pPlate4 = plates[3];
+    m_pTopBun = m_plates[kPlates - 1].ingredient;
+    m_pTopBun->setTouchDelegate(this);
 
     // Everything on the plates waits one screen to the right; the homes stay.
-    for (lark::Node* node : plateNodes()) moveOut(node);
+    for (lark::Node* node : nodesFrom(0)) node->setPosition(node->position() + lark::Vec2(visible.width, 0));
     return true;
 }
 
-TouchSprite* MakeHamburger::getItem(int tag) const { return item(tag); }
-
-lark::Vec2 MakeHamburger::getHome(int tag) const { return homeOf(item(tag)); }
-
-void MakeHamburger::shiftHomes(std::initializer_list<TouchSprite*> items, float d) {
-    for (TouchSprite* item : items) setHome(item, homeOf(item) + lark::Vec2(d, 0));
-}
-
 lark::Sprite* MakeHamburger::getPlate(int number) const {
-    switch (number) {
-        case 1: return m_pPlate1;
-        case 2: return m_pPlate2;
-        case 3: return m_pPlate3;
-        case 4: return m_pPlate4;
-        default: return nullptr;
+    return number >= 1 && number <= kPlates ? m_plates[number - 1].plate : nullptr;
+}
+
+int MakeHamburger::rowOf(const TouchSprite* item) const {
+    for (int i = 0; i < kPlates; ++i)
+        if (m_plates[i].ingredient == item) return i;
+    return -1;
+}
+
+std::vector<lark::Node*> MakeHamburger::nodesFrom(int first, const TouchSprite* except) const {
+    std::vector<lark::Node*> nodes;
+    for (int i = first; i < kPlates; ++i) {
+        const PlateNodes& plate = m_plates[i];
+        if (plate.plate) nodes.push_back(plate.plate);
+        for (lark::Sprite* decoration : plate.decorations)
+            if (decoration) nodes.push_back(decoration);
+        if (plate.ingredient != except) nodes.push_back(plate.ingredient);
     }
-}
-
-std::vector<lark::Node*> MakeHamburger::plateNodes() const {
-    return {m_pPlate1, m_pLettuceLeaf, m_pLettuceHeap, m_pLettuce, m_pPlate2, m_pTomatoRest,
-            m_pPatty,  m_pPlate3,      m_pTomato,      m_pPlate4,  m_pTopBun};
-}
-
-void MakeHamburger::moveOut(lark::Node* node) {
-    node->setPosition(node->position() + lark::Vec2(KelVisibleRect::getGlvisibleSize().width, 0));
-}
-
-void MakeHamburger::moveInAnimation(lark::Node* node, float duration, lark::Vec2 offset) {
-    if (node) node->runAction(lark::MoveBy::create(duration, offset));
+    return nodes;
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -182,14 +163,14 @@ void MakeHamburger::onEnterTransitionDidFinish() {
 
 void MakeHamburger::moveInElement() {
     lark::Vec2 in(-KelVisibleRect::getGlvisibleSize().width, 0);
-    for (lark::Node* node : plateNodes())
-        if (node != m_pLettuce) moveInAnimation(node, kPlatesIn, in);
-    m_pLettuce->runAction(lark::Sequence::create({
+    TouchSprite* lettuce = m_plates[0].ingredient;
+    for (lark::Node* node : nodesFrom(0, lettuce)) node->runAction(lark::MoveBy::create(kPlatesIn, in));
+    lettuce->runAction(lark::Sequence::create({
         lark::MoveBy::create(kPlatesIn, in),
         lark::DelayTime::create(kLettuceWait),
         Shake::create(kShakeTime, kShakeStrength, false),
         lark::DelayTime::create(kLettuceReady),
-        lark::CallFunc::create([this] { m_pLettuce->setcanTouch(true); }),
+        lark::CallFunc::create([lettuce] { lettuce->setcanTouch(true); }),
     }));
 }
 
@@ -202,112 +183,76 @@ void MakeHamburger::itemPicked(TouchSprite* item) {
 }
 
 void MakeHamburger::itemDropped(TouchSprite* item, lark::Touch*) {
+    int row = rowOf(item);
+    if (row < 0) return;
     if (ItemDrop::landsOn(item, m_pBun))
-        stack(item);
+        stack(row);
     else
-        missed(item);
+        missed(row);
 }
 
-void MakeHamburger::missed(TouchSprite* item) {
-    float scale = item->tag() == kPattyTag ? kPattyMissScale : kPlateScale;
+void MakeHamburger::missed(int row) {
+    TouchSprite* item = m_plates[row].ingredient;
+    float scale = kRows[row].missScale;
     sendHome(item, kHome, [item, scale] { item->runAction(lark::ScaleTo::create(kShrink, scale)); });
 }
 
-void MakeHamburger::stack(TouchSprite* item) {
-    float cx = KelVisibleRect::getOriginalPoint().x + KelVisibleRect::getGlvisibleSize().width / 2;
-    lark::Vec2 place = m_pBun->position();
-    if (item->tag() == kPattyTag) place = place - lark::Vec2(kPattyStackOffset, 0);
-    item->runAction(lark::MoveTo::create(kToStack, place));
+void MakeHamburger::stack(int row) {
+    TouchSprite* item = m_plates[row].ingredient;
+    item->runAction(lark::MoveTo::create(kToStack, m_pBun->position() + kRows[row].onStack));
     item->setcanTouch(false);
     SoundPlayer::getInstance()->selectGroundMusic();
     stopOffering(item);
 
-    switch (item->tag()) {
-        case kLettuceTag: {
-            float d = cx - (m_pPatty->positionX() + m_pTopBun->positionX()) / 2;
-            std::string shift = shiftText(d);
-            shiftHomes({m_pPatty, m_pTomato, m_pTopBun}, d);
-            leave(m_pPlate1);
-            leave(m_pLettuceLeaf);
-            leave(m_pLettuceHeap, lark::Sequence::create({
-                lark::DelayTime::create(kBeforeCloseUp),
-                lark::CallFunc::create([this, shift] { AnimationAfterLettuce(shift); }),
-            }));
-            break;
+    std::function<void()> then;
+    if (row + 1 < kPlates) {
+        // The ingredients still waiting close up around the screen's centre, their homes along.
+        float cx = KelVisibleRect::getOriginalPoint().x + KelVisibleRect::getGlvisibleSize().width / 2;
+        float d = cx - (m_plates[row + 1].ingredient->positionX() + m_pTopBun->positionX()) / 2;
+        std::string shift = shiftText(d);
+        for (int i = row + 1; i < kPlates; ++i) {
+            TouchSprite* waiting = m_plates[i].ingredient;
+            setHome(waiting, homeOf(waiting) + lark::Vec2(d, 0));
         }
-        case kPattyTag: {
-            float d = cx - (m_pTomato->positionX() + m_pTopBun->positionX()) / 2;
-            std::string shift = shiftText(d);
-            shiftHomes({m_pTomato, m_pTopBun}, d);
-            // The close-up follows the plate's removal at once.
-            leave(m_pPlate2, nullptr, [this, shift] { AnimationAfterMeat(shift); });
-            break;
-        }
-        case kTomatoTag: {
-            float d = cx - m_pTopBun->positionX();
-            std::string shift = shiftText(d);
-            shiftHomes({m_pTopBun}, d);
-            leave(m_pPlate3, lark::DelayTime::create(kBeforeCloseUp));
-            leave(m_pTomatoRest, lark::Sequence::create({
-                lark::DelayTime::create(kBeforeCloseUp),
-                lark::CallFunc::create([this, shift] { AnimationAfterTomato(shift); }),
-            }));
-            break;
-        }
-        case kTopBunTag:
-            leave(m_pPlate4, lark::Sequence::create({
-                lark::DelayTime::create(kBeforePresentation),
-                lark::CallFunc::create(this, &MakeHamburger::gotoShare),
-            }));
-            break;
-        default: break;
+        then = [this, row, shift] { closeUp(row + 1, shift); };
+    } else {
+        then = [this] { gotoShare(); };
     }
+    leave(row, kRows[row].thenWait, then);
 }
 
-void MakeHamburger::leave(lark::Sprite*& node, lark::FiniteTimeAction* then,
-                          std::function<void()> afterwards) {
-    if (!node) return;
-    lark::Sprite** slot = &node;
-    std::vector<lark::FiniteTimeAction*> steps{
-        lark::MoveBy::create(kPlateLeave, {-KelVisibleRect::getGlvisibleSize().width, 0})};
-    if (then) steps.push_back(then);
-    // The removal ends the node's actions, so what follows it is called from here.
-    steps.push_back(lark::CallFunc::create([slot, afterwards] {
-        lark::Sprite* gone = *slot;
-        *slot = nullptr;
-        if (gone) gone->removeFromParentAndCleanup(true);
-        if (afterwards) afterwards();
-    }));
-    node->runAction(lark::Sequence::create(steps));
+void MakeHamburger::leave(int row, float wait, std::function<void()> then) {
+    PlateNodes& plate = m_plates[row];
+    std::vector<lark::Sprite**> leaving{&plate.plate};
+    for (lark::Sprite*& decoration : plate.decorations)
+        if (decoration) leaving.push_back(&decoration);
+    lark::Vec2 away(-KelVisibleRect::getGlvisibleSize().width, 0);
+    for (lark::Sprite** slot : leaving) {
+        std::vector<lark::FiniteTimeAction*> steps{lark::MoveBy::create(kPlateLeave, away)};
+        // The last to leave waits, then the scene goes on.
+        if (slot == leaving.back()) {
+            if (wait > 0) steps.push_back(lark::DelayTime::create(wait));
+            steps.push_back(lark::CallFunc::create(then));
+        }
+        steps.push_back(NodeHelper::removeAndForget(*slot));
+        (*slot)->runAction(lark::Sequence::create(steps));
+    }
 }
 
 // --- close-ups ----------------------------------------------------------------------------
 
-void MakeHamburger::closeUp(const std::string& shift, std::initializer_list<lark::Node*> nodes,
-                            TouchSprite* next) {
+void MakeHamburger::closeUp(int next, const std::string& shift) {
     float d = std::strtof(shift.c_str(), nullptr);
     lark::log("MakeHamburger: closing up by %s", shift.c_str());
     lark::log("MakeHamburger: closing up by %.2f", d);
-    for (lark::Node* node : nodes) moveInAnimation(node, kCloseUp, {d, 0});
-    next->runAction(lark::Sequence::create({
+    TouchSprite* ready = m_plates[next].ingredient;
+    for (lark::Node* node : nodesFrom(next, ready)) node->runAction(lark::MoveBy::create(kCloseUp, {d, 0}));
+    ready->runAction(lark::Sequence::create({
         lark::MoveBy::create(kCloseUp, {d, 0}),
         lark::DelayTime::create(kNextWait),
         Shake::create(kShakeTime, kShakeStrength, false),
-        lark::CallFunc::create([next] { next->setcanTouch(true); }),
+        lark::CallFunc::create([ready] { ready->setcanTouch(true); }),
     }));
-}
-
-void MakeHamburger::AnimationAfterLettuce(const std::string& shift) {
-    closeUp(shift, {m_pPlate2, m_pPlate3, m_pTomatoRest, m_pTomato, m_pPlate4, m_pTopBun},
-            m_pPatty);
-}
-
-void MakeHamburger::AnimationAfterMeat(const std::string& shift) {
-    closeUp(shift, {m_pPlate3, m_pTomatoRest, m_pPlate4, m_pTopBun}, m_pTomato);
-}
-
-void MakeHamburger::AnimationAfterTomato(const std::string& shift) {
-    closeUp(shift, {m_pPlate4}, m_pTopBun);
 }
 
 void MakeHamburger::gotoShare() {

@@ -22,7 +22,6 @@
 //
 //     GameController::getInstance()->runMakeHamburger(OrderMakeHamburger);
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,9 @@ public:
     static constexpr float kPattyMissScale = 0.8255033f;
     /// The patty sits this far left of the bun on the stack.
     static constexpr float kPattyStackOffset = 20;
+    static constexpr int kPlates = 4;
+    /// The most pictures lying on a plate under its ingredient.
+    static constexpr int kMaxDecorations = 2;
 
     static lark::Scene* scene();
     static MakeHamburger* create();
@@ -56,20 +58,12 @@ public:
     /// An interrupted drag (null touch) is judged as a lift, once.
     void itemDropped(TouchSprite* item, lark::Touch* touch) override;
 
-
     /// The plates slide in and the lettuce gets ready.
     void moveInElement();
-    void moveOut(lark::Node* node);
-    void moveInAnimation(lark::Node* node, float duration, lark::Vec2 offset);
-    /// The remaining plates close up by the shift, given as decimal text.
-    void AnimationAfterLettuce(const std::string& shift);
-    void AnimationAfterMeat(const std::string& shift);
-    void AnimationAfterTomato(const std::string& shift);
+    /// The burger goes to its presentation.
     void gotoShare();
 
     // What a test or a curious reader looks at.
-    TouchSprite* getItem(int tag) const;
-    lark::Vec2 getHome(int tag) const;
     lark::Sprite* getBun() const { return m_pBun; }
     lark::Sprite* getBoard() const { return m_pBoard; }
     /// Plate 1 to 4, left to right; null once it has left.
@@ -78,33 +72,29 @@ public:
     bool isWaiting(const TouchSprite* item) const { return offersTouches(item); }
 
 private:
-    TouchSprite* makeIngredient(const char* file, int tag, lark::Vec2 home, float scale);
-    lark::Sprite* makeDecoration(const char* file, lark::Vec2 at);
+    /// A plate and what lies on it; the plate and decorations become null once gone.
+    struct PlateNodes {
+        lark::Sprite* plate = nullptr;
+        lark::Sprite* decorations[kMaxDecorations] = {};
+        TouchSprite* ingredient = nullptr;
+    };
+
     void itemPicked(TouchSprite* item) override;
-    /// The eleven nodes of the four plates: plates, decorations and ingredients.
-    std::vector<lark::Node*> plateNodes() const;
-    void stack(TouchSprite* item);
-    void missed(TouchSprite* item);
-    void shiftHomes(std::initializer_list<TouchSprite*> items, float d);
-    /// Moves the nodes by the shift; `next` moves with them and then gets ready.
-    void closeUp(const std::string& shift, std::initializer_list<lark::Node*> nodes,
-                 TouchSprite* next);
-    /// The node slides off to the left, runs `then`, is removed (its member becomes null),
-    /// and runs `afterwards`.
-    void leave(lark::Sprite*& node, lark::FiniteTimeAction* then = nullptr,
-               std::function<void()> afterwards = nullptr);
+    int rowOf(const TouchSprite* item) const;
+    /// The nodes of the plates from `first` on (plates, decorations, ingredients but `except`),
+    /// in the order they were made.
+    std::vector<lark::Node*> nodesFrom(int first, const TouchSprite* except = nullptr) const;
+    void stack(int row);
+    void missed(int row);
+    /// The plate of the row and its decorations slide off to the left and are removed; the last
+    /// of them waits `wait` s and calls `then` first.
+    void leave(int row, float wait, std::function<void()> then);
+    /// The plates from `next` on move by the shift (decimal text); the ingredient of `next`
+    /// moves with them and then gets ready.
+    void closeUp(int next, const std::string& shift);
 
     lark::Sprite* m_pBoard = nullptr;
     lark::Sprite* m_pBun = nullptr;
-    lark::Sprite* m_pPlate1 = nullptr;        // the plates and decorations: null once gone
-    lark::Sprite* m_pPlate2 = nullptr;
-    lark::Sprite* m_pPlate3 = nullptr;
-    lark::Sprite* m_pPlate4 = nullptr;
-    TouchSprite* m_pLettuce = nullptr;
-    TouchSprite* m_pPatty = nullptr;
-    TouchSprite* m_pTopBun = nullptr;
-    TouchSprite* m_pTomato = nullptr;
-    lark::Sprite* m_pLettuceLeaf = nullptr;
-    lark::Sprite* m_pLettuceHeap = nullptr;
-    lark::Sprite* m_pTomatoRest = nullptr;
+    PlateNodes m_plates[kPlates];
+    TouchSprite* m_pTopBun = nullptr;         // the one item that reports to the scene
 };

@@ -117,7 +117,13 @@ bool MakeMeat::init() {
     return true;
 }
 
-TouchSprite* MakeMeat::getItem(int tag) const { return item(tag); }
+TouchSprite*& MakeMeat::slotOf(int ingredientTag) {
+    switch (ingredientTag) {
+        case kSoyTag: return m_pSoy;
+        case kSaltTag: return m_pSalt;
+        default: return m_pEgg;
+    }
+}
 
 lark::Sprite* MakeMeat::getOverlay(int ingredientTag) const {
     switch (ingredientTag) {
@@ -176,12 +182,13 @@ void MakeMeat::onTouchMoved(lark::Touch* touch) {
 }
 
 void MakeMeat::stir(lark::Touch* touch) {
-    m_previous = m_pSpoon->position();
-    m_pSpoon->myTouchMoved(touch, touch->location());
+    TouchSprite* spoon = m_pCurrent;
+    m_previous = spoon->position();
+    spoon->myTouchMoved(touch, touch->location());
     if (!m_pPlate->boundingBox().containsPoint(touch->location())) return;
     // Angles of the spoon's corner around the plate's centre, before and after the move.
     lark::Vec2 c = m_pPlate->position();
-    lark::Vec2 now = m_pSpoon->position();
+    lark::Vec2 now = spoon->position();
     float a0 = std::atan2(m_previous.y - c.y, m_previous.x - c.x);
     float a1 = std::atan2(now.y - c.y, now.x - c.x);
     float d = a1 - a0;
@@ -210,7 +217,7 @@ void MakeMeat::itemDropped(TouchSprite* item, lark::Touch* touch) {
         lark::CallFuncN::create([this](lark::Node* n) { onBtnClicked(n); }),
         lark::MoveBy::create(kFlyOff, {w, 0}),
         lark::DelayTime::create(kWaitBeforeClear),
-        lark::CallFuncN::create(this, &MakeMeat::clearTheSprite),
+        NodeHelper::removeAndForget(slotOf(tag)),
     }));
     if (tag == kEggTag)
         SoundPlayer::getInstance()->addeggGroundMusic();
@@ -241,10 +248,6 @@ void MakeMeat::ChangeTexture() {
 
 void MakeMeat::runForeverAnimation(lark::Node*) { NextButton::pulse(m_pNext); }
 
-void MakeMeat::clearTheSprite(lark::Node* node) {
-    if (node) node->removeFromParentAndCleanup(true);
-}
-
 void MakeMeat::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node) return;
@@ -260,10 +263,11 @@ void MakeMeat::onBtnClicked(lark::Ref* sender) {
         ++m_nextPresses;
         if (m_nextPresses == 1) {
             float w = KelVisibleRect::getGlvisibleSize().width;
-            m_pSpoon->runAction(lark::Sequence::create({
-                lark::MoveBy::create(kSpoonLeave, {w, 0}),
-                lark::CallFuncN::create(this, &MakeMeat::clearTheSprite),
-            }));
+            if (m_pSpoon)
+                m_pSpoon->runAction(lark::Sequence::create({
+                    lark::MoveBy::create(kSpoonLeave, {w, 0}),
+                    NodeHelper::removeAndForget(m_pSpoon),
+                }));
             setBeefLook(kPattyImage);
             m_pBeef->setRotation(0);
             setTouchEnabled(false);
@@ -282,10 +286,11 @@ void MakeMeat::onBtnClicked(lark::Ref* sender) {
             lark::DelayTime::create(kPlateWaitToCentre),
             lark::MoveBy::create(kPlateToCentre, {toCentre, 0}),
         }));
-        m_pSpoon->runAction(lark::Sequence::create({
-            lark::DelayTime::create(kSpoonWait),
-            lark::MoveBy::create(kSpoonSlide, {-visible.width, 0}),
-        }));
+        if (m_pSpoon)
+            m_pSpoon->runAction(lark::Sequence::create({
+                lark::DelayTime::create(kSpoonWait),
+                lark::MoveBy::create(kSpoonSlide, {-visible.width, 0}),
+            }));
         setTouchEnabled(true);
     }
 }

@@ -59,20 +59,20 @@ public:
     void runShakeAnimation(lark::Node* node);
     void runForeverAnimation(lark::Node* sender);
     void ChangeTexture();
-    void clearTheSprite(lark::Node* node);
 
     // What a test or a curious reader looks at.
     int getStepCount() const { return m_stepCount; }
     int getNextPresses() const { return m_nextPresses; }
     lark::Sprite* getPlate() const { return m_pPlate; }
     lark::Sprite* getBeef() const { return m_pBeef; }
-    TouchSprite* getItem(int tag) const;
     lark::Sprite* getOverlay(int ingredientTag) const;
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
 
 private:
     lark::Sprite* makeOverlay(const char* file, lark::Vec2 at);
     void itemPicked(TouchSprite* item) override;
+    /// The member pointing to the ingredient (null once it has flown off).
+    TouchSprite*& slotOf(int ingredientTag);
     void stir(lark::Touch* touch);
     void setBeefLook(const char* file);
 

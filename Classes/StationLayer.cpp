@@ -93,8 +93,10 @@ void StationLayer::onExit() {
 }
 
 TouchSprite* StationLayer::itemAt(lark::Touch* touch) const {
-    for (TouchSprite* item : m_touchOrder)
+    for (TouchSprite* item : m_touchOrder) {
+        if (item->parent() != this) continue;   // removed: nothing to touch any more
         if (item->myTouchBegan(touch, touch->location())) return item;
+    }
     return nullptr;
 }
 

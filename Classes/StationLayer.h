@@ -20,8 +20,8 @@
 // `itemAt`, setting `m_pCurrent` itself.
 //
 // Ownership: the items are children of the layer; the layer also retains them until it leaves
-// the stage (an item removed from the layer stays alive and listed, refusing touches). The
-// current item is only pointed to.
+// the stage (an item removed from the layer stays alive and listed, but is offered no touch).
+// The current item is only pointed to.
 //
 //     bool CutTomato::init() {
 //         if (!initStation(kBackground)) return false;

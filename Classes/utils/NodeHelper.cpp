@@ -79,7 +79,17 @@ int32_t NodeHelper::milliSecondsOf(int64_t seconds, int64_t microseconds) {
     return static_cast<int32_t>(value);
 }
 
+namespace {
+std::function<int32_t()>& replacedClock() {
+    static std::function<int32_t()> clock;
+    return clock;
+}
+}  // namespace
+
+void NodeHelper::setClock(std::function<int32_t()> clock) { replacedClock() = std::move(clock); }
+
 int32_t NodeHelper::milliSecondNow() {
+    if (replacedClock()) return replacedClock()();
     timeval now{};
     gettimeofday(&now, nullptr);
     return milliSecondsOf(now.tv_sec, now.tv_usec);

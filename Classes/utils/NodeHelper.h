@@ -24,6 +24,7 @@
 //     NodeHelper::runWithMenusOff(ball_, bounce, {toolbar_, shareMenu_});
 //     std::string name = std::to_string(NodeHelper::milliSecondNow()) + ".jpg";
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -69,8 +70,12 @@ public:
     static void runWithMenusOff(lark::Node* target, lark::FiniteTimeAction* action,
                                 std::vector<lark::Menu*> menus);
 
-    /// Time of day as seconds x 1000 + microseconds / 1000, wrapped to 32 bits.
+    /// Time of day as seconds x 1000 + microseconds / 1000, wrapped to 32 bits (or what the
+    /// clock given to `setClock` says).
     static int32_t milliSecondNow();
+    /// Puts another clock in place of the time of day, so that a test can hold the
+    /// millisecond still; an empty one puts the time of day back.
+    static void setClock(std::function<int32_t()> clock);
     /// The same formula for a given time (the clock's reading).
     static int32_t milliSecondsOf(int64_t seconds, int64_t microseconds);
 

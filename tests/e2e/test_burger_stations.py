@@ -19,7 +19,8 @@ KNIFE_HOME = (690.5, 323)
 TOMATO_PLATE = (527, 614)
 BUN = (528, 315)                   # stacking
 
-SCRIPT = f"""
+# From the start to the patty on the flame (other scripts begin with it too).
+TO_THE_FLAME = f"""
 # Loading, main menu, welcome, scene selection, food selection: the burger.
 wait 2
 tap 512 307
@@ -40,9 +41,13 @@ wait 0.5
 tap {NEXT[0]} {NEXT[1]}
 wait 0.3
 tap {NEXT[0]} {NEXT[1]}
-# Patty frying: the hop, onto the flame, away and back while it sizzles.
+# Patty frying: the hop, then onto the flame.
 wait 1.8
 drag {PLATE_SPOT[0]} {PLATE_SPOT[1]} {STOVE[0]} {STOVE[1]} 0.5
+"""
+
+SCRIPT = TO_THE_FLAME + f"""
+# Away and back while it sizzles.
 wait 1
 shot on_the_flame.png
 background

@@ -1,6 +1,5 @@
 #pragma once
-// A fresh directory per test, removed with everything in it afterwards.
-#include <ftw.h>
+// A fresh directory per test (the shared ScratchDir), and small file helpers.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,33 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchDir.h"
 #include "support/FileUtils.h"
 
 namespace lark_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string base = std::string(PICNIC_BINARY_DIR) + "/test-tmp";
-        lark::FileUtils::instance()->createDirectory(base);
-        std::string pattern = base + "/files-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern + "/";
-    }
-    ~TempDir() {
-        if (path_.empty()) return;
-        nftw(path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); },
-             16, FTW_DEPTH | FTW_PHYS);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    /// Ends with '/'.
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + name; }
-
-private:
-    std::string path_;
-};
+/// The shared scratch folder under the name these tests know it by.
+using TempDir = ::ScratchDir;
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

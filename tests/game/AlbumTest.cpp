@@ -85,17 +85,16 @@ TEST_F(AlbumTest, WithoutAStoragePathNothingIsWrittenAtTheRootOfTheFileSystem) {
 }
 
 TEST_F(AlbumTest, TwoSavesInTheSameMillisecondShareOneFile) {
-    // Saves run well within a few milliseconds; repeat until two land in the same one.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        std::filesystem::remove_all(albumFolder());
-        int32_t first = NodeHelper::milliSecondNow();
-        AlumnAdapter::saveToAlumn(photo_, storage(), device_);
-        AlumnAdapter::saveToAlumn(photo_, storage(), device_);
-        if (NodeHelper::milliSecondNow() != first) continue;
-        EXPECT_EQ(sharetest::filesIn(albumFolder()).size(), 1u);
-        return;
-    }
-    GTEST_SKIP() << "the machine is too slow for two saves in one millisecond";
+    // The clock stands still, so both saves fall in one millisecond whatever the machine.
+    int32_t now = 1234567;
+    NodeHelper::setClock([&now] { return now; });
+    EXPECT_TRUE(AlumnAdapter::saveToAlumn(photo_, storage(), device_));
+    EXPECT_TRUE(AlumnAdapter::saveToAlumn(photo_, storage(), device_));
+    EXPECT_EQ(sharetest::filesIn(albumFolder()), std::vector<std::string>{"1234567.jpg"});
+    ++now;
+    EXPECT_TRUE(AlumnAdapter::saveToAlumn(photo_, storage(), device_));
+    EXPECT_EQ(sharetest::filesIn(albumFolder()).size(), 2u) << "the next millisecond, a new file";
+    NodeHelper::setClock({});
 }
 
 }  // namespace

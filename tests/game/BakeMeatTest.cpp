@@ -215,8 +215,10 @@ TEST_F(BakeMeatTest, TheFlipTurnsTheSpatulaCooksThePattyAndSendsTheSpatulaAway) 
     seconds(0.5);
     EXPECT_NEAR(spatula()->rotation(), 60, 0.5f);
     EXPECT_TRUE(shows(patty(), kCookedLook));
+    TouchSprite* gone = spatula();
     seconds(1.6);
-    EXPECT_EQ(spatula()->parent(), nullptr) << "the spatula has left";
+    EXPECT_EQ(spatula(), nullptr) << "the scene has forgotten the spatula";
+    EXPECT_EQ(gone->parent(), nullptr) << "the spatula has left";
     EXPECT_FALSE(patty()->getTouchEnble());
     seconds(kUntilCooked - 2.1);
     EXPECT_TRUE(patty()->getTouchEnble()) << "after the second hop the patty can be served";

@@ -187,12 +187,14 @@ TEST_F(CutTomatoTest, TheSecondCutSlicesTheTomatoAndTheKnifeVanishesForGood) {
     onBoard();
     cut();
     EXPECT_TRUE(knife()->getTouchEnble()) << "ready for the second cut";
+    TouchSprite* blade = knife();
     cut();
     EXPECT_EQ(tomato()->tag(), CutTomato::kSlicedTag);
     EXPECT_TRUE(shows(tomato(), kSlicedLook));
-    EXPECT_EQ(knife()->parent(), nullptr) << "the knife has vanished";
-    EXPECT_FALSE(knife()->getTouchEnble());
-    EXPECT_TRUE(scene_->isPickable(knife())) << "still listed, refusing every touch";
+    EXPECT_EQ(knife(), nullptr) << "the scene has forgotten the knife";
+    EXPECT_EQ(blade->parent(), nullptr) << "the knife has vanished";
+    EXPECT_FALSE(blade->getTouchEnble());
+    EXPECT_TRUE(scene_->isPickable(blade)) << "still listed, refusing every touch";
     EXPECT_EQ(cuts(), 2);
 
     carry(tomato(), kPlateCentre);
@@ -250,7 +252,8 @@ TEST_F(CutTomatoTest, OneStrokeInterruptedByTheBackgroundMakesOneCut) {
     seconds(kCutDone);
     EXPECT_EQ(cuts(), 1);
     EXPECT_EQ(tomato()->tag(), CutTomato::kCutOnceTag);
-    EXPECT_LT(distance(knife()->position(), CutTomato::knifeHome()), kTol) << "the knife went home";
+    EXPECT_LT(distance(knife()->position(), scene_->homeOf(knife())), kTol) << "the knife went home";
+    EXPECT_LT(distance(knife()->position(), kKnifeHome), kTol);
 }
 
 }  // namespace

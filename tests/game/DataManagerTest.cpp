@@ -11,6 +11,7 @@
 #include "DataManager.h"
 #include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 using namespaceKel::KelVisibleRect;
@@ -25,9 +26,8 @@ const char* const kFoodPositions = "configs/foodpositionConfig.json";
 class DataStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/picnic-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(scratch_.path().empty());
+        root_ = fs::path(scratch_.path()).parent_path();
         fs::create_directories(root_ / "configs");
         files_ = lark::FileUtils::instance();
         savedRoot_ = files_->resourceRoot();
@@ -39,8 +39,6 @@ protected:
     void TearDown() override {
         data_->setTakenItemsSource(nullptr);
         files_->setResourceRoot(savedRoot_);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     void write(const char* name, const std::string& text) {
         std::ofstream(root_ / name, std::ios::binary) << text;
@@ -61,6 +59,7 @@ protected:
         return std::nullopt;
     }
 
+    ScratchDir scratch_{"data"};
     fs::path root_;
     lark::FileUtils* files_ = nullptr;
     std::string savedRoot_;

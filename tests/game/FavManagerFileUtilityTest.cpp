@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "utils/FileUtility.h"
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,18 +17,14 @@ namespace {
 class FileHelpers : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/picnic-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
+        ASSERT_FALSE(scratch_.path().empty());
+        root_ = fs::path(scratch_.path()).parent_path();
     }
     void touch(const fs::path& p) {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "x";
     }
+    ScratchDir scratch_{"files"};
     fs::path root_;
 };
 

@@ -17,6 +17,7 @@
 #include "render/Image.h"
 #include "support/FileUtils.h"
 #include "support/PropertyList.h"
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -73,15 +74,12 @@ class FavStore : public ::testing::Test {
 protected:
     void SetUp() override {
         lark::AutoreleasePool::push();
-        char pattern[] = "/tmp/picnic-favs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(scratch_.path().empty());
+        root_ = fs::path(scratch_.path()).parent_path();
         lark::FileUtils::instance()->setWritablePath((root_ / "data").string() + "/");
     }
     void TearDown() override {
         lark::AutoreleasePool::pop();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     fs::path indexPath() const { return root_ / "data" / "favadata.plist"; }
@@ -99,6 +97,7 @@ protected:
         return out;
     }
 
+    ScratchDir scratch_{"favs"};
     fs::path root_;
 };
 

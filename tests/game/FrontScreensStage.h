@@ -72,20 +72,8 @@ protected:
         useFreshWritableDir(scratch_);
     }
 
-    /// A finger taps the node's centre (down, one frame, up).
+    /// A finger taps the node's centre, the frame of the lift left to the test (as `tap(point)`).
     static void tapOn(const lark::Node* node) { tap(centreOf(node)); }
-
-    /// The name of the running scene's layer ("-" when none runs).
-    static std::string runningLayer() {
-        lark::Scene* scene = lark::Director::instance()->runningScene();
-        if (!scene || scene->children().empty()) return "-";
-        return scene->children().front()->name();
-    }
-
-    /// The button's normal picture is `file`.
-    static bool buttonShows(const lark::MenuItemSprite* item, const std::string& file) {
-        return item && shows(item->normalImage(), file);
-    }
 };
 
 }  // namespace fronttest

@@ -39,6 +39,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
+#include "utils/NodeHelper.h"
 
 namespace stage {
 
@@ -105,6 +106,7 @@ protected:
         lark::TextureCache::instance()->removeAllTextures();
         lark::FileUtils::instance()->setResourceRoot(savedRoot_);
         lark::KeypadDispatcher::instance()->removeListener(KeypadDispatchCenter::getInstance());
+        NodeHelper::setClock({});
         EXPECT_EQ(KeypadDispatchCenter::getInstance()->delegateCount(), 0u)
             << "a receiver outlived its test";
     }
@@ -147,6 +149,8 @@ protected:
         if (!s || s->children().empty()) return "";
         return s->children().front()->name();
     }
+    /// The same, by the front screens' older name.
+    static std::string runningLayer() { return runningName(); }
     /// The running scene's layer as a T, or null.
     template <typename T>
     static T* runningAs() {
@@ -173,7 +177,8 @@ protected:
         down(x, y);
         up(x, y);
     }
-    /// Down and up at `point`, one frame between (the lift's frame is left to the test).
+    /// Down and up at `point`, one frame between; the frame of the lift is left to the test
+    /// (the shell's tests count frames from it).
     static void tap(lark::Vec2 point) {
         auto* touches = lark::TouchDispatcher::instance();
         touches->touchesBegan(0, point);
@@ -228,7 +233,7 @@ protected:
                 return dynamic_cast<lark::MenuItem*>(child);
         return nullptr;
     }
-    /// A finger taps the button's centre.
+    /// A finger taps the button's centre (as `tap(point)`).
     static void press(MyDialog* dialog, int identity) {
         lark::MenuItem* item = button(dialog, identity);
         ASSERT_NE(item, nullptr) << "no button " << identity;
@@ -271,6 +276,11 @@ protected:
         auto* sprite = dynamic_cast<const lark::Sprite*>(node);
         lark::Texture2D* texture = lark::TextureCache::instance()->addImage(file);
         return sprite && texture && sprite->texture() == texture;
+    }
+
+    /// The button's normal picture is `file`.
+    static bool buttonShows(const lark::MenuItemSprite* item, const std::string& file) {
+        return item && shows(item->normalImage(), file);
     }
 
     // --- sounds and trace -------------------------------------------------------------------

@@ -47,8 +47,8 @@ protected:
         ASSERT_NE(scene_, nullptr);
     }
 
-    TouchSprite* item(int index) const { return scene_->getItem(kTags[index]); }
-    lark::Vec2 home(int index) const { return scene_->getHome(kTags[index]); }
+    TouchSprite* item(int index) const { return scene_->item(kTags[index]); }
+    lark::Vec2 home(int index) const { return scene_->homeOf(item(index)); }
 
     /// Stacks ingredient `index` and waits until the next one can be taken (or the top bun
     /// has settled).

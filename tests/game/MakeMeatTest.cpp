@@ -73,7 +73,7 @@ protected:
     // Stirring: the finger holds the spoon at its centre, so the corner is the finger less
     // this grip.
     lark::Vec2 grip() const {
-        lark::Size size = meat()->getItem(MakeMeat::kSpoonTag)->contentSize();
+        lark::Size size = meat()->item(MakeMeat::kSpoonTag)->contentSize();
         return {size.width * 0.5f, size.height * 0.5f};
     }
     lark::Vec2 fingerFor(float angle) const {
@@ -83,7 +83,7 @@ protected:
     }
     /// Picks up the spoon and brings its corner to angle 0 on the stirring circle.
     void grabSpoon() {
-        lark::Vec2 finger = meat()->getItem(MakeMeat::kSpoonTag)->position() + grip();
+        lark::Vec2 finger = meat()->item(MakeMeat::kSpoonTag)->position() + grip();
         down(finger.x, finger.y);
         lark::Vec2 start = fingerFor(0);
         move(start.x, start.y);
@@ -118,7 +118,7 @@ TEST_F(MakeMeatTest, EverythingEntersFromOneScreenAwayAndSettlesAtHome) {
         auto* m = static_cast<MakeMeat*>(built->children().front());
         EXPECT_NEAR(m->getPlate()->positionX(), design(370, 0).x - w, kTol);
         for (int tag : kIngredients)
-            EXPECT_NEAR(m->getItem(tag)->positionX(), homeOf(tag).x + w, kTol);
+            EXPECT_NEAR(m->item(tag)->positionX(), homeOf(tag).x + w, kTol);
         EXPECT_FLOAT_EQ(m->getNextButton()->scale(), 0);
         start(built);
         built->release();
@@ -128,13 +128,13 @@ TEST_F(MakeMeatTest, EverythingEntersFromOneScreenAwayAndSettlesAtHome) {
         EXPECT_NEAR(m->getPlate()->positionX(), design(370, 434.5f).x, kTol);
         EXPECT_NEAR(m->getPlate()->positionY(), design(370, 434.5f).y, kTol);
         for (int tag : kIngredients) {
-            EXPECT_NEAR(m->getItem(tag)->positionX(), homeOf(tag).x, kTol);
-            EXPECT_NEAR(m->getItem(tag)->positionY(), homeOf(tag).y, kTol);
+            EXPECT_NEAR(m->item(tag)->positionX(), homeOf(tag).x, kTol);
+            EXPECT_NEAR(m->item(tag)->positionY(), homeOf(tag).y, kTol);
         }
         seconds(0.3);
-        EXPECT_NE(m->getItem(MakeMeat::kEggTag)->rotation(), 0);   // the wiggle
+        EXPECT_NE(m->item(MakeMeat::kEggTag)->rotation(), 0);   // the wiggle
         seconds(0.4);
-        for (int tag : kIngredients) EXPECT_NEAR(m->getItem(tag)->rotation(), 0, kTol);
+        for (int tag : kIngredients) EXPECT_NEAR(m->item(tag)->rotation(), 0, kTol);
     }
 }
 
@@ -143,12 +143,12 @@ TEST_F(MakeMeatTest, AnItemCannotBePickedUpUntilItsWiggleIsOver) {
     seconds(1.0);
     lark::Vec2 soy = homeOf(MakeMeat::kSoyTag);
     drag(soy.x, soy.y, soy.x - 100, soy.y, 0.1);
-    EXPECT_NEAR(meat()->getItem(MakeMeat::kSoyTag)->positionX(), soy.x, kTol);
+    EXPECT_NEAR(meat()->item(MakeMeat::kSoyTag)->positionX(), soy.x, kTol);
     seconds(0.4);
     down(soy.x, soy.y);
     move(soy.x - 100, soy.y);
-    EXPECT_NEAR(meat()->getItem(MakeMeat::kSoyTag)->positionX(), soy.x - 100, kTol);
-    EXPECT_EQ(meat()->getItem(MakeMeat::kSoyTag)->zOrder(), 101);   // above its neighbours
+    EXPECT_NEAR(meat()->item(MakeMeat::kSoyTag)->positionX(), soy.x - 100, kTol);
+    EXPECT_EQ(meat()->item(MakeMeat::kSoyTag)->zOrder(), 101);   // above its neighbours
 }
 
 // Later ingredients pour over earlier ones, whatever they are.
@@ -190,7 +190,7 @@ TEST_F(MakeMeatTest, AnIngredientIsJudgedByItsCentreNotByTheFinger) {
     };
     for (const Case& c : cases) {
         MakeMeat* m = play();
-        TouchSprite* soy = m->getItem(MakeMeat::kSoyTag);
+        TouchSprite* soy = m->item(MakeMeat::kSoyTag);
         lark::Vec2 home = homeOf(MakeMeat::kSoyTag);
         drag(home.x, home.y + c.gripY, c.centreTo.x, c.centreTo.y + c.gripY, 0.2);
         frames(1);
@@ -206,7 +206,7 @@ TEST_F(MakeMeatTest, AnIngredientIsJudgedByItsCentreNotByTheFinger) {
 
 TEST_F(MakeMeatTest, AnIngredientFlyingOffCannotBeCaughtAndLeavesTheScene) {
     MakeMeat* m = play();
-    TouchSprite* salt = m->getItem(MakeMeat::kSaltTag);
+    TouchSprite* salt = m->item(MakeMeat::kSaltTag);
     add(MakeMeat::kSaltTag);
     frames(5);
     lark::Vec2 flying = salt->position();
@@ -228,7 +228,7 @@ TEST_F(MakeMeatTest, TheThirdIngredientBringsThePlateToTheCentreAndTheSpoonIn) {
         MakeMeat* m = readyToStir();
         float centreX = KelVisibleRect::getCenterOfScene().x;
         EXPECT_NEAR(m->getPlate()->positionX(), centreX, kTol);
-        TouchSprite* spoon = m->getItem(MakeMeat::kSpoonTag);
+        TouchSprite* spoon = m->item(MakeMeat::kSpoonTag);
         EXPECT_NEAR(spoon->positionX(), centreX, kTol);
         EXPECT_NEAR(spoon->positionY(), design(0, 435.5f).y, kTol);
         EXPECT_EQ(spoon->anchorPoint(), lark::Vec2(0, 0));
@@ -270,7 +270,7 @@ TEST_F(MakeMeatTest, MovesOutsideThePlateMoveTheSpoonButNeitherTurnNorCount) {
     MakeMeat* m = readyToStir();
     grabSpoon();
     stirStep();
-    TouchSprite* spoon = m->getItem(MakeMeat::kSpoonTag);
+    TouchSprite* spoon = m->item(MakeMeat::kSpoonTag);
     int count = m->getStepCount();
     float rotation = m->getBeef()->rotation();
     lark::Vec2 corner = spoon->position();
@@ -342,7 +342,7 @@ TEST_F(MakeMeatTest, NextShowsThePattyFirstAndThenAsksForTheFrying) {
     EXPECT_EQ(m->getBeef()->rotation(), 0);
     EXPECT_FALSE(m->isTouchEnabled());
     EXPECT_FALSE(lark::TouchDispatcher::instance()->hasListener(m));
-    TouchSprite* spoon = m->getItem(MakeMeat::kSpoonTag);
+    TouchSprite* spoon = m->item(MakeMeat::kSpoonTag);
     seconds(0.6);
     EXPECT_EQ(spoon->parent(), nullptr);
 
@@ -377,7 +377,7 @@ TEST_F(MakeMeatTest, GoingToTheBackgroundMidDragEndsTheDrag) {
     };
     for (const Case& c : cases) {
         MakeMeat* m = play();
-        TouchSprite* egg = m->getItem(MakeMeat::kEggTag);
+        TouchSprite* egg = m->item(MakeMeat::kEggTag);
         lark::Vec2 home = homeOf(MakeMeat::kEggTag);
         down(home.x, home.y);
         move(c.eggTo.x, c.eggTo.y);
@@ -394,7 +394,7 @@ TEST_F(MakeMeatTest, OnceTheSoyBottleHasGoneTheBackgroundNoLongerEndsADrag) {
     MakeMeat* m = play();
     add(MakeMeat::kSoyTag);
     seconds(1.4);   // poured, flown off and removed
-    TouchSprite* egg = m->getItem(MakeMeat::kEggTag);
+    TouchSprite* egg = m->item(MakeMeat::kEggTag);
     lark::Vec2 home = homeOf(MakeMeat::kEggTag);
     down(home.x, home.y);
     move(700, 150);

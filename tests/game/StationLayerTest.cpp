@@ -165,17 +165,19 @@ TEST_F(StationLayerTest, ALoopOfAStationThatLeftStopsAndNoReturnStartsItAgain) {
     unsigned mark = effectMark();
     station_->fryOnDrop = true;
     drag(kHome.x - 40, kHome.y, 700, 300);
-    ASSERT_NE(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
+    unsigned first = SoundPlayer::getInstance()->getFryingEffectId();
+    ASSERT_NE(first, 0u);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     ASSERT_EQ(soundingSince(mark), 1) << "frying, once, after a first return";
+    ASSERT_TRUE(lark::AudioEngine::instance().isEffectPaused(first));
 
-    start(lark::Scene::create());
     lark::Director::instance()->replaceScene(GameLayerBase::sceneOf(stage::PlainScene::create()));
     frames(2);
     ASSERT_EQ(runningName(), "PlainScene");
     EXPECT_EQ(soundingSince(mark), 0);
     EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u) << "forgotten";
+    EXPECT_FALSE(lark::AudioEngine::instance().isEffectPaused(first)) << "the paused loop is stopped too";
     int before = fryLines();
     for (int trip = 0; trip < 3; ++trip) {
         app.applicationDidEnterBackground();
