@@ -140,8 +140,6 @@ bool MakeIcechest::spotOf(int tag, lark::Vec2& world) const {
 
 // --- life ---------------------------------------------------------------------------------
 
-void MakeIcechest::onEnter() { StationLayer::onEnter(); }
-
 void MakeIcechest::onEnterTransitionDidFinish() {
     StationLayer::onEnterTransitionDidFinish();
     moveIn(m_pBasket);

@@ -65,7 +65,6 @@ public:
     static MakeIcechest* create();
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     /// Appends the spots of the data file to the scene's list.

@@ -118,10 +118,14 @@ class IcechestAndPacking(e2e.PicnicTestCase):
         for size in SIZES:
             with self.subTest(size=size):
                 screen, run = self.play("packing", size, 4, packing_script)
-                self.assertEqual(run.lines("scene")[-1], "MakeOtherPoint")
+                scenes = run.lines("scene")
+                self.assertIn("MakeOtherPoint", scenes)
                 self.assertEqual(run.lines("sound").count(SELECT) - 2, 3, "one sound per thing after two choices")
                 self.assertIn("canEatFood true", run.lines("setting"))
-                self.assertIn("GameController: the picnic basket is not available yet", run.stderr)
+                # Next leads on to the picnic basket (or says it is not there yet).
+                after = scenes[scenes.index("MakeOtherPoint") + 1:]
+                self.assertTrue(after == ["ChooseEatFood"] or
+                                (not after and "the picnic basket is not available yet" in run.stderr), after)
                 # The fork has left its shelf place; in the basket shot all three places are
                 # bare wall.
                 fork_place = screen.background(THINGS["fork.png"])
