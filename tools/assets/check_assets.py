@@ -147,18 +147,18 @@ def backgrounds_cover_the_design_area(a):
 SCREENS = [4 / 3, 3 / 2, 16 / 10, 16 / 9, 2.0, L.WIDEST]
 
 
-def _title_alone(spec):
+def _title_alone(placing):
     """The title drawn alone on a clear design-size picture, as the backgrounds draw it."""
     from art.canvas import Canvas
     from pictures import front
     c = Canvas(L.DESIGN_W, L.DESIGN_H)
-    front.title(c, *spec)
+    front.title(c, *placing)
     return np.asarray(c.image().convert("RGBA")).astype(np.float32)
 
 
-def _title_box_in(a, name, spec):
+def _title_box_in(a, name, placing):
     """The title's box (x0, y0, x1, y1 from the top), after checking the picture shows it."""
-    alone = _title_alone(spec)
+    alone = _title_alone(placing)
     box = content_box(alone[:, :, 3] / 255.0)
     expect(box is not None, "%s: the title draws nothing" % name)
     solid = alone[:, :, 3] > 250
@@ -174,8 +174,8 @@ def _inside_rows(box, rows, margin=2):
 
 @check
 def titles_stay_whole_on_every_screen(a):
-    for name, spec in (("bg/start_bg.jpg", L.MENU_TITLE), ("loading/default_loading.jpg", L.LOADING_TITLE)):
-        box = _title_box_in(a, name, spec)
+    for name, placing in (("bg/start_bg.jpg", L.MENU_TITLE), ("loading/default_loading.jpg", L.LOADING_TITLE)):
+        box = _title_box_in(a, name, placing)
         for aspect in SCREENS:
             rows = L.visible_rows(aspect)
             expect(_inside_rows(box, rows), "%s: at %.2f:1 the title (rows %d to %d) leaves the visible rows %.0f to %.0f"
