@@ -131,23 +131,18 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     if (!node) return;
     GameController* game = GameController::getInstance();
     int level = game->getFoodLevel();
-    // An unlocked food that has no scene yet is logged; a locked one shows the notice.
-    auto unlockedOrNotice = [this](bool unlocked, const char* food) {
-        if (unlocked)
-            lark::log("ChooseFood: the %s is not available yet", food);
-        else
-            showNotice();
-    };
+    // A food opens once the one before it is done; a locked one shows the notice.
     switch (node->tag()) {
         case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
         case kHotdogTag:
-            if (level > 1)
-                game->runMakeHotdog(OrderCutSingle);
-            else
-                showNotice();
+            if (level > 1) game->runMakeHotdog(OrderCutSingle); else showNotice();
             break;
-        case kIcechestTag: unlockedOrNotice(level > 2, "ice chest"); break;
-        case kOtherThingsTag: unlockedOrNotice(level > 3, "other things packing"); break;
+        case kIcechestTag:
+            if (level > 2) game->runMakeIcechest(); else showNotice();
+            break;
+        case kOtherThingsTag:
+            if (level > 3) game->runMakeOtherThings(); else showNotice();
+            break;
         default: break;
     }
 }

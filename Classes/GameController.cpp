@@ -15,7 +15,9 @@
 #include "MainMenu.h"
 #include "MakeHamburger.h"
 #include "MakeHotdog.h"
+#include "MakeIcechest.h"
 #include "MakeMeat.h"
+#include "MakeOtherPoint.h"
 #include "PlayingOutside.h"
 #include "WelcomeLayer.h"
 #include "base/Log.h"
@@ -100,6 +102,10 @@ void GameController::runEatFood() { replaceWith(ChooseEatFood::scene()); }
 void GameController::runEatFoodOutside() { replaceWith(EatFoodOutside::scene()); }
 
 void GameController::runPlayOutside() { replaceWith(PlayingOutside::scene()); }
+
+void GameController::runMakeIcechest() { replaceWith(MakeIcechest::scene()); }
+
+void GameController::runMakeOtherThings() { replaceWith(MakeOtherPoint::scene()); }
 
 void GameController::runFavorite() {
     lark::Scene* scene = FavoriteLayer::scene();

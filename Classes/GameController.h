@@ -65,6 +65,10 @@ public:
     void runChooseFood();
     /// The burger station of the order, from the patty mixing to the presentation.
     void runMakeHamburger(MakeHamgburgerOrder order);
+    /// The ice chest filling, opened at food level 3.
+    void runMakeIcechest();
+    /// The other things packing, opened at food level 4.
+    void runMakeOtherThings();
     /// The hot dog station of the order, from the sausage cutting to the assembly.
     void runMakeHotdog(MakeHotDogOrder order);
     /// The picnic: laying the packed things on the cloth, then eating outside, then playing.

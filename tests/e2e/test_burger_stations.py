@@ -158,8 +158,8 @@ class BurgerStations(e2e.PicnicTestCase):
             self.probe("served_tomato.png", TOMATO_PLATE, SERVED_SLICES)
             self.probe("served_tomato.png", BOARD_SPOT, BOARD)
         with self.subTest("stacked"):
-            self.probe("the_stack.png", (528, 468), TOP_BUN)
-            self.probe("the_stack.png", (380, 348), LETTUCE)
+            self.probe("the_stack.png", (540, 390), TOP_BUN)
+            self.probe("the_stack.png", (380, 310), LETTUCE)
             self.probe("the_stack.png", (172, 614), WALL)
             self.probe("the_stack.png", (884, 614), WALL)
 

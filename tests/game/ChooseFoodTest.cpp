@@ -144,22 +144,22 @@ TEST_F(ChooseFoodTest, AClosedFoodAnswersWithANoticeAndAnOpenOneDoesNot) {
         int level;
         int card;   // index into kTags
         bool notice;
-        const char* leadsTo = "ChooseFood";
+        const char* then = "ChooseFood";   // the scene running afterwards
     } cases[] = {
         {1, 1, true}, {1, 2, true}, {1, 3, true},
         {2, 1, false, "CutSingle"}, {2, 2, true},
-        {3, 2, false}, {3, 3, true},
-        {4, 3, false},
+        {3, 2, false, "MakeIcechest"}, {3, 3, true},
+        {4, 3, false, "MakeOtherPoint"}, {4, 2, false, "MakeIcechest"},
     };
     for (const Case& c : cases) {
         ChooseFood* scene = open(c.level);
         seconds(0.6);
         tap(kCardCentreX[c.card], 384);
         seconds(0.25);
-        EXPECT_EQ(runningName(), c.leadsTo) << "level " << c.level << ", card " << kTags[c.card];
         if (runningName() == "ChooseFood") {
             EXPECT_EQ(dialogOpen(scene), c.notice) << "level " << c.level << ", card " << kTags[c.card];
         }
+        EXPECT_EQ(runningName(), c.then) << "level " << c.level << ", card " << kTags[c.card];
     }
     EXPECT_EQ(traced("dialog").size(), 5u);
 }

@@ -153,38 +153,47 @@ class MonkeyAssumptions(unittest.TestCase):
                         self.assertTrue(not target or target in names, f"{scene} has no \"{target}\"")
                         self.assertTrue(not leads_to or leads_to in scenes.SCENES, leads_to)
 
+    def plans_reach(self, seed, data_dir=None, events=50, chunk=None):
+        """The scenes a monkey playing only its plans enters."""
+        summary = os.path.join(self.dir, "summary.json")
+        command = [sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", str(seed),
+                   "--events", str(events), "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
+                   "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary]
+        if data_dir:
+            command += ["--data-dir", data_dir]
+        if chunk:
+            command += ["--chunk", str(chunk)]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(summary) as f:
+            return json.load(f)["scenes"], done.stdout
+
     def test_a_monkey_playing_only_its_plans_reaches_every_scene(self):
         # The scene table's positions, played in the game itself: a layout that moves a button
         # away from where the table says shows here, before the monkey stops travelling.
-        summary = os.path.join(self.dir, "summary.json")
-        done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
-                               "--events", "70", "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
-                               "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary],
-                              capture_output=True, text=True, timeout=600)
-        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        with open(summary) as f:
-            reached = json.load(f)["scenes"]
-        self.assertEqual(sorted(set(scenes.PLANS) - set(reached) - scenes.BEHIND_EATING), [], done.stdout)
+        reached, out = self.plans_reach(5, events=70)
+        behind = set(scenes.BEHIND_FOOD_LEVEL) | scenes.BEHIND_EATING
+        self.assertEqual(sorted(set(scenes.PLANS) - behind - set(reached)), [], out)
+
+    def keep_settings(self, settings):
+        data = os.path.join(self.dir, "data")
+        os.makedirs(os.path.join(data, "writable"))
+        with open(os.path.join(data, "writable", "settings.xml"), "wb") as f:
+            plistlib.dump(settings, f)
+        return data
 
     def test_with_eating_open_the_plans_lay_the_picnic_and_go_on_to_eat(self):
         # The eat food card is in front once eating is open, so the scene selection's plan leads
         # to the basket until the monkey has learnt so between its runs; the basket's plan lays
         # whatever the data marks as packed.
-        data = os.path.join(self.dir, "data")
-        os.makedirs(os.path.join(data, "writable"))
-        with open(os.path.join(data, "writable", "settings.xml"), "wb") as f:
-            plistlib.dump({"canEatFood": True, "foodLevel": 4}, f)
-        summary = os.path.join(self.dir, "summary.json")
-        done = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", "5",
-                               "--events", "160", "--chunk", "40", "--plan-chance", "1", "--plan-stray", "0",
-                               "--size", "512x384", "--build", BUILD, "--work", os.path.join(self.dir, "work"),
-                               "--data-dir", data,
-                               "--summary", summary],
-                              capture_output=True, text=True, timeout=600)
-        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        with open(summary) as f:
-            reached = json.load(f)["scenes"]
-        self.assertEqual(sorted(scenes.BEHIND_EATING - set(reached)), [], done.stdout)
+        data = self.keep_settings({"canEatFood": True, "foodLevel": 4})
+        reached, out = self.plans_reach(5, data, events=160, chunk=40)
+        self.assertEqual(sorted(scenes.BEHIND_EATING - set(reached)), [], out)
+
+    def test_with_every_food_open_its_plans_reach_the_foods_behind_the_others(self):
+        data = self.keep_settings({"foodLevel": max(scenes.BEHIND_FOOD_LEVEL.values())})
+        reached, out = self.plans_reach(2, data)
+        self.assertEqual(sorted(set(scenes.BEHIND_FOOD_LEVEL) - set(reached)), [], out)
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):

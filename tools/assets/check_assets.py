@@ -30,6 +30,7 @@ import numpy as np  # noqa: E402
 from PIL import Image, ImageFont  # noqa: E402
 
 import layout as L  # noqa: E402
+from art import palette as pal  # noqa: E402
 import others  # noqa: E402
 import particles  # noqa: E402
 import registry  # noqa: E402
@@ -140,6 +141,109 @@ def backgrounds_cover_the_design_area(a):
     bgs = [p.name for p in registry.all_pictures() if p.name.endswith(".jpg")] + ["5choose_food/icechest_top.png"]
     wrong = [n for n in bgs if a.image(n).size != (L.DESIGN_W, L.DESIGN_H)]
     expect(not wrong, "not 1024x768: " + ", ".join(wrong))
+
+
+# ---- backgrounds on screens from 4:3 to 19.5:9 ------------------------------------------------
+SCREENS = [4 / 3, 3 / 2, 16 / 10, 16 / 9, 2.0, L.WIDEST]
+
+
+def _title_alone(placing):
+    """The title drawn alone on a clear design-size picture, as the backgrounds draw it."""
+    from art.canvas import Canvas
+    from pictures import front
+    c = Canvas(L.DESIGN_W, L.DESIGN_H)
+    front.title(c, *placing)
+    return np.asarray(c.image().convert("RGBA")).astype(np.float32)
+
+
+def _title_box_in(a, name, placing):
+    """The title's box (x0, y0, x1, y1 from the top), after checking the picture shows it."""
+    alone = _title_alone(placing)
+    box = content_box(alone[:, :, 3] / 255.0)
+    expect(box is not None, "%s: the title draws nothing" % name)
+    solid = alone[:, :, 3] > 250
+    picture = np.asarray(a.image(name).convert("RGB")).astype(np.float32)
+    diff = np.abs(picture[solid] - alone[:, :, :3][solid]).mean()
+    expect(diff < 12, "%s: the title is not where the layout puts it (colour off by %.0f)" % (name, diff))
+    return box
+
+
+def _inside_rows(box, rows, margin=2):
+    return box[1] >= rows[0] + margin and box[3] <= rows[1] - margin
+
+
+@check
+def titles_stay_whole_on_every_screen(a):
+    for name, placing in (("bg/start_bg.jpg", L.MENU_TITLE), ("loading/default_loading.jpg", L.LOADING_TITLE)):
+        box = _title_box_in(a, name, placing)
+        for aspect in SCREENS:
+            rows = L.visible_rows(aspect)
+            expect(_inside_rows(box, rows), "%s: at %.2f:1 the title (rows %d to %d) leaves the visible rows %.0f to %.0f"
+                   % (name, aspect, box[1], box[3], rows[0], rows[1]))
+
+
+@check
+def menu_title_stays_clear_of_the_menu_buttons(a):
+    x0, y0, x1, y1 = _title_box_in(a, "bg/start_bg.jpg", L.MENU_TITLE)
+    for aspect in SCREENS:
+        # The picture is scaled by r; the visible area spans its full width and 768 / r rows.
+        r = aspect / (L.DESIGN_W / L.DESIGN_H)
+        top, bottom = L.visible_rows(aspect)
+        width = L.DESIGN_W * r   # visible width in design points
+        boxes = []
+        for label, left, right in L.MENU_CORNER_BUTTONS:
+            left = left if left >= 0 else width + left
+            right = right if right >= 0 else width + right
+            boxes.append((label, left / r, top + L.MENU_CORNER_TOP / r, right / r,
+                          top + (L.MENU_CORNER_TOP + L.MENU_CORNER_HEIGHT) / r))
+        share, size = L.MENU_PLAY
+        cy = bottom - share * L.DESIGN_H / r
+        half = size / 2 / r
+        boxes.append(("play", L.DESIGN_W / 2 - half, cy - half, L.DESIGN_W / 2 + half, cy + half))
+        for label, bx0, by0, bx1, by1 in boxes:
+            apart = x1 <= bx0 or bx1 <= x0 or y1 <= by0 or by1 <= y0
+            expect(apart, "at %.2f:1 the %s button covers the title" % (aspect, label))
+
+
+@check
+def what_the_scenes_stand_on_stays_in_sight(a):
+    rows = L.SAFE_ROWS
+    x, y, w, h = L.MENU_CLOTH
+    expect(_inside_rows((x, y, x + w, y + h), rows), "the main menu's picnic cloth leaves the rows every screen shows")
+    top, bottom = L.PLAY_SANDPIT_ROWS
+    expect(_inside_rows((0, top, 0, bottom), rows), "the sandpit leaves the rows every screen shows")
+    sand = np.array(pal.hex_color(pal.SAND)[:3], dtype=np.float32)
+    play = np.asarray(a.image("bg/bg_play_iPad.jpg").convert("RGB")).astype(np.float32)
+    sandy = np.where((np.abs(play - sand).max(axis=2) < 10).sum(axis=1) > 20)[0]
+    expect(len(sandy) and sandy[0] >= top - 4 and sandy[-1] <= bottom + 4,
+           "the sandpit is drawn outside rows %d to %d" % (top, bottom))
+    for name, (sx, sy) in zip(L.ICE_ITEMS, L.ICE_SPOTS):
+        _, ih = L.ICE_ITEM_SIZES[name]
+        row = L.DESIGN_H - sy
+        expect(_inside_rows((0, row - ih / 2, 0, row + ih / 2), rows, margin=0),
+               "the %s's spot in the ice chest leaves the rows every screen shows" % name)
+    for name, _x1, y1, _x2, _y2, (_w, th) in L.other_things():
+        row = L.DESIGN_H - y1
+        expect(_inside_rows((0, row - th / 2, 0, row + th / 2), rows, margin=0),
+               "the %s on its shelf leaves the rows every screen shows" % name)
+
+
+@check
+def stacking_pieces_rest_on_their_plates(a):
+    # On its plate a piece is drawn at its stack height times the plate scale; its content
+    # must start on the plate's oval, not above it.
+    px, py, rx, ry = L.PLATE_RIM
+    pw, ph = L.PLATE_SIZE
+    rim_centre_up = ph / 2 - py        # the oval's centre above the plate picture's centre
+    for name, centre, height, width, shift in L.STACK_LAYERS[1:]:
+        scale = L.STACK_PATTY_PLATE_SCALE if "meat" in name else L.STACK_PLATE_SCALE
+        alpha = a.alpha(name)
+        h, _ = alpha.shape
+        box = content_box(alpha)
+        bottom_up = (h / 2 - box[3]) * scale
+        expect(abs(bottom_up - rim_centre_up) < ry * 0.8,
+               "%s: on its plate the piece starts %.0f above the plate's centre, off the plate" % (name, bottom_up))
+        expect(h * scale / 2 >= 48, "%s: on its plate its picture is too low for a finger" % name)
 
 
 # ---- pictures whose textures are swapped keep one size ----------------------------------------

@@ -32,14 +32,25 @@ TONGS_GRIP = (60, 139)               # from the tongs' lower-left corner
 
 # ---- burger stacking: every layer's picture is centred on the bottom bun's position; each
 # carries its content at its own height above that point (content centre y, content height,
-# content width, extra x shift), in design points, y up.
+# content width, extra x shift), in design points, y up. The same pictures wait on the plates
+# (placed at the plate's centre, scaled by about 0.77), so the offsets are kept small and the
+# stack is built round the bun's position: every piece then rests on its plate too. The bun's
+# picture stays 100 high, the drop area the scene judges by.
 STACK_LAYERS = [
-    ("hamburger_images/bun1_board.png", -6, 72, 290, 0),
-    ("hamburger_images/lettuce3_board.png", 34, 38, 310, 0),
-    ("hamburger_images/Cooked meat pie3_board.png", 60, 52, 278, 20),
-    ("hamburger_images/tomato5_board.png", 88, 24, 264, 0),
-    ("hamburger_images/bread1_board.png", 140, 100, 300, 0),
+    ("hamburger_images/bun1_board.png", -22, 40, 290, 0),
+    ("hamburger_images/lettuce3_board.png", -5, 24, 310, 0),
+    ("hamburger_images/Cooked meat pie3_board.png", 14, 36, 278, 20),
+    ("hamburger_images/tomato5_board.png", 36, 16, 264, 0),
+    ("hamburger_images/bread1_board.png", 68, 56, 300, 0),
 ]
+STACK_BUN_HEIGHT = 100
+# A piece's picture is at least this high, so a finger finds it on its plate.
+STACK_PIECE_MIN_HEIGHT = 130
+# Where the pieces wait: the plate picture's centre, the plates' scale (the patty's larger).
+PLATE_SIZE = (220, 150)
+PLATE_RIM = (110, 70, 104, 64)        # oval centre (from the top-left) and radii
+STACK_PLATE_SCALE = 0.7718121
+STACK_PATTY_PLATE_SCALE = 0.8859060
 
 # ---- sausage cutting: the knife's blade tip relative to its centre; fingertip likewise
 KNIFE_TIP = (-140, -132)
@@ -149,3 +160,31 @@ FOOD_PLACES = [
     ("rattle.png", 492, 140, False, (80, 120)),
     ("tissuebox.png", 664, 140, False, (130, 95)),
 ]
+
+# ---- backgrounds: a full-screen picture is scaled by the real design scale and centred, so a
+# screen wider than 4:3 shows only a band of its rows (a taller one only a band of its columns).
+# What matters in a background stays in what every screen from 4:3 to 19.5:9 shows.
+WIDEST = 19.5 / 9
+
+
+def visible_rows(aspect, h=DESIGN_H):
+    """The rows of a background (from the top) a screen of that aspect shows."""
+    r = max(1.0, aspect / (DESIGN_W / DESIGN_H))
+    return h / 2 - h / 2 / r, h / 2 + h / 2 / r
+
+
+SAFE_ROWS = visible_rows(WIDEST)
+
+# The main menu: its title (centre x, baseline y, size), and the buttons over it in design
+# points of the visible area: the corner buttons (96 high, 15 from the top; more games 15 from
+# the left; favorites 30 and settings 30 + 96 + 15 from the right) and the play button (220
+# across, its centre at 0.4 of the visible height).
+MENU_TITLE = (DESIGN_W / 2, 305, 96)
+MENU_CORNER_BUTTONS = [("more games", 15, 15 + 96), ("settings", -(30 + 96 + 15 + 96), -(30 + 96 + 15)),
+                       ("favorites", -(30 + 96), -30)]
+MENU_CORNER_TOP, MENU_CORNER_HEIGHT = 15, 96
+MENU_PLAY = (0.4, 220)
+MENU_CLOTH = (640, 505, 330, 110)     # the picnic cloth: left, top, width, height (from the top)
+LOADING_TITLE = (DESIGN_W / 2, 262, 100)
+PLAY_SANDPIT_ROWS = (410, 610)
+

@@ -21,6 +21,7 @@ single numbers.
 """
 import argparse
 import json
+import plistlib
 import os
 import plistlib
 import shutil
@@ -77,6 +78,7 @@ def ensure_build():
 
 
 def setting_value(text):
+    """A --setting value as the settings file keeps it: true/false, an integer, or text."""
     if text in ("true", "false"):
         return text == "true"
     return int(text) if text.lstrip("-").isdigit() else text

@@ -153,7 +153,7 @@ def _choose_food():
             w, _ = p.size(cards[i])
             # The strip starts at the left edge; a card beyond the right edge is tapped where
             # it shows after a scroll.
-            return (min(s.left + x + w / 2, s.right - 80), s.bottom + height(s) / 2)
+            return (min(s.left + x + w / 2, s.right - 32), s.bottom + height(s) / 2)
         return at
 
     return [
@@ -307,6 +307,61 @@ def _make_hotdog():
     ] + _share_bar() + [NEXT]
 
 
+# --- the ice chest and the other things ---------------------------------------------------
+
+def _background_point(s, pixel):
+    """The script point of a pixel of a full-screen background, which the game scales by the
+    real design scale around the design centre."""
+    sx, sy = s.width / 1024, s.height / 768
+    r = max(sx, sy) / min(sx, sy)
+    x, y = 512 + (pixel[0] - 512) * r, 384 + (pixel[1] - 384) * r
+    # On a frame much taller than 4:3 the picture runs off the sides: aim at the nearest edge.
+    return (min(max(x, s.left + 10), s.right - 10), min(max(y, s.bottom + 10), s.top - 10))
+
+
+def _data_entries(p, name):
+    import json
+    import os
+    with open(os.path.join(p.assets_dir, "configs", name)) as f:
+        root = json.load(f)
+    groups = root.values() if isinstance(root, dict) else root
+    return [e for g in groups if isinstance(g, (list, dict)) for e in (g.values() if isinstance(g, dict) else g)]
+
+
+def _make_icechest():
+    # By tag (311 on): name and home; the spots come from the data file the scene reads.
+    items = [("grape", (602.94, 171.34)), ("milk", (395.73, 220.09)), ("strawberry", (466, 183.5)),
+             ("banana", (521.5, 216)), ("orange", (380.5, 195.5)), ("apple", (429.33, 162.5)),
+             ("juice", (631.1, 214.17)), ("cola", (474, 228.5)), ("soda", (555.33, 192.55))]
+
+    def spot(i):
+        def at(s, p):
+            entries = _data_entries(p, "icechestItems.json")
+            if i >= len(entries):
+                return (s.cx, s.cy)
+            return _background_point(s, (entries[i]["x"], entries[i]["y"]))
+        return at
+
+    targets = [Drag(name, lambda s, p, home=home: home, spot(i), weight=2) for i, (name, home) in enumerate(items)]
+    # Onto another item's spot: it goes home with the wrong sound.
+    targets.append(Drag("apple to the grape's spot", lambda s, p: items[5][1], spot(0), weight=0.5))
+    return targets + [NEXT]
+
+
+def _make_other_point():
+    names = ["fork", "rattle", "nipples", "bottles", "tissuebox", "cups", "plates", "bowl", "cloth"]
+
+    def thing(name):
+        def at(s, p):
+            for e in _data_entries(p, "otherthingsConfigs.json"):
+                if e["id"] == name + ".png":
+                    return _background_point(s, (e["x1"], e["y1"]))
+            return (s.cx, s.cy)
+        return at
+
+    return [Tap(name, thing(name), weight=2) for name in names] + [NEXT]
+
+
 SCENES = {
     "LoadingPage": [],
     "WelcomeLayer": [],
@@ -322,7 +377,15 @@ SCENES = {
     "CutSingle": _cut_single(),
     "BakeHotdog": _bake_hotdog(),
     "MakeHotdog": _make_hotdog(),
+
+
+    "MakeIcechest": _make_icechest(),
+    "MakeOtherPoint": _make_other_point(),
 }
+
+# Scenes a fresh game opens only after the foods before them, by the food level they need:
+# the hot dog chain opens the ice chest, the ice chest the other things.
+BEHIND_FOOD_LEVEL = {"CutSingle": 2, "BakeHotdog": 2, "MakeHotdog": 2, "MakeIcechest": 3, "MakeOtherPoint": 4}
 
 # Scenes that hand over to the next by themselves, and where to: the monkey often waits there.
 # Until it has seen how long they last, it guesses PASSING_FRAMES.
@@ -352,7 +415,8 @@ PLANS = {
     # Make food, or two swipes to the play card.
     "ChooseLevel": [40, ("swipe left", "make food => ChooseFood"), 40, "swipe left", 40,
                     "play outside => PlayingOutside"],
-    "ChooseFood": [40, ("hamburger => MakeMeat", "hot dog => CutSingle")],
+    "ChooseFood": [40, ("hamburger => MakeMeat",) * 3 + ("hot dog => CutSingle", "ice chest => MakeIcechest",
+                                                       "other things => MakeOtherPoint")],
     "MakeMeat": [90, "soy sauce", 12, "salt", 12, "egg", 90, "stir", 30, "next", 18, "next => BakeMeat"],
     "BakeMeat": [110, "patty to the flame", 380, "spatula", 360, "patty to the plate", 60, "next => CutTomato"],
     "CutTomato": [120, "tomato to the board", 60, "knife", 30, "knife", 90, "slices to the plate", 60,
@@ -368,6 +432,10 @@ PLANS = {
                    ("share", "favorite", "home"), 60, ("dialog:ok", "dialog:no"), 30, "next => ChooseFood"],
     "FavoriteLayer": [40, "page on", 40, ("delete", "page back"), 40, ("dialog:no", "dialog:no", "dialog:yes"),
                       30, "previous => MainMenu"],
+    "MakeIcechest": [80, "apple to the grape's spot", 30, "apple", 40, "strawberry", 40, "grape", 40, "orange", 40,
+                     "banana", 40, "juice", 40, "soda", 40, "cola", 40, "milk", 160, "next => ChooseFood"],
+    # Next leads to the picnic basket once it is built; until then the scene stays.
+    "MakeOtherPoint": [70, "fork", 60, "cups", 60, ("bowl", "rattle", "plates"), 70, "next"],
 }
 
 

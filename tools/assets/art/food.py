@@ -231,6 +231,19 @@ def tomato_half_face(c, cx, cy, r, angle=0.0):
     c.circle(cx, cy, r * 0.14, pal.lighter(pal.TOMATO_INSIDE, 0.3), outline=None)
 
 
+def tomato_end(c, cx, cy, r, cut_x):
+    """The end of a tomato seen from the side, cut along x = cut_x: the skin right of the cut
+    and the cut face as an upright oval over the cut."""
+    lw = lw_for(r * 2)
+    with c.clip(lambda ctx: ctx.rectangle(cut_x, cy - r * 1.5, cx + r * 1.5 - cut_x, r * 3)):
+        tomato(c, cx, cy, r)
+    half = r * 0.84 * math.sqrt(max(0.0, 1 - ((cut_x - cx) / (r * 1.06)) ** 2)) + lw
+    c.ellipse(cut_x, cy + r * 0.08, r * 0.28, half, pal.TOMATO, lw=lw)
+    c.ellipse(cut_x, cy + r * 0.08, r * 0.2, half - lw * 1.4, pal.TOMATO_INSIDE, outline=None)
+    for k in (-1, 1):
+        c.ellipse(cut_x, cy + r * 0.08 + k * half * 0.4, r * 0.07, r * 0.14, pal.TOMATO_SEED, outline=None)
+
+
 def tomato_cut(c, cx, cy, r, cuts):
     """A whole tomato with one cut (the knife's line) or cut in three pieces."""
     lw = lw_for(r * 2)

@@ -67,9 +67,9 @@ def _(c):
 
 
 # ---- patty frying --------------------------------------------------------------------------
-@picture("hamburger_images/plate1.png", 220, 150, group=G)
+@picture("hamburger_images/plate1.png", *L.PLATE_SIZE, group=G)
 def _(c):
-    kitchen.plate_oval(c, 110, 70, 104, 64)
+    kitchen.plate_oval(c, *L.PLATE_RIM)
 
 
 @picture("hamburger_images/meat_pie1_palate.png", 170, 120, group=G)
@@ -150,14 +150,17 @@ def _(c):
 
 
 # ---- burger stacking: each layer drawn at its own height above the bun's position ---------
-def stack_canvas(centre, height, width, shift):
+def stack_canvas(name, centre, height, width, shift):
     w = int(width + 2 * abs(shift) + 20)
-    h = int(2 * (abs(centre) + height / 2 + 8))
+    if name == "hamburger_images/bun1_board.png":
+        h = L.STACK_BUN_HEIGHT
+    else:
+        h = max(int(2 * (abs(centre) + height / 2 + 8)), L.STACK_PIECE_MIN_HEIGHT)
     return w + w % 2, h + h % 2
 
 
 def _layer(name, centre, height, width, shift, draw):
-    w, h = stack_canvas(centre, height, width, shift)
+    w, h = stack_canvas(name, centre, height, width, shift)
 
     @picture(name, w, h, group=G)
     def _(c):
@@ -203,10 +206,10 @@ def _(c):
 
 @picture("hamburger_images/tomato3_palate.png", 180, 110, group=G)
 def _(c):
-    # the two ends left over from slicing
-    food.tomato_half_face(c, 60, 58, 40, 0.3)
-    with c.clip(lambda ctx: ctx.rectangle(96, 0, 90, 110)):
-        food.tomato(c, 150, 60, 44)
+    # the two ends left over from slicing: one lying on its cut face, one on its side showing
+    # the cut as an oval, with the whole outline inside the picture
+    food.tomato_half_face(c, 58, 58, 40, 0.3)
+    food.tomato_end(c, 128, 60, 40, cut_x=112)
 
 
 # ---- burger presentation ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 import math
 import random
 
+import layout as L
 from art import buttons as B
 from art import food, kitchen, people, scenery, things, toys
 from art import palette as pal
@@ -65,7 +66,7 @@ def _(c):
     food.burger(c, 590, 600, 110)
     food.hotdog(c, 700, 640, 120)
     people.kid_standing(c, 170, 330, 0.8, pose="wave")
-    title(c, W / 2, 250, 100)
+    title(c, *L.LOADING_TITLE)
 
 
 # ---- welcome -------------------------------------------------------------------------------
@@ -140,11 +141,13 @@ def _(c):
     meadow(c, 440, seed=3, trees=False)
     scenery.tree(c, 930, 470, 200)
     scenery.bunting(c, 0, sag=26, flags=16)
-    things.checked_cloth(c, 640, 590, 330, 110, skew=30)
-    things.basket_closed(c, 860, 600, 130, 110)
-    food.hotdog(c, 700, 640, 90)
-    food.drink_cup(c, 770, 630, 40, 50, pal.JUICE)
-    title(c, W / 2, 190, 96)
+    # the cloth and the title within what every screen shows, the title clear of the buttons
+    cx, cy, cw, ch = L.MENU_CLOTH
+    things.checked_cloth(c, cx, cy, cw, ch, skew=30)
+    things.basket_closed(c, cx + 220, cy + 10, 130, 110)
+    food.hotdog(c, cx + 60, cy + 50, 90)
+    food.drink_cup(c, cx + 130, cy + 40, 40, 50, pal.JUICE)
+    title(c, *L.MENU_TITLE)
 
 
 def _menu_kid(c, eyes):

@@ -34,14 +34,17 @@ def _(c):
     scenery.tree(c, 1000, 360, 200)
     scenery.bush(c, 170, 380, 90)
     scenery.ground(c, 370, seed=10)
-    # the sandpit where the bucket, the shovel and the castle stand
-    c.blob([(250, 480), (420, 440), (640, 450), (720, 520), (660, 610), (430, 640), (250, 600)], pal.SAND,
-           outline=pal.SAND_DARK, lw=5, tension=0.9)
-    c.blob([(280, 490), (430, 456), (620, 466), (690, 520), (640, 592), (430, 620), (280, 590)],
-           pal.lighter(pal.SAND, 0.2), outline=None, tension=0.9)
+    # the sandpit where the bucket, the shovel and the castle stand, within what every screen
+    # shows
+    top, bottom = L.PLAY_SANDPIT_ROWS
+    dy = top - 440
+    c.blob([(250, 480 + dy), (420, 440 + dy), (640, 450 + dy), (720, 520 + dy), (660, 610 + dy), (430, 640 + dy),
+            (250, 600 + dy)], pal.SAND, outline=pal.SAND_DARK, lw=5, tension=0.9)
+    c.blob([(280, 490 + dy), (430, 456 + dy), (620, 466 + dy), (690, 520 + dy), (640, 592 + dy), (430, 620 + dy),
+            (280, 590 + dy)], pal.lighter(pal.SAND, 0.2), outline=None, tension=0.9)
     rnd = random.Random(3)
     for _ in range(60):
-        c.circle(rnd.uniform(300, 660), rnd.uniform(470, 610), 2, pal.SAND_DARK, outline=None)
+        c.circle(rnd.uniform(300, 660), rnd.uniform(470 + dy, 610 + dy), 2, pal.SAND_DARK, outline=None)
     scenery.flowers(c, 16, 390, 460, seed=10)
     scenery.flowers(c, 16, 640, 760, seed=11)
 
