@@ -32,7 +32,7 @@ std::string photoName(int number) {
 
 }  // namespace
 
-lark::Image* FavItem::getImage() {
+lark::Image* FavItem::getImage(int maxWidth, int maxHeight) {
     if (!FavManager::isFavoritePhotoName(name_)) {
         lark::log("the favorite \"%s\" has no photo name", name_.c_str());
         return nullptr;
@@ -43,7 +43,7 @@ lark::Image* FavItem::getImage() {
         return nullptr;
     }
     auto* image = new lark::Image();
-    if (!image->initWithFile(path)) {
+    if (!image->initWithFileFitting(path, maxWidth, maxHeight)) {
         image->release();
         return nullptr;
     }

@@ -45,8 +45,9 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-    /// The photo, decoded; autoreleased. Null (logged) when it cannot be read.
-    lark::Image* getImage();
+    /// The photo, decoded; autoreleased. Null (logged) when it cannot be read. Given a box,
+    /// a photo much larger than it is reduced while it is read (see Image::initWithFileFitting).
+    lark::Image* getImage(int maxWidth = 0, int maxHeight = 0);
 
 private:
     std::string name_;
