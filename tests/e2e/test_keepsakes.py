@@ -14,6 +14,7 @@ from test_burger_stations import SCRIPT as BURGER_CHAIN
 
 FAVORITES_BUTTON = (946, 705)
 DELETE_BUTTON = (757, 513)
+YES_BUTTON = (602, 249)
 PAGE_MIDDLE = (512, 344)
 PEAK_LIMIT_MIB = 300
 
@@ -193,6 +194,61 @@ class DamagedIndex(e2e.PicnicTestCase):
         self.assertTrue(os.path.exists(os.path.join(photos, "fav_3.png")))
         with open(index + ".broken-1", "rb") as f:
             self.assertEqual(f.read(), DAMAGED_INDEX, "the damaged index was not kept aside")
+
+
+DELETE_ON_A_FULL_DISK = f"""
+wait 2.5
+tap {FAVORITES_BUTTON[0]} {FAVORITES_BUTTON[1]}
+wait 2
+tap {DELETE_BUTTON[0]} {DELETE_BUTTON[1]}
+wait 0.5
+tap {YES_BUTTON[0]} {YES_BUTTON[1]}
+wait 1
+shot notice.png
+"""
+FAILED_TEXT = "Your image was unable to be saved. Please check your device storage and try again."
+
+
+class FullDisk(e2e.PicnicTestCase):
+    def test_a_deletion_on_a_full_private_folder_keeps_the_photo_and_its_entry(self):
+        pictures = [solid_png(530, 378, COLOURS[0]), solid_png(530, 378, COLOURS[1])]
+        mounted = []
+
+        def prepare(data_dir):
+            writable = os.path.join(data_dir, "writable")
+            os.makedirs(writable)
+            # A filesystem of its own for the private folder, filled to the last byte.
+            done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", writable],
+                                  capture_output=True, text=True)
+            if done.returncode != 0:
+                return
+            mounted.append(writable)
+            keep(data_dir, pictures)
+            try:
+                with open(os.path.join(writable, "filler"), "wb") as f:
+                    while True:
+                        f.write(b"\0" * 4096)
+                        f.flush()
+            except OSError:
+                pass
+
+        def unmount():
+            for path in mounted:
+                subprocess.run(["umount", path], capture_output=True)
+
+        self.addCleanup(unmount)
+        run = e2e.run_picnic("full-disk-delete", DELETE_ON_A_FULL_DISK, size=(1024, 768), prepare=prepare)
+        if not mounted:
+            self.skipTest("no tmpfs can be mounted here (not root); the scene tests inject the failure instead")
+        self.assertRanCleanly(run)
+        photos, index = folders(run.data_dir)
+        self.assertEqual(run.lines("dialog"), ["Are you sure you want to delete your picture ?", FAILED_TEXT])
+        with open(os.path.join(photos, "fav_0.png"), "rb") as f:
+            self.assertEqual(f.read(), pictures[0], "the photo went although its entry could not")
+        with open(index, "rb") as f:
+            self.assertEqual(plistlib.load(f), {"1": "fav_0.png", "2": "fav_1.png"})
+        # The notice's panel covers the middle of the screen.
+        GalleryGlide.probe(self, run.shot("notice.png"), (300, 270), (255, 246, 228), tolerance=20)
 
 
 if __name__ == "__main__":
