@@ -245,11 +245,11 @@ bool FavManager::saveData() {
     return true;
 }
 
-int FavManager::nextPhotoNumber() const {
+int FavManager::nextPhotoNumber() {
     // A photo already in the folder is never written over, listed or not (an index that was
     // lost or damaged no longer lists what it kept). Only the number handed out for the
     // photo being added, or one whose addition failed, may be taken although its file exists.
-    const std::string& folder = const_cast<FavManager*>(this)->getFavoritesFolder();
+    const std::string& folder = getFavoritesFolder();
     int number = allFavs_->empty() ? 0 : counter_;
     for (; number < INT_MAX; ++number) {
         const std::string name = photoName(number);

@@ -95,7 +95,7 @@ protected:
 
 private:
     void resolveFolders();
-    int nextPhotoNumber() const;
+    int nextPhotoNumber();
     bool hasName(const std::string& name) const;
     bool setIndexAside(bool copy);
     void recount();
