@@ -146,6 +146,35 @@ class GalleryGlide(e2e.PicnicTestCase):
                 self.assertFalse(e2e.near(corner, COLOURS[page], 30), f"no delete button on {shot}")
 
 
+FINGERS = f"""
+wait 2.5
+# finger 7 presses the favorites button
+fdown 7 {FAVORITES_BUTTON[0]} {FAVORITES_BUTTON[1]}
+fup 7 {FAVORITES_BUTTON[0]} {FAVORITES_BUTTON[1]}
+wait 2
+# a pinch on the strip (its zoom is fixed), then a third finger, all lifted: still the first page
+fdown 0 600 344
+fdown 1 400 344
+fmove 0 700 344
+fmove 1 300 344
+fdown 2 512 300
+fup 0 700 344
+fup 1 300 344
+fup 2 512 300
+wait 1
+shot pinched.png
+"""
+
+
+class Fingers(e2e.PicnicTestCase):
+    def test_any_of_ten_fingers_presses_and_several_rest_at_once(self):
+        run = e2e.run_picnic("fingers", FINGERS, size=(1024, 768),
+                             prepare=lambda d: keep(d, [solid_png(530, 378, c) for c in COLOURS[:3]]))
+        self.assertRanCleanly(run)
+        self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu", "FavoriteLayer"])
+        GalleryGlide.probe(self, run.shot("pinched.png"), PAGE_MIDDLE, COLOURS[0])
+
+
 FAVORITE_AFTER_A_BACKGROUND = f"""
 wait 3
 background
