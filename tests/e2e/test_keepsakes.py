@@ -82,21 +82,6 @@ def peak_of_gallery_run(name, prepare):
     return os.waitstatus_to_exitcode(status), usage.ru_maxrss / 1024
 
 
-class GalleryMemory(unittest.TestCase):
-    @unittest.skipIf(sanitized_build(), "a sanitizer's shadow memory is not the game's")
-    def test_a_huge_photo_and_a_thousand_photos_keep_the_gallery_under_300_mib(self):
-        cases = {
-            "huge": lambda d: keep(d, [bilevel_png(16384, 16384), solid_png(530, 378, COLOURS[2])]),
-            "thousand": lambda d: keep(d, [solid_png(530, 378, COLOURS[i % 5]) for i in range(1000)]),
-        }
-        for name, prepare in cases.items():
-            with self.subTest(name):
-                status, peak = peak_of_gallery_run("gallery-memory-" + name, prepare)
-                self.assertEqual(status, 0)
-                print(f"peak memory with the gallery open over {name}: {peak:.0f} MiB")
-                self.assertLess(peak, PEAK_LIMIT_MIB)
-
-
 GLIDES = f"""
 wait 2.5
 tap {FAVORITES_BUTTON[0]} {FAVORITES_BUTTON[1]}
@@ -122,30 +107,6 @@ wait 1.5
 shot touched-glide.png
 """
 
-
-class GalleryGlide(e2e.PicnicTestCase):
-    def probe(self, picture, point, want, tolerance=16):
-        x, y = point
-        self.assertPixel(picture, x * picture.width / 1024, picture.height - 1 - y * picture.height / 768,
-                         want, tolerance)
-
-    def test_every_gesture_rests_on_a_page_and_turns_one_at_most(self):
-        run = e2e.run_picnic("gallery-glide", GLIDES, size=(1024, 768),
-                             prepare=lambda d: keep(d, [solid_png(530, 378, c) for c in COLOURS]))
-        self.assertRanCleanly(run)
-        for shot, page in [("flick.png", 1), ("slow-past-half.png", 2), ("slow-short.png", 2),
-                           ("touched-glide.png", 3)]:
-            with self.subTest(shot):
-                picture = run.shot(shot)
-                self.probe(picture, PAGE_MIDDLE, COLOURS[page])
-                # Half a pitch to either side lies the gap between pages: the strip is on a page.
-                self.probe(picture, (PAGE_MIDDLE[0] - 250, PAGE_MIDDLE[1]), COLOURS[page])
-                self.probe(picture, (PAGE_MIDDLE[0] + 250, PAGE_MIDDLE[1]), COLOURS[page])
-                x, y = DELETE_BUTTON
-                corner = picture.pixel(int(x), int(picture.height - 1 - y))
-                self.assertFalse(e2e.near(corner, COLOURS[page], 30), f"no delete button on {shot}")
-
-
 FINGERS = f"""
 wait 2.5
 # finger 7 presses the favorites button
@@ -164,16 +125,6 @@ fup 2 512 300
 wait 1
 shot pinched.png
 """
-
-
-class Fingers(e2e.PicnicTestCase):
-    def test_any_of_ten_fingers_presses_and_several_rest_at_once(self):
-        run = e2e.run_picnic("fingers", FINGERS, size=(1024, 768),
-                             prepare=lambda d: keep(d, [solid_png(530, 378, c) for c in COLOURS[:3]]))
-        self.assertRanCleanly(run)
-        self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu", "FavoriteLayer"])
-        GalleryGlide.probe(self, run.shot("pinched.png"), PAGE_MIDDLE, COLOURS[0])
-
 
 FAVORITE_AFTER_A_BACKGROUND = f"""
 wait 3
@@ -200,8 +151,67 @@ DAMAGED_INDEX = b"""<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 """
 
+DELETE_ON_A_FULL_DISK = f"""
+wait 2.5
+tap {FAVORITES_BUTTON[0]} {FAVORITES_BUTTON[1]}
+wait 2
+tap {DELETE_BUTTON[0]} {DELETE_BUTTON[1]}
+wait 0.5
+tap {YES_BUTTON[0]} {YES_BUTTON[1]}
+wait 1
+shot notice.png
+"""
 
-class DamagedIndex(e2e.PicnicTestCase):
+FAILED_TEXT = "Your image was unable to be saved. Please check your device storage and try again."
+
+
+class Keepsakes(e2e.PicnicTestCase):
+    """One class: CTest runs each method on its own."""
+
+    def probe(self, picture, point, want, tolerance=16):
+        x, y = point
+        self.assertPixel(picture, x * picture.width / 1024, picture.height - 1 - y * picture.height / 768,
+                         want, tolerance)
+
+    @unittest.skipIf(sanitized_build(), "a sanitizer's shadow memory is not the game's")
+    def test_a_huge_photo_and_a_thousand_photos_keep_the_gallery_under_300_mib(self):
+        cases = {
+            "huge": lambda d: keep(d, [bilevel_png(16384, 16384), solid_png(530, 378, COLOURS[2])]),
+            "thousand": lambda d: keep(d, [solid_png(530, 378, COLOURS[i % 5]) for i in range(1000)]),
+        }
+        for name, prepare in cases.items():
+            with self.subTest(name):
+                status, peak = peak_of_gallery_run("gallery-memory-" + name, prepare)
+                self.assertEqual(status, 0)
+                print(f"peak memory with the gallery open over {name}: {peak:.0f} MiB")
+                self.assertLess(peak, PEAK_LIMIT_MIB)
+
+
+    def test_every_gesture_rests_on_a_page_and_turns_one_at_most(self):
+        run = e2e.run_picnic("gallery-glide", GLIDES, size=(1024, 768),
+                             prepare=lambda d: keep(d, [solid_png(530, 378, c) for c in COLOURS]))
+        self.assertRanCleanly(run)
+        for shot, page in [("flick.png", 1), ("slow-past-half.png", 2), ("slow-short.png", 2),
+                           ("touched-glide.png", 3)]:
+            with self.subTest(shot):
+                picture = run.shot(shot)
+                self.probe(picture, PAGE_MIDDLE, COLOURS[page])
+                # Half a pitch to either side lies the gap between pages: the strip is on a page.
+                self.probe(picture, (PAGE_MIDDLE[0] - 250, PAGE_MIDDLE[1]), COLOURS[page])
+                self.probe(picture, (PAGE_MIDDLE[0] + 250, PAGE_MIDDLE[1]), COLOURS[page])
+                x, y = DELETE_BUTTON
+                corner = picture.pixel(int(x), int(picture.height - 1 - y))
+                self.assertFalse(e2e.near(corner, COLOURS[page], 30), f"no delete button on {shot}")
+
+
+    def test_any_of_ten_fingers_presses_and_several_rest_at_once(self):
+        run = e2e.run_picnic("fingers", FINGERS, size=(1024, 768),
+                             prepare=lambda d: keep(d, [solid_png(530, 378, c) for c in COLOURS[:3]]))
+        self.assertRanCleanly(run)
+        self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu", "FavoriteLayer"])
+        self.probe(run.shot("pinched.png"), PAGE_MIDDLE, COLOURS[0])
+
+
     def test_one_bad_entry_a_background_and_a_new_favorite_keep_both_earlier_photos(self):
         pictures = [solid_png(530, 378, COLOURS[0]), solid_png(530, 378, COLOURS[1])]
 
@@ -225,20 +235,6 @@ class DamagedIndex(e2e.PicnicTestCase):
             self.assertEqual(f.read(), DAMAGED_INDEX, "the damaged index was not kept aside")
 
 
-DELETE_ON_A_FULL_DISK = f"""
-wait 2.5
-tap {FAVORITES_BUTTON[0]} {FAVORITES_BUTTON[1]}
-wait 2
-tap {DELETE_BUTTON[0]} {DELETE_BUTTON[1]}
-wait 0.5
-tap {YES_BUTTON[0]} {YES_BUTTON[1]}
-wait 1
-shot notice.png
-"""
-FAILED_TEXT = "Your image was unable to be saved. Please check your device storage and try again."
-
-
-class FullDisk(e2e.PicnicTestCase):
     def test_a_deletion_on_a_full_private_folder_keeps_the_photo_and_its_entry(self):
         pictures = [solid_png(530, 378, COLOURS[0]), solid_png(530, 378, COLOURS[1])]
         mounted = []
@@ -277,7 +273,7 @@ class FullDisk(e2e.PicnicTestCase):
         with open(index, "rb") as f:
             self.assertEqual(plistlib.load(f), {"1": "fav_0.png", "2": "fav_1.png"})
         # The notice's panel covers the middle of the screen.
-        GalleryGlide.probe(self, run.shot("notice.png"), (300, 270), (255, 246, 228), tolerance=20)
+        self.probe(run.shot("notice.png"), (300, 270), (255, 246, 228), tolerance=20)
 
 
 if __name__ == "__main__":
