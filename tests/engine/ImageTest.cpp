@@ -140,13 +140,13 @@ long peakKilobytes() {
 
 TEST(ImageBudget, AHugePictureIsRefusedFromItsHeaderBeforeAnythingIsAllocated) {
     // A header that claims 16384 x 16384 and nothing after it (the pixels would be 1 GiB).
-    std::vector<uint8_t> header = lark_test::bilevelPng(16384, 16384);
+    const std::vector<uint8_t> whole = lark_test::bilevelPng(16384, 16384);
+    std::vector<uint8_t> header = whole;
     header.resize(33 + 50);
     long before = peakKilobytes();
     Image image;
     EXPECT_FALSE(image.initWithData(header.data(), header.size()));
     EXPECT_FALSE(image.initWithDataFitting(header.data(), header.size(), 530, 378));
-    std::vector<uint8_t> whole = lark_test::bilevelPng(16384, 16384);
     EXPECT_FALSE(image.initWithData(whole.data(), whole.size()));
     EXPECT_FALSE(image.initWithDataFitting(whole.data(), whole.size(), 530, 378));
     EXPECT_TRUE(image.empty());
