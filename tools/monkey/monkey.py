@@ -84,7 +84,7 @@ CONFIRMED = re.compile(r"^button (\d+) 1$")
 # after KILL_SECONDS), so that even a short monkey meets both.
 DAMAGE_EVERY, DAMAGE_FIRST = 6, 2
 KILL_EVERY, KILL_FIRST = 6, 4
-KILL_SECONDS = (1.5, 15.0)
+KILL_SECONDS = (1.5, 10.0)
 # A good photo to plant where a damaged folder has none of its own.
 PLANTED_PHOTO = os.path.join(ROOT, "tools", "fuzz", "corpus", "image", "rgba.png")
 # Peak memory (MiB) a run may take; a sanitizer's shadow memory comes on top.
