@@ -10,9 +10,13 @@
 //
 // Names read from the index are untrusted: only plain "fav_N.png" names are taken, so that no
 // entry can make a removal reach outside its own photo; other entries, and repeats of a tag or
-// a name, are skipped with a log line. The index is replaced atomically after every addition
-// and removal and when the application goes to the background, so a kill never loses a
-// favorite whose photo is already on disk, nor leaves a broken index.
+// a name, are skipped with a log line. A damaged index (a bad value, a cut-off or garbled
+// file) still gives every entry that can be read; whenever something was left out, the file
+// is first copied aside as "favadata.plist.broken-N", and nothing is written over it until
+// that copy exists. A new photo never takes the name of a file already in the folder,
+// listed or not. The index is replaced atomically after every addition and removal and when
+// the application goes to the background; a removal writes the index before it deletes the
+// photo, so a kill or a full disk never leaves an entry without its photo.
 //
 // The manager owns its array and the FavItems in it. Callers take the photo path, write the
 // photo there, then add the entry, with no other addition in between:
@@ -41,8 +45,9 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-    /// The photo, decoded; autoreleased. Null (logged) when it cannot be read.
-    lark::Image* getImage();
+    /// The photo, decoded; autoreleased. Null (logged) when it cannot be read. Given a box,
+    /// a photo much larger than it is reduced while it is read (see Image::initWithFileFitting).
+    lark::Image* getImage(int maxWidth = 0, int maxHeight = 0);
 
 private:
     std::string name_;
@@ -51,8 +56,8 @@ private:
 
 class FavManager : public SingleTon<FavManager> {
 public:
-    /// Replaces the list with the index's entries; a missing or unreadable index leaves it
-    /// empty and the counter as it was.
+    /// Replaces the list with the index's readable entries; a missing index, or one with
+    /// none, leaves it empty and the counter as it was.
     void loadFavdata();
     /// Writes the index (atomically). False when it could not be written.
     bool saveData();
@@ -65,9 +70,10 @@ public:
     bool addFavItem(const std::string& name);
     /// The favorites in list order; the store's own array, not to be changed by callers.
     lark::Array* getAllFavs();
-    /// Deletes the photo at `index` of the list and takes it out; writes the index. False,
-    /// with the list unchanged, when the index is out of range or the photo's path is a
-    /// folder that cannot be opened.
+    /// Takes the favorite at `index` out of the list, writes the index and then deletes the
+    /// photo. False, with the list, the index and the photo unchanged, when the index is out
+    /// of range, the photo's path is a folder that cannot be opened, or the index cannot be
+    /// written.
     bool removeFavByIndex(int index);
 
     /// The favorites folder, ending with '/'; created with its parent when first needed and
@@ -89,11 +95,16 @@ protected:
 
 private:
     void resolveFolders();
-    int nextPhotoNumber() const;
+    int nextPhotoNumber();
     bool hasName(const std::string& name) const;
-    bool hasTag(int tag) const;
+    bool setIndexAside(bool copy);
+    void recount();
 
     int counter_ = 0;
+    int handedOut_ = -1;   // the number getfavItemName() gave for the photo being added
+    int discarded_ = -1;   // a photo whose addition failed: not kept, so it may be reused
+    bool asidePending_ = false;   // the index on disk must be set aside before it is replaced
+    std::string asideBytes_;      // its bytes, for the copy
     lark::Array* allFavs_ = nullptr;
     std::string folder_;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AlumnAdapter.h"
 #include "FavManager.h"
+#include "ShareBar.h"
 #include "ShowDialog.h"
 #include "SoundPlayer.h"
 #include "actions/ActionInstant.h"
@@ -35,6 +37,13 @@ constexpr float kStripDrop = 40;           // the strip stands this much below t
 constexpr float kDeleteInset = 20;         // from the middle page's top-right corner
 const lark::Vec2 kPreviousInset(10, -15);  // from the screen's top-left corner
 
+// Paging: a flick turns one page at most; a slow drag turns once it has moved the strip by
+// half a page. Only the pages this near the one in the middle hold their decoded photo.
+constexpr float kTurnDistance = FavoriteLayer::kPageWidth * 0.5f;
+constexpr float kFlickSpeed = 8;           // points per move event of the finger
+constexpr int kDecodedNeighbours = 2;
+constexpr int kDeleteFailedTag = 11110;
+
 constexpr float kFirstPageSeconds = 0.5f;  // the strip's slide to the first page
 constexpr float kSnapSeconds = 0.2f;
 constexpr float kDeleteDelayOnEntry = 1.0f;
@@ -46,7 +55,7 @@ constexpr float kDeleteGrowScale = 1.1f;
 
 // The photo of a favorite on a sprite, or null when the photo cannot be read.
 lark::Sprite* photoOf(FavItem* item) {
-    lark::Image* image = item->getImage();
+    lark::Image* image = item->getImage(int(FavoriteLayer::kPageWidth), int(FavoriteLayer::kPageHeight));
     if (!image) return nullptr;
     auto* texture = new lark::Texture2D();
     lark::Sprite* photo = texture->initWithImage(*image) ? lark::Sprite::createWithTexture(texture) : nullptr;
@@ -150,10 +159,6 @@ void FavoriteLayer::reloadDatas() {
         page->setAnchorPoint({0.5f, 0.5f});
         page->setContentSize({kPageWidth, kPageHeight});
         page->setPosition(kPageGap * i + (i + 0.5f) * kPageWidth, visible.height * 0.5f);
-        if (lark::Sprite* photo = photoOf(item)) {
-            photo->setPosition(kPageWidth * 0.5f, kPageHeight * 0.5f);
-            page->addChild(photo, kPhotoZOrder);
-        }
         strip->addChild(page);
         m_pages.push_back({page, item->getTag()});
     }
@@ -197,6 +202,10 @@ void FavoriteLayer::reloadDatas() {
     m_middleRect = lark::Rect(corner.x + m_baseOffset, corner.y, kPageWidth, kPageHeight);
     lark::log("the goal is %.2f, %.2f", origin.x + visible.width * 0.5f, firstCentre.y);
 
+    m_restPage = 0;
+    m_flickSpeed = 0;
+    m_decodedAround = -1;
+    decodePhotosAround(0);
     m_pScrollView->setContentOffsetInDuration({m_baseOffset, 0}, kFirstPageSeconds);
 
     if (m_pDelete) {
@@ -214,8 +223,43 @@ int FavoriteLayer::pageToSnapTo(float contentOffsetX, float baseOffset, int page
     return std::min(k, pageCount - 1);
 }
 
+int FavoriteLayer::pageToTurnTo(float contentOffsetX, float baseOffset, int restPage,
+                                float releaseSpeed, int pageCount) {
+    if (pageCount <= 0) return 0;
+    // Positive travel: the strip moved left, towards the later pages.
+    float travel = baseOffset - kPagePitch * restPage - contentOffsetX;
+    int turn = travel >= kTurnDistance ? 1 : travel <= -kTurnDistance ? -1 : 0;
+    if (std::fabs(releaseSpeed) >= kFlickSpeed) {
+        int flick = releaseSpeed < 0 ? 1 : -1;
+        // A flick back from past half a page returns to the page it left.
+        turn = turn == -flick ? 0 : flick;
+    }
+    return std::max(0, std::min(restPage + turn, pageCount - 1));
+}
+
+void FavoriteLayer::decodePhotosAround(int middle) {
+    if (middle == m_decodedAround) return;
+    m_decodedAround = middle;
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        lark::Node* page = m_pages[size_t(i)].sprite;
+        bool near = std::abs(i - middle) <= kDecodedNeighbours;
+        if (!near) {
+            if (page->childrenCount() > 0) page->removeAllChildrenWithCleanup(true);
+            continue;
+        }
+        if (page->childrenCount() > 0) continue;
+        auto* item = static_cast<FavItem*>(m_pFavs->objectAtIndex(size_t(i)));
+        if (lark::Sprite* photo = photoOf(item)) {
+            photo->setPosition(kPageWidth * 0.5f, kPageHeight * 0.5f);
+            page->addChild(photo, kPhotoZOrder);
+        }
+    }
+}
+
 void FavoriteLayer::scrollViewDidScroll(DSScrollView* view) {
     if (m_pDelete) m_pDelete->setScale(0);
+    if (view->isDragging()) m_flickSpeed = view->getScrollDistance().x;
+    decodePhotosAround(pageToSnapTo(view->getContentOffset().x, m_baseOffset, m_favCount));
     float offsetX = view->getContentOffset().x;
     for (const SpriteWithTag& page : m_pages) {
         lark::Vec2 centre = view->convertToWorldSpace(page.sprite->position() + lark::Vec2(offsetX, 0));
@@ -232,7 +276,9 @@ void FavoriteLayer::scrollViewDidZoom(DSScrollView*) {}
 void FavoriteLayer::scrollViewDidScrollEnd(DSScrollView* view) {
     float v = (view->getContentOffset().x - m_baseOffset) / kPagePitch;
     int k = int(std::fabs(v) + 0.5f);
-    int page = pageToSnapTo(view->getContentOffset().x, m_baseOffset, m_favCount);
+    int page = pageToTurnTo(view->getContentOffset().x, m_baseOffset, m_restPage, m_flickSpeed, m_favCount);
+    m_restPage = page;
+    m_flickSpeed = 0;
     m_pDelete->setTag(kDeleteTag + page);
     lark::log("the dalt Index is %.2f, and int value is %d, The num is %d", v, k, page);
     view->setContentOffsetInDuration({m_baseOffset - kPagePitch * page, 0}, kSnapSeconds);
@@ -266,8 +312,13 @@ void FavoriteLayer::onBtnClicked(lark::Ref* sender) {
 }
 
 void FavoriteLayer::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
-    if (buttonIndex != 1) return;
-    if (!FavManager::getInstance()->removeFavByIndex(tag - kDeleteTag)) return;
+    if (buttonIndex != 1 || tag < kDeleteTag) return;
+    if (!FavManager::getInstance()->removeFavByIndex(tag - kDeleteTag)) {
+        // The photo and its page stay; the child is told it did not work.
+        ShowDialog::getInstance()->showDilog(ShareBar::kNoticeTitle, AlumnAdapter::kFailedText, nullptr,
+                                             ShareBar::kOkDialog, kDeleteFailedTag, this, this);
+        return;
+    }
     if (m_pScrollView) m_pScrollView->setTouchEnabled(false);
     m_pDelete->stopAllActions();
     m_pDelete->setScale(0);

@@ -3,7 +3,10 @@
 // DSScrollView; after every fling the nearest page snaps to the middle of the screen.
 //
 // Pages are 530 x 378 points, 80 apart (a pitch of 610); page i stands at x 610 i + 265 in
-// the strip. The base offset is the content offset that puts the first page in the middle;
+// the strip. The strip rests on a page after every touch: a flick turns one page at most,
+// a slow drag turns once it has moved half a page, anything less returns to the page. Only
+// the pages next to the middle one hold their photo, read reduced to page size, so a folder
+// of any size or count costs a few pages of memory. The base offset is the content offset that puts the first page in the middle;
 // page p is in the middle at base offset − 610 p. The delete button sits on the top-right
 // corner of the middle page and has the tag 11112 + p of the page last snapped to, so it
 // always removes that page's favorite (p is also the favorite's index in the store's list).
@@ -70,6 +73,13 @@ public:
     /// The page to snap to for a content offset: half-way snaps to the page farther from the
     /// first; beyond the first page gives the first, beyond the last the last.
     static int pageToSnapTo(float contentOffsetX, float baseOffset, int pageCount);
+    /// The page a gesture ends on, from the page it started on: one further when the strip
+    /// moved half a page or more that way, or when the finger left it with a flick that way
+    /// (`releaseSpeed`, points per move, negative towards the later pages); within the pages.
+    static int pageToTurnTo(float contentOffsetX, float baseOffset, int restPage, float releaseSpeed,
+                            int pageCount);
+    /// The page the strip last came to rest on.
+    int getRestPage() const { return m_restPage; }
 
     DSScrollView* getScrollView() const { return m_pScrollView; }
     const std::vector<SpriteWithTag>& getPages() const { return m_pages; }
@@ -80,6 +90,7 @@ public:
 
 private:
     void showDeleteButton(float delay);
+    void decodePhotosAround(int middle);
     void leave();
 
     DSScrollView* m_pScrollView = nullptr;   // a child while there are favorites
@@ -91,5 +102,8 @@ private:
     SMMenu* m_pMenu = nullptr;
     lark::Array* m_pFavs = nullptr;   // retained
     int m_favCount = 0;
+    int m_restPage = 0;
+    float m_flickSpeed = 0;      // the dragging finger's last movement
+    int m_decodedAround = -1;    // the page whose neighbours hold photos
     bool m_bLeaving = false;
 };

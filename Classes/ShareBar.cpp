@@ -4,6 +4,7 @@
 #include "AlumnAdapter.h"
 #include "FavManager.h"
 #include "GameController.h"
+#include "MyDialog.h"
 #include "ShowDialog.h"
 #include "SoundPlayer.h"
 #include "base/Log.h"
@@ -32,6 +33,9 @@ public:
         hide(bar.menu_);
         if (bar.config_.hiddenInPhotos)
             for (lark::Node* node : bar.config_.hiddenInPhotos()) hide(node);
+        // A dialog opened while a photo waits (home tapped in the half second after the
+        // sheet's answer) is not part of the scene.
+        hideDialogs(lark::Director::instance()->runningScene());
     }
     ~PhotoHiding() {
         for (lark::Node* node : hidden_) node->setVisible(true);
@@ -44,6 +48,11 @@ private:
         if (!node || !node->isVisible()) return;
         node->setVisible(false);
         hidden_.push_back(node);
+    }
+    void hideDialogs(lark::Node* node) {
+        if (!node) return;
+        if (dynamic_cast<MyDialog*>(node)) return hide(node);
+        for (lark::Node* child : node->children()) hideDialogs(child);
     }
 
     std::vector<lark::Node*> hidden_;

@@ -262,6 +262,7 @@ void DSScrollView::setTouchEnabled(bool enabled) {
     if (!enabled) {
         dragging_ = false;
         touchMoved_ = false;
+        glideCutOff_ = false;
         forgetAllTouches();
     }
 }
@@ -318,6 +319,10 @@ bool DSScrollView::onTouchBegan(lark::Touch* touch) {
         touch->retain();
         touches_.push_back(touch);
     }
+    if (gliding_) {
+        stopGlide();
+        glideCutOff_ = true;
+    }
     if (touches_.size() == 1) {
         touchPoint_ = convertTouchToNodeSpace(touch);
         touchMoved_ = false;
@@ -366,26 +371,40 @@ void DSScrollView::onTouchMoved(lark::Touch* touch) {
 void DSScrollView::onTouchEnded(lark::Touch* touch) {
     if (!isTracked(touch)) return;
     // An invisible view glides not, but still lets go of the finger.
-    if (isVisible() && touches_.size() == 1 && touchMoved_)
-        schedule(&DSScrollView::deaccelerateScrolling);
+    if (isVisible() && touches_.size() == 1 && touchMoved_) startGlide();
     forget(touch);
-    if (touches_.empty()) {
-        dragging_ = false;
-        touchMoved_ = false;
-    }
+    if (touches_.empty()) lastFingerGone(false);
 }
 
 void DSScrollView::onTouchCancelled(lark::Touch* touch) {
+    if (!isTracked(touch)) return;
+    bool wasDragged = touches_.size() == 1 && touchMoved_;
     forget(touch);
-    if (touches_.empty()) {
-        dragging_ = false;
-        touchMoved_ = false;
-    }
+    if (touches_.empty()) lastFingerGone(wasDragged);
+}
+
+void DSScrollView::lastFingerGone(bool endsAnyway) {
+    dragging_ = false;
+    touchMoved_ = false;
+    bool owed = (glideCutOff_ || endsAnyway) && !gliding_;
+    glideCutOff_ = false;
+    if (owed && delegate_) delegate_->scrollViewDidScrollEnd(this);
+}
+
+void DSScrollView::startGlide() {
+    gliding_ = true;
+    glideCutOff_ = false;
+    schedule(&DSScrollView::deaccelerateScrolling);
+}
+
+void DSScrollView::stopGlide() {
+    gliding_ = false;
+    unschedule(&DSScrollView::deaccelerateScrolling);
 }
 
 void DSScrollView::deaccelerateScrolling(float) {
     if (dragging_) {
-        unschedule(&DSScrollView::deaccelerateScrolling);
+        stopGlide();
         return;
     }
     container_->setPosition(container_->position() + scrollDistance_);
@@ -398,7 +417,7 @@ void DSScrollView::deaccelerateScrolling(float) {
                 std::fabs(scrollDistance_.y) <= kGlideRestSpeed;
     bool atBounds = at.x >= hi.x || at.x <= lo.x || at.y >= hi.y || at.y <= lo.y;
     if (slow || atBounds) {
-        unschedule(&DSScrollView::deaccelerateScrolling);
+        stopGlide();
         if (delegate_) delegate_->scrollViewDidScrollEnd(this);
     }
 }

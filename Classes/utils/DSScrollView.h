@@ -21,7 +21,9 @@
 // beyond the offset range, when bounceable; the offset range otherwise), and then tells the
 // delegate `scrollViewDidScrollEnd`. The container is left where it stopped: the delegate
 // decides where it goes (a gallery snaps to a page). A release without an accepted movement
-// does not glide and reports no end. Nothing is scheduled while at rest.
+// does not glide and reports no end, unless its finger stopped a glide: that glide's end is
+// reported at the lift, so a touch never leaves the content where the glide was cut off. A
+// cancelled drag ends the same way. Nothing is scheduled while at rest.
 //
 // Clipping. While clipping (the default) the whole subtree is drawn inside the view
 // rectangle, intersected with any scissor already in force; a parent scissor that the view
@@ -52,7 +54,7 @@ public:
     virtual ~DSScrollViewDelegate() {}
     virtual void scrollViewDidScroll(DSScrollView* view) = 0;
     virtual void scrollViewDidZoom(DSScrollView* view) = 0;
-    /// A fling has come to rest.
+    /// A fling has come to rest, or a finger that stopped one (or a cancelled drag) is gone.
     virtual void scrollViewDidScrollEnd(DSScrollView* view) = 0;
 };
 
@@ -129,6 +131,8 @@ public:
 
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }
+    /// The last movement of the dragging finger; while gliding, the glide's speed per frame.
+    lark::Vec2 getScrollDistance() const { return scrollDistance_; }
 
     // --- children and switches ------------------------------------------------------------
     /// Children go into the container, placed by their lower-left corner.
@@ -164,6 +168,9 @@ private:
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll(lark::Node* node);
     void deaccelerateScrolling(float dt);
+    void startGlide();
+    void stopGlide();
+    void lastFingerGone(bool endsAnyway);
     void beforeDraw(lark::Renderer& renderer);
     void afterDraw(lark::Renderer& renderer);
     bool isTracked(const lark::Touch* touch) const;
@@ -187,4 +194,6 @@ private:
     lark::Size viewSize_;
     float minScale_ = 1, maxScale_ = 1;
     bool scissorPushed_ = false;
+    bool gliding_ = false;
+    bool glideCutOff_ = false;   // a finger stopped the glide: its end is still owed
 };

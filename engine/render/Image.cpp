@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstring>
@@ -19,7 +20,39 @@ namespace {
 // Larger pictures are refused as malformed rather than allocated.
 constexpr int kMaxSide = 16384;
 
-bool sizeAcceptable(long w, long h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
+bool sizeAcceptable(long w, long h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
+           static_cast<long long>(w) * h <= Image::kMaxPixels;
+}
+
+// The integer factor that brings w x h within twice the box, or 1 when it already is.
+int reductionFor(long w, long h, int maxWidth, int maxHeight) {
+    if (maxWidth <= 0 || maxHeight <= 0) return 1;
+    if (w <= 2L * maxWidth && h <= 2L * maxHeight) return 1;
+    long fw = (w + maxWidth - 1) / maxWidth, fh = (h + maxHeight - 1) / maxHeight;
+    return static_cast<int>(fw > fh ? fw : fh);
+}
+
+struct PngSource {
+    const uint8_t* bytes;
+    size_t length;
+    size_t at;
+};
+
+void pngReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->length - source->at) png_error(png, "truncated data");
+    std::memcpy(out, source->bytes + source->at, count);
+    source->at += count;
+}
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text) *text = message ? message : "error";
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
 
 std::string lowerExtension(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -54,6 +87,20 @@ struct JpegDecoding {
     const uint8_t* bytes = nullptr;
     size_t length = 0;
     Image* image = nullptr;
+    int maxWidth = 0, maxHeight = 0;
+};
+
+struct PngReduction {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngSource source{nullptr, 0, 0};
+    int maxWidth = 0, maxHeight = 0;
+    int width = 0, height = 0, factor = 1;
+    bool alpha = false;
+    std::vector<uint8_t>* pixels = nullptr;
+    std::vector<uint8_t> row;
+    std::vector<uint32_t> sums;
+    std::vector<png_bytep> rows;
 };
 
 struct JpegEncoding {
@@ -83,6 +130,15 @@ bool Image::runJpegDecoding(JpegDecoding& job) {
         log("Image: JPEG of %ux%u refused", info.image_width, info.image_height);
         jpeg_destroy_decompress(&info);
         return false;
+    }
+    // The decoder itself reduces by 1/2, 1/4 or 1/8; only the reduced picture is held.
+    for (unsigned denom = 8; denom > 1; denom /= 2) {
+        if (reductionFor(info.image_width, info.image_height, job.maxWidth, job.maxHeight) >=
+            static_cast<int>(denom)) {
+            info.scale_num = 1;
+            info.scale_denom = denom;
+            break;
+        }
     }
     jpeg_start_decompress(&info);
     Image& image = *job.image;
@@ -157,11 +213,30 @@ bool Image::initWithFile(const std::string& path) {
     return true;
 }
 
+bool Image::initWithFileFitting(const std::string& path, int maxWidth, int maxHeight) {
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::instance()->readFile(path, bytes)) {   // logged there
+        clear();
+        return false;
+    }
+    if (!initWithDataFitting(bytes.data(), bytes.size(), maxWidth, maxHeight)) {
+        log("Image: cannot decode %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool Image::initWithData(const uint8_t* bytes, size_t length) {
+    return initWithDataFitting(bytes, length, 0, 0);
+}
+
+bool Image::initWithDataFitting(const uint8_t* bytes, size_t length, int maxWidth, int maxHeight) {
     clear();
     switch (detectFormat(bytes, length)) {
-        case FileFormat::Png: return decodePng(bytes, length);
-        case FileFormat::Jpeg: return decodeJpeg(bytes, length);
+        case FileFormat::Png:
+            if (maxWidth > 0 && maxHeight > 0) return decodePngReduced(bytes, length, maxWidth, maxHeight);
+            return decodePng(bytes, length);
+        case FileFormat::Jpeg: return decodeJpeg(bytes, length, maxWidth, maxHeight);
         case FileFormat::Unknown: break;
     }
     log("Image: data is neither PNG nor JPEG (%zu bytes)", length);
@@ -241,11 +316,92 @@ bool Image::decodePng(const uint8_t* bytes, size_t length) {
     return true;
 }
 
-bool Image::decodeJpeg(const uint8_t* bytes, size_t length) {
+// Rows are read one at a time and averaged in blocks of factor x factor pixels, so memory
+// holds one source row and the reduced picture, never the whole picture. libpng reports
+// errors by longjmp: everything with a destructor lives in the caller's job.
+bool Image::runPngReduction(PngReduction& job) {
+    png_structp png = job.png;
+    png_infop info = job.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &job.source, pngReadFromMemory);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!sizeAcceptable(w, h)) {
+        log("Image: PNG of %ux%u refused", w, h);
+        return false;
+    }
+    int colour = png_get_color_type(png, info);
+    job.alpha = (colour & PNG_COLOR_MASK_ALPHA) || colour == PNG_COLOR_TYPE_PALETTE ||
+                png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    int factor = reductionFor(w, h, job.maxWidth, job.maxHeight);
+    job.width = static_cast<int>(w) / factor;
+    job.height = static_cast<int>(h) / factor;
+    if (factor > 1 && passes > 1) {
+        // Interlaced rows arrive in passes; reducing them would need the whole picture.
+        log("Image: interlaced PNG of %ux%u is not reduced", w, h);
+        return false;
+    }
+    if (job.width < 1 || job.height < 1) factor = 1, job.width = int(w), job.height = int(h);
+    job.factor = factor;
+    job.row.resize(static_cast<size_t>(w) * 4);
+    job.sums.assign(static_cast<size_t>(job.width) * 4, 0);
+    job.pixels->resize(static_cast<size_t>(job.width) * job.height * 4);
+    if (factor == 1) {
+        job.rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) job.rows[y] = job.pixels->data() + static_cast<size_t>(y) * w * 4;
+        png_read_image(png, job.rows.data());
+        return true;
+    }
+    const uint32_t area = static_cast<uint32_t>(factor) * factor;
+    for (int y = 0; y < job.height * factor; ++y) {
+        png_read_row(png, job.row.data(), nullptr);
+        for (int x = 0; x < job.width * factor; ++x)
+            for (int c = 0; c < 4; ++c) job.sums[static_cast<size_t>(x / factor) * 4 + c] += job.row[static_cast<size_t>(x) * 4 + c];
+        if ((y + 1) % factor == 0) {
+            uint8_t* out = job.pixels->data() + static_cast<size_t>(y / factor) * job.width * 4;
+            for (size_t i = 0; i < job.sums.size(); ++i) out[i] = static_cast<uint8_t>(job.sums[i] / area);
+            std::fill(job.sums.begin(), job.sums.end(), 0);
+        }
+    }
+    return true;   // rows left over after the last whole block are not needed
+}
+
+bool Image::decodePngReduced(const uint8_t* bytes, size_t length, int maxWidth, int maxHeight) {
+    PngReduction job;
+    job.source = {bytes, length, 0};
+    job.maxWidth = maxWidth;
+    job.maxHeight = maxHeight;
+    job.pixels = &pixels_;
+    std::string error;
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
+    job.info = job.png ? png_create_info_struct(job.png) : nullptr;
+    bool ok = job.info && runPngReduction(job);
+    png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr, nullptr);
+    if (!ok) {
+        if (!error.empty()) log("Image: PNG data: %s", error.c_str());
+        clear();
+        return false;
+    }
+    width_ = job.width;
+    height_ = job.height;
+    hasAlpha_ = job.alpha;
+    return true;
+}
+
+bool Image::decodeJpeg(const uint8_t* bytes, size_t length, int maxWidth, int maxHeight) {
     JpegDecoding job;
     job.bytes = bytes;
     job.length = length;
     job.image = this;
+    job.maxWidth = maxWidth;
+    job.maxHeight = maxHeight;
     if (runJpegDecoding(job)) return true;
     clear();
     return false;

@@ -28,10 +28,15 @@ namespace lark {
 
 struct JpegDecoding;
 struct JpegEncoding;
+struct PngReduction;
 
 class Image : public Ref {
 public:
     enum class FileFormat { Png, Jpeg, Unknown };
+
+    /// Pictures with more pixels are refused from their header, before anything is allocated
+    /// for them (4096 x 4096: 64 MB of pixels).
+    static constexpr long long kMaxPixels = 4096LL * 4096;
 
     Image() = default;
 
@@ -40,6 +45,11 @@ public:
     bool initWithFile(const std::string& path);
     /// Decodes PNG or JPEG bytes.
     bool initWithData(const uint8_t* bytes, size_t length);
+    /// The same for a picture meant for a maxWidth x maxHeight box: one more than twice as
+    /// large in either side is reduced by a whole factor while it is read, so that neither
+    /// the full picture nor its texture is ever held. Smaller ones are read as they are.
+    bool initWithFileFitting(const std::string& path, int maxWidth, int maxHeight);
+    bool initWithDataFitting(const uint8_t* bytes, size_t length, int maxWidth, int maxHeight);
     /// Copies w x h RGBA8 pixels, rows top-down, straight alpha.
     bool initWithRgba(const uint8_t* rgba, int width, int height);
     /// A w x h image filled with one colour.
@@ -73,7 +83,9 @@ public:
 
 private:
     bool decodePng(const uint8_t* bytes, size_t length);
-    bool decodeJpeg(const uint8_t* bytes, size_t length);
+    bool decodePngReduced(const uint8_t* bytes, size_t length, int maxWidth, int maxHeight);
+    bool decodeJpeg(const uint8_t* bytes, size_t length, int maxWidth = 0, int maxHeight = 0);
+    static bool runPngReduction(PngReduction& job);
     void clear();
     static bool runJpegDecoding(JpegDecoding& job);
     static bool runJpegEncoding(JpegEncoding& job);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <strings.h>
 
+#include <unordered_map>
+
 namespace lark {
 
 namespace {
@@ -80,6 +82,19 @@ PlistValue PlistValue::array() {
 PlistValue PlistValue::dict() {
     PlistValue v;
     v.kind_ = Kind::Dict;
+    return v;
+}
+
+PlistValue PlistValue::dict(std::vector<Member> members) {
+    PlistValue v = dict();
+    v.members_.reserve(members.size());
+    std::unordered_map<std::string, size_t> place;
+    place.reserve(members.size());
+    for (Member& m : members) {
+        auto [at, fresh] = place.emplace(m.key, v.members_.size());
+        if (fresh) v.members_.push_back(std::move(m));
+        else v.members_[at->second].value = std::move(m.value);
+    }
     return v;
 }
 

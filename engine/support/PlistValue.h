@@ -34,6 +34,9 @@ public:
     static PlistValue date(std::string text);
     static PlistValue array();
     static PlistValue dict();
+    /// A dictionary of these members in their order, built in linear time; a repeated key
+    /// keeps its first place and its last value, as repeated set() calls would.
+    static PlistValue dict(std::vector<Member> members);
 
     Kind kind() const { return kind_; }
     bool isNone() const { return kind_ == Kind::None; }

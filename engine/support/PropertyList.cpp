@@ -66,11 +66,16 @@ struct Reader {
         const char* name = node.name();
         std::string text;
         if (!std::strcmp(name, "dict")) {
-            out = PlistValue::dict();
+            // Members are gathered first: setting them one by one would compare every key
+            // with all earlier ones.
+            std::vector<PlistValue::Member> members;
             pugi::xml_node c = node.first_child();
             while (true) {
                 if (!skipToElement(c)) return false;
-                if (!c) return true;
+                if (!c) {
+                    out = PlistValue::dict(std::move(members));
+                    return true;
+                }
                 if (std::strcmp(c.name(), "key")) return fail(std::string("<") + c.name() + "> where a <key> belongs");
                 std::string key;
                 if (!textOf(c, key)) return false;
@@ -79,7 +84,7 @@ struct Reader {
                 if (!c) return fail("key \"" + key + "\" has no value");
                 PlistValue member;
                 if (!value(c, member, depth + 1)) return false;
-                out.set(key, std::move(member));
+                members.push_back({std::move(key), std::move(member)});
                 c = c.next_sibling();
             }
         }

@@ -110,6 +110,35 @@ TEST(Script, EveryCommandIsReadWithItsOperands) {
     EXPECT_EQ(script[12].path, "out/first frame.png");
 }
 
+TEST(Script, FingerCommandsNameTheirFingerAndThePlainOnesAreFingerZero) {
+    const std::string text =
+        "fdown 0 1 2\n"
+        "fdown 9 100.5 -20\n"
+        "fmove 3 7 8\n"
+        "fup 9 5 6\n"
+        "down 1 1\nmove 2 2\nup 3 3\n";
+    Script script;
+    ScriptError error;
+    ASSERT_TRUE(parseScript(text, script, error)) << error.message;
+    struct Expected {
+        Kind kind;
+        int finger;
+        double x, y;
+    };
+    const Expected expected[] = {
+        {Kind::FingerDown, 0, 1, 2}, {Kind::FingerDown, 9, 100.5, -20}, {Kind::FingerMove, 3, 7, 8},
+        {Kind::FingerUp, 9, 5, 6},   {Kind::Down, 0, 1, 1},             {Kind::Move, 0, 2, 2},
+        {Kind::Up, 0, 3, 3},
+    };
+    ASSERT_EQ(script.size(), std::size(expected));
+    for (size_t i = 0; i < script.size(); ++i) {
+        EXPECT_EQ(script[i].kind, expected[i].kind) << "line " << i + 1;
+        EXPECT_EQ(script[i].finger, expected[i].finger) << "line " << i + 1;
+        EXPECT_DOUBLE_EQ(script[i].args[0], expected[i].x) << "line " << i + 1;
+        EXPECT_DOUBLE_EQ(script[i].args[1], expected[i].y) << "line " << i + 1;
+    }
+}
+
 TEST(Script, CommentsBlankLinesTabsAndCarriageReturnsAreIgnored) {
     const std::string text =
         "# a whole-line comment\r\n"
@@ -152,6 +181,13 @@ TEST(Script, AMalformedLineIsReportedWithItsNumberAndText) {
         {"sheet 1.5", "not an integer"},
         {"shot", "shot FILE"},
         {"Tap 1 2", "unknown command"},
+        {"fdown 1 2", "fdown ID X Y"},
+        {"fdown 10 1 2", "not a finger (0 to 9)"},
+        {"fmove -1 1 2", "not a finger"},
+        {"fup 1.5 1 2", "not a finger"},
+        {"fup x 1 2", "not a finger"},
+        {"fmove 1 2 y", "not a number"},
+        {"fup 1 2 3 4", "fup ID X Y"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("# start\nwait 1\n\n") + c.line + "\nquit\n";

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "BilevelPng.h"
 #include "FileTestSupport.h"
 #include "render/Image.h"
 
@@ -128,6 +130,80 @@ TEST(Image, FormatIsDetectedFromBytesNotName) {
     EXPECT_FALSE(back.hasAlpha());
     card->release();
     std::remove(path.c_str());
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(ImageBudget, AHugePictureIsRefusedFromItsHeaderBeforeAnythingIsAllocated) {
+    // A header that claims 16384 x 16384 and nothing after it (the pixels would be 1 GiB).
+    const std::vector<uint8_t> whole = lark_test::bilevelPng(16384, 16384);
+    std::vector<uint8_t> header = whole;
+    header.resize(33 + 50);
+    long before = peakKilobytes();
+    Image image;
+    EXPECT_FALSE(image.initWithData(header.data(), header.size()));
+    EXPECT_FALSE(image.initWithDataFitting(header.data(), header.size(), 530, 378));
+    EXPECT_FALSE(image.initWithData(whole.data(), whole.size()));
+    EXPECT_FALSE(image.initWithDataFitting(whole.data(), whole.size(), 530, 378));
+    EXPECT_TRUE(image.empty());
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
+}
+
+TEST(ImageBudget, TheBudgetIsSixteenMillionPixelsWhateverTheShape) {
+    struct Case { uint32_t w, h; bool accepted; };
+    const Case cases[] = {{4096, 4096, true}, {4097, 4096, false}, {16384, 1024, true},
+                          {16384, 1025, false}, {1, 16384, true}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> png = lark_test::bilevelPng(c.w, c.h);
+        Image image;
+        EXPECT_EQ(image.initWithData(png.data(), png.size()), c.accepted) << c.w << "x" << c.h;
+    }
+    Image colour;
+    EXPECT_FALSE(colour.initWithColor(8192, 4096, Color4B{1, 2, 3, 4}));
+}
+
+TEST(ImageBudget, APictureMuchLargerThanItsBoxIsReducedWhileItIsRead) {
+    // Left half red, right half blue, over a transparent bottom quarter.
+    const int w = 2000, h = 1600;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            Color4B c = y >= h * 3 / 4 ? Color4B{0, 0, 0, 0}
+                        : x < w / 2    ? Color4B{250, 10, 10, 255}
+                                       : Color4B{10, 10, 250, 255};
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    Image big;
+    ASSERT_TRUE(big.initWithRgba(px.data(), w, h));
+    const std::string png = tempPath("big.png"), jpg = tempPath("big.jpg");
+    ASSERT_TRUE(big.savePng(png, true));
+    ASSERT_TRUE(big.saveJpeg(jpg, 95));
+
+    Image reduced;
+    ASSERT_TRUE(reduced.initWithFileFitting(png, 530, 378));
+    EXPECT_EQ(reduced.width(), 400);    // a factor of 5: 1600 / 378 rounded up
+    EXPECT_EQ(reduced.height(), 320);
+    EXPECT_TRUE(reduced.hasAlpha());
+    EXPECT_TRUE(close(reduced.pixelAt(50, 50), Color4B{250, 10, 10, 255}, 1));
+    EXPECT_TRUE(close(reduced.pixelAt(350, 50), Color4B{10, 10, 250, 255}, 1));
+    EXPECT_EQ(reduced.pixelAt(200, 300).a, 0);
+
+    Image jpeg;
+    ASSERT_TRUE(jpeg.initWithFileFitting(jpg, 530, 378));
+    EXPECT_EQ(jpeg.width(), 500);   // the decoder's own quarter
+    EXPECT_EQ(jpeg.height(), 400);
+    EXPECT_TRUE(close(jpeg.pixelAt(50, 50), Color4B{250, 10, 10, 255}, 12));
+
+    // Up to twice the box a picture is read whole; the box is only a hint.
+    Image card;
+    ASSERT_TRUE(card.initWithFileFitting(png, 1000, 800));
+    EXPECT_EQ(card.width(), 2000);
+    EXPECT_EQ(card.height(), 1600);
 }
 
 }  // namespace

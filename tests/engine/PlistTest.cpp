@@ -229,4 +229,20 @@ TEST(PlistValue, SetReplacesInPlaceAndRemoveDrops) {
     EXPECT_EQ(d.size(), 1u);
 }
 
+TEST(PlistValue, ADictionaryBuiltAtOnceKeepsOrderAndTheLastValueOfARepeatedKey) {
+    PlistValue d = PlistValue::dict({{"b", PlistValue(1)}, {"a", PlistValue(2)}, {"b", PlistValue(3)}});
+    ASSERT_TRUE(d.isDict());
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d.members()[0].key, "b");
+    EXPECT_EQ(d.get("b").asInteger(), 3);
+    EXPECT_EQ(d.members()[1].key, "a");
+    PlistValue parsed;
+    ASSERT_TRUE(parsePlist("<plist><dict><key>k</key><integer>1</integer><key>j</key><true/>"
+                           "<key>k</key><integer>5</integer></dict></plist>",
+                           parsed));
+    EXPECT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed.members()[0].key, "k");
+    EXPECT_EQ(parsed.get("k").asInteger(), 5);
+}
+
 }  // namespace

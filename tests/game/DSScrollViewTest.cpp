@@ -237,6 +237,38 @@ TEST_F(DSScrollViewStage, ANewTouchStopsAGlideWithoutAnEnd) {
     EXPECT_EQ(heard_.ends, 0);
 }
 
+TEST_F(DSScrollViewStage, TheFingerThatStoppedAGlideReportsItsEndWhenItLifts) {
+    strip_->setContentOffset({-700, 0});
+    down(300);
+    move(308);
+    move(338);
+    up(338);
+    down(500);
+    frames(5);
+    EXPECT_EQ(heard_.ends, 0);
+    up(500);
+    EXPECT_EQ(heard_.ends, 1) << "the content is not left where the glide was cut off";
+    frames(60);
+    EXPECT_EQ(heard_.ends, 1);
+
+    // A plain tap at rest still reports nothing.
+    down(500);
+    up(500);
+    EXPECT_EQ(heard_.ends, 1);
+}
+
+TEST_F(DSScrollViewStage, ACancelledDragEndsLikeARelease) {
+    strip_->setContentOffset({-700, 0});
+    down(300);
+    move(308);
+    move(338);
+    lark::TouchDispatcher::instance()->touchesCancelled(0, {338, 250});
+    frames(1);
+    EXPECT_EQ(heard_.ends, 1);
+    frames(60);
+    EXPECT_EQ(heard_.ends, 1) << "a cancelled finger does not glide";
+}
+
 TEST_F(DSScrollViewStage, ATouchOutsideTheViewIsNotTaken) {
     auto* touch = new lark::Touch(0, {90, 250});
     EXPECT_FALSE(strip_->onTouchBegan(touch));

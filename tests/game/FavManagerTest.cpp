@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +348,196 @@ TEST_F(FavStore, AFavoriteShowsItsPhotoOrNothing) {
     EXPECT_EQ(item->getImage(), nullptr);
     writeWhole(folder() / item->getName(), "not a picture");
     EXPECT_EQ(item->getImage(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::string plistHead() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+}
+
+struct Damage {
+    const char* what;
+    std::string index;
+    std::vector<Listed> readable;
+};
+
+class DamagedFavStore : public FavStore {
+protected:
+    fs::path aside(int n) const { return indexPath().string() + ".broken-" + std::to_string(n); }
+    void keepPhotos(const std::vector<std::string>& names) {
+        for (const std::string& n : names) writeWhole(folder() / n, "kept photo " + n);
+    }
+    void expectPhotosKept(const std::vector<std::string>& names) {
+        for (const std::string& n : names) EXPECT_EQ(readWhole(folder() / n), "kept photo " + n) << n;
+    }
+};
+
+TEST_F(DamagedFavStore, AnEntryThatCannotBeReadIsSkippedAndTheRestIsKept) {
+    const std::string good1 = "\t<key>1</key>\n\t<string>fav_0.png</string>\n";
+    const std::string good2 = "\t<key>2</key>\n\t<string>fav_1.png</string>\n";
+    const std::string tail = "</dict>\n</plist>\n";
+    const std::vector<Listed> both = {{1, "fav_0.png"}, {2, "fav_1.png"}};
+    const Damage cases[] = {
+        {"a value of the wrong type",
+         plistHead() + good1 + "\t<key>3</key>\n\t<integer>abc</integer>\n" + good2 + tail, both},
+        {"an unknown element", plistHead() + good1 + "\t<key>3</key>\n\t<photo/>\n" + good2 + tail, both},
+        {"a NUL", plistHead() + good1 + std::string("\t<key>3</key>\n\t<string>fa\0x</string>\n", 35) +
+                      good2 + tail, both},
+        {"a file cut off", plistHead() + good1 + good2 + "\t<key>3</key>\n\t<stri", both},
+        {"garbled bytes", plistHead() + good1 + "\t<key>3</ke\xff\xfe<<y>\n" + good2 + tail, both},
+        {"a stray element between entries", plistHead() + good1 + "<array><string>x</string></array>" + good2 + tail,
+         both},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(root_ / "data", ignored);
+        keepPhotos({"fav_0.png", "fav_1.png"});
+        writeWhole(indexPath(), c.index);
+
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_EQ(listOf(favs), c.readable);
+        EXPECT_EQ(favs.getCounter(), 2);
+        ASSERT_TRUE(fs::exists(aside(1))) << "the damaged index is kept before it is replaced";
+        EXPECT_EQ(readWhole(aside(1)), c.index);
+
+        // A background, then a new favorite: nothing kept is written over.
+        ASSERT_TRUE(favs.saveData());
+        EXPECT_EQ(indexOnDisk(), c.readable);
+        const std::string next = favs.getfavItemName();
+        EXPECT_EQ(next, (folder() / "fav_2.png").string());
+        writeWhole(next, "new photo");
+        ASSERT_TRUE(favs.addFavItem(next));
+        expectPhotosKept({"fav_0.png", "fav_1.png"});
+        EXPECT_EQ(readWhole(aside(1)), c.index);
+        EXPECT_FALSE(fs::exists(aside(2))) << "the repaired index needs no second copy";
+    }
+}
+
+TEST_F(DamagedFavStore, AnIndexThatCannotBeReadAtAllIsSetAsideAndKeptPhotosAreNotReused) {
+    const std::string cases[] = {
+        "<plist><array><string>fav_0.png</string></array></plist>",
+        "\x89PNG not an index at all",
+        "",
+    };
+    for (const std::string& junk : cases) {
+        SCOPED_TRACE(junk);
+        std::error_code ignored;
+        fs::remove_all(root_ / "data", ignored);
+        keepPhotos({"fav_0.png", "fav_1.png", "fav_3.png"});
+        writeWhole(indexPath(), junk);
+
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_TRUE(listOf(favs).empty());
+        ASSERT_TRUE(fs::exists(aside(1)));
+        EXPECT_EQ(readWhole(aside(1)), junk);
+
+        ASSERT_TRUE(favs.saveData());
+        for (const char* expected : {"fav_2.png", "fav_4.png", "fav_5.png"}) {
+            const std::string next = favs.getfavItemName();
+            EXPECT_EQ(next, (folder() / expected).string());
+            writeWhole(next, "new photo");
+            ASSERT_TRUE(favs.addFavItem(""));
+        }
+        expectPhotosKept({"fav_0.png", "fav_1.png", "fav_3.png"});
+        EXPECT_EQ(readWhole(aside(1)), junk);
+    }
+}
+
+TEST_F(DamagedFavStore, AnEarlierSetAsideCopyIsNeverWrittenOver) {
+    writeWhole(aside(1), "an older copy");
+    writeWhole(indexPath(), "not a plist");
+    FreshFavManager favs;
+    favs.loadFavdata();
+    EXPECT_EQ(readWhole(aside(1)), "an older copy");
+    EXPECT_EQ(readWhole(aside(2)), "not a plist");
+}
+
+TEST_F(DamagedFavStore, AnIndexThatCannotBeSetAsideIsNotWrittenOver) {
+    writeWhole(indexPath(), "not a plist");
+    // Every possible copy name is taken by a folder: no copy can be made.
+    fs::create_directories(root_ / "data");
+    for (int n = 1; n < 1000; ++n) fs::create_directory(aside(n));
+    FreshFavManager favs;
+    favs.loadFavdata();
+    EXPECT_FALSE(favs.saveData());
+    EXPECT_EQ(readWhole(indexPath()), "not a plist");
+    for (int n = 1; n < 1000; ++n) fs::remove(aside(n));
+    EXPECT_TRUE(favs.saveData()) << "once it can be copied the index is replaced";
+    EXPECT_EQ(readWhole(aside(1)), "not a plist");
+}
+
+TEST_F(DamagedFavStore, ANewPhotoNeverNamesAFileInTheFolderListedOrNot) {
+    keepPhotos({"fav_0.png", "fav_3.png", "fav_4.png"});
+    writeIndex({{"3", str("fav_2.png")}});
+    FreshFavManager favs;
+    favs.loadFavdata();
+    EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_5.png").string());
+    ASSERT_TRUE(favs.removeFavByIndex(0));
+    EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_1.png").string())
+        << "an empty list starts at fav_0.png only when that file is free";
+    expectPhotosKept({"fav_0.png", "fav_3.png", "fav_4.png"});
+}
+
+TEST_F(DamagedFavStore, ADeletionWhoseIndexCannotBeWrittenKeepsThePhotoAndItsEntry) {
+    keepPhotos({"fav_0.png", "fav_1.png"});
+    writeIndex({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}});
+    FreshFavManager favs;
+    favs.loadFavdata();
+    const std::string before = readWhole(indexPath());
+    const fs::path blocker = indexPath().string() + ".tmp";
+    fs::create_directories(blocker);
+
+    EXPECT_FALSE(favs.removeFavByIndex(1));
+    EXPECT_EQ(listOf(favs), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}}));
+    EXPECT_EQ(favs.getCounter(), 2);
+    EXPECT_EQ(readWhole(indexPath()), before);
+    expectPhotosKept({"fav_0.png", "fav_1.png"});
+
+    fs::remove(blocker);
+    ASSERT_TRUE(favs.removeFavByIndex(1));
+    EXPECT_FALSE(fs::exists(folder() / "fav_1.png"));
+    EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}}));
+}
+
+TEST_F(DamagedFavStore, TheHighestTagTheStoreGivesIsReadBack) {
+    writeIndex({{"2147483646", str("fav_2147483645.png")}});
+    {
+        FreshFavManager favs;
+        favs.loadFavdata();
+        ASSERT_EQ(favs.getCounter(), 2147483646);
+        writeWhole(favs.getfavItemName(), "photo");
+        ASSERT_TRUE(favs.addFavItem(""));
+        EXPECT_EQ(favs.getCounter(), 2147483647);
+        EXPECT_FALSE(favs.addFavItem("")) << "no number is left after the highest";
+    }
+    FreshFavManager again;
+    again.loadFavdata();
+    EXPECT_EQ(listOf(again), (std::vector<Listed>{{2147483646, "fav_2147483645.png"},
+                                                  {2147483647, "fav_2147483646.png"}}));
+    EXPECT_FALSE(fs::exists(aside(1)));
+}
+
+TEST_F(DamagedFavStore, FiftyThousandEntriesLoadAndSaveQuickly) {
+    std::string xml = plistHead();
+    for (int i = 1; i <= 50000; ++i)
+        xml += "\t<key>" + std::to_string(i) + "</key>\n\t<string>fav_" + std::to_string(i - 1) +
+               ".png</string>\n";
+    xml += "</dict>\n</plist>\n";
+    writeWhole(indexPath(), xml);
+    FreshFavManager favs;
+    auto start = std::chrono::steady_clock::now();
+    favs.loadFavdata();
+    ASSERT_TRUE(favs.saveData());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(favs.getAllFavs()->count(), 50000u);
+    EXPECT_EQ(favs.getCounter(), 50000);
+    EXPECT_LT(seconds, 4.0);
 }
 
 }  // namespace

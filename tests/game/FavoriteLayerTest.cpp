@@ -1,10 +1,14 @@
 // The favorites gallery: pages framed side by side, snapping to the middle, deleting the
 // middle photo after a question, and leaving back to the scene beneath.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../engine/BilevelPng.h"
+#include "AlumnAdapter.h"
 #include "FavManager.h"
 #include "FavoriteLayer.h"
 #include "FrontScreensStage.h"
@@ -15,6 +19,7 @@
 #include "base/Color.h"
 #include "input/TouchDispatcher.h"
 #include "render/Image.h"
+#include "render/Sprite.h"
 #include "support/PlistValue.h"
 #include "support/PropertyList.h"
 #include "utils/FileUtility.h"
@@ -27,6 +32,13 @@ namespace {
 
 constexpr float kTol = 1e-2f;
 constexpr int kSecond = 60;   // frames
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // A photo kept in the favorites: "fav_N.png" with tag N + 1, written as a real PNG unless it
 // is to be unreadable.
@@ -96,11 +108,11 @@ protected:
     }
 
     /// One finger drags from x0 to x1 along the middle of the strip, 30 points a frame.
-    static void fling(float x0, float x1, float y = 344) {
+    static void fling(float x0, float x1, float y = 344, float speed = 30) {
         auto* touches = lark::TouchDispatcher::instance();
         touches->touchesBegan(0, {x0, y});
         frames(1);
-        float step = x1 > x0 ? 30 : -30;
+        float step = x1 > x0 ? speed : -speed;
         for (float x = x0 + step; step < 0 ? x >= x1 : x <= x1; x += step) {
             touches->touchesMoved(0, {x, y});
             frames(1);
@@ -228,18 +240,23 @@ TEST_F(FavoriteGallery, AFlingPagesToTheNextPhotoWhichSnapsToTheMiddle) {
 
 struct PastEndCase {
     const char* what;
+    int flingsBefore;   // to the next page each
     float fromX, toX;
     int page;
 };
 
 TEST_F(FavoriteGallery, AFlingPastEitherEndSnapsToTheEndPage) {
     const PastEndCase cases[] = {
-        {"pulled past the first page", 300, 900, 0},
-        {"flung past the last page", 1000, 100, 2},
+        {"pulled past the first page", 0, 300, 900, 0},
+        {"flung past the last page", 1, 1000, 100, 2},
     };
     for (const PastEndCase& c : cases) {
         keep({{}, {}, {}});
         FavoriteLayer* gallery = open();
+        for (int i = 0; i < c.flingsBefore; ++i) {
+            fling(700, 400);
+            frames(2 * kSecond);   // until its glide is over
+        }
         fling(c.fromX, c.toX);
         frames(kSecond);
         EXPECT_NEAR(gallery->getScrollView()->getContentOffset().x,
@@ -399,6 +416,170 @@ TEST_F(FavoriteGallery, TheMainMenusFavoritesButtonOpensTheGalleryAndTheMenuWork
     pressButton(menu->getButton(MainMenu::kPlayTag));
     frames(1);
     EXPECT_EQ(runningLayer(), "WelcomeLayer");
+}
+
+struct TurnCase {
+    const char* what;
+    float fromRest;   // content offset − the rest page's offset
+    int restPage;
+    float releaseSpeed;
+    int pages;
+    int endsOn;
+};
+
+TEST(FavoriteTurn, AGestureTurnsOnePageAtMost) {
+    const TurnCase cases[] = {
+        {"a slow drag short of half a page returns", -200, 0, -3, 3, 0},
+        {"a slow drag past half a page turns", -266, 0, -3, 3, 1},
+        {"a slow drag back past half a page turns back", 266, 2, 3, 3, 1},
+        {"a long glide still turns one page", -5000, 9, -0.5f, 30, 10},
+        {"a long glide back turns one page", 5000, 9, 0.5f, 30, 8},
+        {"a short flick turns", -40, 4, -12, 30, 5},
+        {"a short flick back turns back", 40, 4, 12, 30, 3},
+        {"a flick back from past half a page stays", -300, 4, 12, 30, 4},
+        {"nothing before the first page", 400, 0, 20, 3, 0},
+        {"nothing after the last page", -400, 2, -20, 3, 2},
+        {"one page stays", -900, 0, -30, 1, 0},
+    };
+    for (float base : {247.f, 8845.f}) {
+        for (const TurnCase& c : cases) {
+            float offset = base - 610 * c.restPage + c.fromRest;
+            EXPECT_EQ(FavoriteLayer::pageToTurnTo(offset, base, c.restPage, c.releaseSpeed, c.pages), c.endsOn)
+                << c.what << ", base " << base;
+        }
+    }
+}
+
+struct GlideCase {
+    const char* what;
+    int photos;
+    float fromX, toX, speed;
+    int page;
+};
+
+TEST_F(FavoriteGallery, OneFlickOrOneSlowDragPastHalfAPageTurnsOnePage) {
+    const GlideCase cases[] = {
+        {"a long flick over thirty photos", 30, 1000, 100, 30, 1},
+        {"a long flick over three photos", 3, 1000, 100, 45, 1},
+        {"a slow drag of three hundred points", 3, 800, 500, 3, 1},
+        {"a slow drag of two hundred points", 3, 800, 600, 3, 0},
+    };
+    for (const GlideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        keep(std::vector<Kept>(size_t(c.photos)));
+        FavoriteLayer* gallery = open();
+        fling(c.fromX, c.toX, 344, c.speed);
+        frames(2 * kSecond);
+        EXPECT_NEAR(gallery->getScrollView()->getContentOffset().x,
+                    gallery->getBaseOffset() - 610 * c.page, kTol);
+        EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + c.page);
+        EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+        lark::Director::instance()->reset();
+    }
+}
+
+TEST_F(FavoriteGallery, ATouchDuringTheGlideStillLeavesTheStripOnAPageWithItsDeleteButton) {
+    // Thirty photos: from the tenth page on, the strip glides freely between its bounds.
+    keep(std::vector<Kept>(30));
+    FavoriteLayer* gallery = open();
+    DSScrollView* strip = gallery->getScrollView();
+    auto* touches = lark::TouchDispatcher::instance();
+    for (int page = 1; page <= 12; ++page) {
+        fling(700, 400);
+        frames(2 * kSecond);
+        ASSERT_EQ(gallery->getRestPage(), page);
+    }
+    for (int held : {1, 12}) {
+        SCOPED_TRACE(held);
+        const int from = gallery->getRestPage();
+        fling(700, 550);   // a flick: it glides on after the lift
+        frames(3);
+        float gliding = strip->getContentOffset().x;
+        frames(1);
+        ASSERT_NE(strip->getContentOffset().x, gliding) << "still gliding";
+        float cutAt = strip->getContentOffset().x;
+        touches->touchesBegan(0, {512, 344});
+        frames(held);
+        EXPECT_FLOAT_EQ(strip->getContentOffset().x, cutAt) << "the finger stops the glide";
+        touches->touchesEnded(0, {512, 344});
+        frames(kSecond);
+        EXPECT_EQ(gallery->getRestPage(), from + 1);
+        EXPECT_NEAR(strip->getContentOffset().x, gallery->getBaseOffset() - 610 * (from + 1), kTol);
+        EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + from + 1);
+        EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+    }
+}
+
+TEST_F(FavoriteGallery, OnlyThePagesNearTheMiddleHoldTheirPhoto) {
+    keep(std::vector<Kept>(12));
+    FavoriteLayer* gallery = open();
+    auto decoded = [&] {
+        std::vector<int> out;
+        for (size_t i = 0; i < gallery->getPages().size(); ++i)
+            if (gallery->getPages()[i].sprite->childrenCount() > 0) out.push_back(int(i));
+        return out;
+    };
+    EXPECT_EQ(decoded(), (std::vector<int>{0, 1, 2}));
+    for (int i = 0; i < 5; ++i) {
+        fling(700, 400);
+        frames(2 * kSecond);
+    }
+    ASSERT_EQ(gallery->getRestPage(), 5);
+    EXPECT_EQ(decoded(), (std::vector<int>{3, 4, 5, 6, 7}));
+}
+
+TEST_F(FavoriteGallery, APhotoMuchLargerThanAPageIsReadAtPageSize) {
+    keep({{true, 2120, 1512}, {false}});
+    std::vector<uint8_t> huge = lark_test::bilevelPng(16384, 16384);
+    std::ofstream(folder_ + "fav_1.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge.data()), std::streamsize(huge.size()));
+    FavoriteLayer* gallery = open();
+    const auto& pages = gallery->getPages();
+    ASSERT_EQ(pages[0].sprite->childrenCount(), 1u);
+    auto* photo = static_cast<lark::Sprite*>(pages[0].sprite->children().front());
+    EXPECT_EQ(photo->contentSize(), lark::Size(530, 378)) << "read at a quarter";
+    EXPECT_FLOAT_EQ(photo->scale(), 1.0f);
+    EXPECT_EQ(pages[1].sprite->childrenCount(), 0u) << "over the pixel budget: an empty page";
+}
+
+TEST_F(FavoriteGallery, ADeletionThatCannotBeSavedKeepsThePhotoAndSaysSo) {
+    keep({{}, {}});
+    FavoriteLayer* gallery = open();
+    const std::string before = readWhole(indexPath());
+    fs::create_directories(indexPath() + ".tmp");
+    pressButton(gallery->getDeleteButton());
+    MyDialog* question = openDialog(gallery);
+    ASSERT_NE(question, nullptr);
+    frames(kFramesPerClose);
+    trace_.clear();
+    press(question, MyDialog::kYesButton);
+    frames(kSecond);
+    EXPECT_EQ(traced("dialog"), std::vector<std::string>{AlumnAdapter::kFailedText});
+    EXPECT_TRUE(fs::exists(folder_ + "fav_0.png"));
+    EXPECT_EQ(readWhole(indexPath()), before);
+    EXPECT_EQ(gallery->getPages().size(), 2u);
+    EXPECT_EQ(FavManager::getInstance()->getAllFavs()->count(), 2u);
+    fs::remove(indexPath() + ".tmp");
+}
+
+TEST_F(FavoriteGallery, ADamagedIndexStillShowsThePhotosItCanProve) {
+    keep({{}, {}, {}});
+    std::string index = readWhole(indexPath());
+    // The second entry's value is garbage; the file is also cut short after the third.
+    size_t second = index.find("<string>fav_1.png</string>");
+    ASSERT_NE(second, std::string::npos);
+    index.replace(second, std::string("<string>fav_1.png</string>").size(), "<integer>abc</integer>");
+    index.resize(index.find("</dict>"));
+    fs::remove(indexPath());
+    std::ofstream(indexPath(), std::ios::binary) << index;
+    FavManager::getInstance()->loadFavdata();
+    FavoriteLayer* gallery = open();
+    const auto& pages = gallery->getPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].tag, 1);
+    EXPECT_EQ(pages[1].tag, 3);
+    EXPECT_EQ(pages[1].sprite->childrenCount(), 1u);
+    EXPECT_TRUE(fs::exists(indexPath() + ".broken-1"));
 }
 
 }  // namespace

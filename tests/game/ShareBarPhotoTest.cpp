@@ -206,4 +206,36 @@ TEST_F(ShareBarPhotoTest, TheFavoritesPhotoShowsTheShrunkSceneInTheBoxWindowAndT
     box->release();
 }
 
+TEST_F(ShareBarPhotoTest, ADialogOpenedWhileThePhotoWaitsNeverShowsInIt) {
+    present();
+    tapOn(scene_->getShareMenu()->getChildByTag(ShareBar::kShareTag));
+    frames(1);
+    sheetAnswer(SHEET_SAVE_TO_ALBUM);
+    frames(6);   // the photo is taken half a second after the answer
+    tapOn(scene_->getShareMenu()->getChildByTag(ShareBar::kHomeTag));
+    MyDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    seconds(0.6);
+    std::vector<std::string> album = sharetest::filesIn(albumFolder());
+    ASSERT_EQ(album.size(), 1u) << "the album photo was taken";
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog is back right after the photo";
+
+    lark::Image photo;
+    ASSERT_TRUE(photo.initWithFile(albumFolder() + "/" + album.front()));
+    lark::Image* withDialog = drawNow();
+    dialog->setVisible(false);
+    scene_->getShareMenu()->setVisible(false);
+    scene_->getNextButton()->setVisible(false);
+    lark::Image* beneath = drawNow();
+    int differs = 0;
+    for (lark::Vec2 at : {lark::Vec2(512, 384), lark::Vec2(422, 249), lark::Vec2(602, 249), lark::Vec2(100, 100)}) {
+        EXPECT_TRUE(sameColour(patch(photo, at.x, 768 - at.y, 2), patch(*beneath, at.x, 768 - at.y, 2), 12))
+            << at.x << ", " << at.y;
+        if (!sameColour(patch(*withDialog, at.x, 768 - at.y, 2), patch(*beneath, at.x, 768 - at.y, 2), 20)) ++differs;
+    }
+    EXPECT_GE(differs, 3) << "the dialog should show on the screen itself";
+    withDialog->release();
+    beneath->release();
+}
+
 }  // namespace

@@ -119,9 +119,10 @@ TEST_F(ShareBarTest, FavoriteKeepsAFramedPhotoOfTheMasksSizeAndSaysSo) {
 TEST_F(ShareBarTest, AFavoriteThatCannotBeWrittenIsNotKeptAndThePlayerIsTold) {
     present();
     const std::string index = lark::FileUtils::instance()->writablePath() + "favadata.plist";
-    // A folder where a file should go makes its write fail: the photo's, or the index's
-    // temporary file (the favorite would be gone at the next start).
-    for (const std::string& blocker : {favoritesFolder() + "fav_0.png", index + ".tmp"}) {
+    // A folder where a temporary file should go makes its write fail: the photo's, or the
+    // index's (the favorite would be gone at the next start). The store never names a photo
+    // after a path that exists, so the photo's own name cannot be blocked.
+    for (const std::string& blocker : {favoritesFolder() + "fav_0.png.tmp", index + ".tmp"}) {
         SCOPED_TRACE(blocker);
         std::filesystem::create_directories(blocker);
         trace_.clear();

@@ -10,7 +10,7 @@
 //   adding NAME LEVEL          a photo of LEVEL's colour is about to be written as NAME
 //   fav TAG NAME LEVEL         the photo is written and the favorite added (index saved)
 //   removing TAG               the first favorite is about to be removed
-//   removed TAG                it is removed (photo deleted, index saved)
+//   removed TAG                it is removed (index saved, then the photo deleted)
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -24,8 +24,9 @@
 
 namespace {
 
-// One favorite in this many steps is removed again, so the list stays short.
-constexpr int kRemoveEvery = 5;
+// Every other step removes a favorite again: the list stays short, and kills land in
+// removals as often as in additions.
+constexpr int kRemoveEvery = 2;
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...) {

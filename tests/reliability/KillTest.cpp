@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int kRounds = 30;
 constexpr int kLongestLifeMs = 200;
+// Rounds go on until this many lives were killed in the middle of a removal.
+constexpr int kKillsWhileDeleting = 5;
 
 struct FreshStore : FavManager {};
 
@@ -181,10 +184,16 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
     std::map<int, Kept> expected;   // the favorites as they must load
     int level = 0;                  // the foodLevel last known to be on disk
     int completed = 0;
-    for (int round = 0; round < kRounds || (completed <= kRounds && round < 3 * kRounds); ++round) {
+    int killedDeleting = 0, killedAdding = 0, lives = 0;
+    for (int round = 0; round < kRounds || ((completed <= kRounds || killedDeleting < kKillsWhileDeleting) &&
+                                            round < 4 * kRounds);
+         ++round) {
         int ms = round == 0 ? 1 : round < kRounds ? lifeMs(random) : longerLifeMs(random);
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(ms) + " ms");
         Life life = parse(liveAndKill(dir_, ms));
+        ++lives;
+        killedDeleting += life.removing ? 1 : 0;
+        killedAdding += life.adding ? 1 : 0;
 
         if (life.startLevel) {
             EXPECT_EQ(*life.startLevel, level) << "the keeper started from other settings";
@@ -240,8 +249,8 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
             if (going && !loaded.count(tag)) continue;
             ASSERT_TRUE(loaded.count(tag)) << "favorite " << tag << " (" << kept.name << ") was lost";
             EXPECT_EQ(loaded[tag].name, kept.name);
-            // A removal under way deletes the photo before the entry; such a photo is not checked.
-            if (going || kept.level < 0) continue;
+            // A removal under way forgets the entry before the photo: while listed, the photo is whole.
+            if (kept.level < 0) continue;
             EXPECT_TRUE(photoHasColour(store.getFavoritesFolder() + kept.name, kept.level))
                 << "the photo of favorite " << tag << " is not the one kept";
             loaded[tag].level = kept.level;
@@ -258,6 +267,9 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
         expected = loaded;
     }
     EXPECT_GT(completed, kRounds) << "the keeper hardly got anything done; the test proves little";
+    EXPECT_GE(killedDeleting, kKillsWhileDeleting) << "hardly a kill landed in a removal";
+    std::printf("kill test: %d lives, %d killed while removing a favorite, %d while adding one\n", lives,
+                killedDeleting, killedAdding);
 }
 
 }  // namespace

@@ -121,6 +121,93 @@ class MonkeyAssumptions(unittest.TestCase):
                    photos=["fav_0.png", "fav_1.png"])
         monkey.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
 
+    def test_gallery_runs_may_lose_only_as_many_favorites_as_deletions_were_confirmed(self):
+        two = {"1": "fav_0.png", "2": "fav_1.png"}
+        cases = [
+            ("one deletion confirmed", {"1": "fav_0.png"}, ["fav_0.png"], ["button 11113 1"], True),
+            ("a no is no deletion", {"1": "fav_0.png"}, ["fav_0.png"], ["button 11113 0"], False),
+            ("the start-over yes is no deletion", {"1": "fav_0.png"}, ["fav_0.png"], ["button 15987 1"], False),
+            ("two lost for one yes", {}, [], ["button 11112 1"], False),
+            ("two yeses", {}, [], ["button 11112 1", "button 11112 1"], True),
+            ("a photo gone without its entry", two, ["fav_1.png"], [], False),
+        ]
+        for what, index, photos, trace, fine in cases:
+            with self.subTest(what):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                self._keep(index=two, photos=["fav_0.png", "fav_1.png"])
+                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep.check_after()
+                keep.before_run()
+                self._keep(index=index)
+                folder = os.path.join(self.dir, "data", "storage", "velpinox", "favorite")
+                for name in set(two.values()) - set(photos):
+                    os.remove(os.path.join(folder, name))
+                if fine:
+                    keep.check_after(trace)
+                else:
+                    with self.assertRaises(monkey.Failure):
+                        keep.check_after(trace)
+
+    def test_a_kept_photo_written_over_fails_the_run(self):
+        self._keep(index={"1": "fav_0.png"}, photos=["fav_0.png"])
+        keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+        keep.check_after()
+        keep.before_run()
+        with open(os.path.join(keep.photos, "fav_0.png"), "ab") as f:
+            f.write(b"more")
+        with self.assertRaises(monkey.Failure):
+            keep.check_after(["button 11112 1"])
+
+    def test_a_damaged_index_must_keep_what_it_still_holds_listed_or_aside(self):
+        for seed in range(12):
+            with self.subTest(seed=seed):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                self._keep(index={"1": "fav_0.png", "2": "fav_1.png"}, photos=["fav_0.png", "fav_1.png"])
+                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep.check_after()
+                keep.before_run()
+                how = keep.damage(random.Random(seed))
+                index = os.path.join(keep.writable, "favadata.plist")
+                with open(index, "rb") as f:
+                    damaged = f.read()
+                still = dict(keep.favorites)
+                # The game keeps a copy and lists nothing: that is allowed...
+                with open(index + ".broken-1", "wb") as f:
+                    f.write(damaged)
+                with open(index, "wb") as f:
+                    plistlib.dump({}, f)
+                keep.check_after()
+                # ...but listing nothing without a copy loses what the damaged file held.
+                keep.favorites = still
+                os.remove(index + ".broken-1")
+                if still:
+                    with self.assertRaises(monkey.Failure, msg=how):
+                        keep.check_after()
+
+    def test_a_killed_run_reports_its_kill_and_its_peak_memory(self):
+        script = os.path.join(self.dir, "script.txt")
+        with open(script, "w") as f:
+            f.write("wait 600\n")
+        env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, SDL_DISKAUDIOFILE="/dev/null")
+        command = [os.path.join(ROOT, "picnic"), "--headless", "--size", "256x192", "--data-dir",
+                   os.path.join(self.dir, "data"), "--script", script, "--trace"]
+        status, out, err, peak, killed = monkey.launch(command, env, self.dir, 120, kill_after=3)
+        self.assertTrue(killed)
+        self.assertEqual(status, -9)
+        self.assertIn("scene LoadingPage", out)
+        self.assertGreater(peak, 20)
+
+    def test_several_fingers_rest_and_lift_as_one_gesture(self):
+        m = monkey.Monkey(random.Random(3), monkey.Model(), PICTURES, {})
+        m.screen = Screen(512, 384)
+        for _ in range(20):
+            out = m.fingers()
+            downs = [c for c in out if c.kind == "fdown"]
+            self.assertGreaterEqual(len(downs), 2)
+            self.assertEqual(len({c.text.split()[1] for c in downs}), len(downs), "a finger went down twice")
+            self.assertTrue(all(0 <= int(c.text.split()[1]) <= 9 for c in out))
+            self.assertEqual(sum(c.is_input for c in out), 2)
+
     def test_a_scene_change_is_credited_to_the_press_just_before_it(self):
         m = monkey
         commands = [m.wait(40), m.tap(1, 1, target="play"), m.wait(40), m.tap(2, 2, target="hamburger"),

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -261,16 +262,31 @@ std::vector<Listed> listOf(FavManager& favs) {
 
 }  // namespace
 
+std::string readWhole(const std::string& path) {
+    std::string bytes;
+    lark::FileUtils::instance()->readFile(path, bytes);
+    return bytes;
+}
+
 std::string fuzzFavorites(const uint8_t* data, size_t size) {
     std::string dir = freshFolder("favorites");
     lark::FileUtils::instance()->setWritablePath(dir);
     PoolScope pool;
+    const std::string input = text(data, size);
     std::string index;
     std::vector<Listed> loaded;
+    // Photos the folder already holds, listed or not: nothing may write over them or delete them.
+    const int kept[] = {0, 1, 2, 3, 7};
+    std::vector<std::pair<std::string, std::string>> photos;
     {
         FreshStore store;
         index = store.getIndexPath();
-        writeFile(index, text(data, size));
+        const std::string folder = store.getFavoritesFolder();
+        for (int n : kept) {
+            photos.emplace_back(folder + "fav_" + std::to_string(n) + ".png", "kept photo " + std::to_string(n));
+            writeFile(photos.back().first, photos.back().second);
+        }
+        writeFile(index, input);
         store.loadFavdata();
         loaded = listOf(store);
         std::set<int> tags;
@@ -283,7 +299,6 @@ std::string fuzzFavorites(const uint8_t* data, size_t size) {
             if (item.tag > store.getCounter()) return "a favorite's number is above the counter";
         }
         std::string next = store.getfavItemName();
-        std::string folder = store.getFavoritesFolder();
         if (next.compare(0, folder.size(), folder) != 0) return "the next photo is outside the favorites folder";
         std::string nextName = next.substr(folder.size());
         if (!FavManager::isFavoritePhotoName(nextName)) return "the next photo has no photo name";
@@ -291,9 +306,31 @@ std::string fuzzFavorites(const uint8_t* data, size_t size) {
         int looked = 0;
         for (lark::Ref* r : *store.getAllFavs()) {
             if (++looked > 4) break;
-            static_cast<FavItem*>(r)->getImage();   // no photos exist: null, logged
+            static_cast<FavItem*>(r)->getImage();   // the kept photos are no pictures: null, logged
         }
         store.saveData();
+
+        // An index that was not read whole is kept, as it was, before anything replaces it.
+        lark::PlistValue parsed;
+        bool whole = lark::parsePlist(input, parsed, "fuzz") && parsed.isDict() &&
+                     parsed.members().size() == loaded.size();
+        if (!whole && readWhole(index + ".broken-1") != input)
+            return "an index that was not read whole was written over without a copy";
+
+        // A background and two new favorites, as the share bar adds them.
+        for (int i = 0; i < 2 && store.getCounter() < INT32_MAX; ++i) {
+            std::string path = store.getfavItemName();
+            for (const auto& [kept, bytes] : photos)
+                if (path == kept) return "a new photo would be written over " + kept;
+            writeFile(path, "new photo");
+            if (!store.addFavItem(path)) return "a new favorite could not be kept";
+            loaded = listOf(store);
+        }
+        store.saveData();
+    }
+    for (const auto& [path, bytes] : photos) {
+        if (!exists(path)) return "the kept photo " + path + " is gone";
+        if (readWhole(path) != bytes) return "the kept photo " + path + " was written over";
     }
     FreshStore again;
     again.loadFavdata();

@@ -33,7 +33,9 @@ std::string fuzzPlist(const uint8_t* data, size_t size);
 std::string fuzzParticles(const uint8_t* data, size_t size);
 /// The settings file: loaded (or set aside), saved, loaded again with the same values.
 std::string fuzzSettings(const uint8_t* data, size_t size);
-/// The favorites index: loaded, checked for safe unique names, saved, loaded again.
+/// The favorites index, next to photos already in the folder: loaded, checked for safe unique
+/// names, saved, two favorites added, loaded again; no photo that was there is touched, and an
+/// index that was not read whole is copied aside before it is replaced.
 std::string fuzzFavorites(const uint8_t* data, size_t size);
 /// A JSON data file: walked entry by entry, and read by the data store as both its files.
 std::string fuzzDataFiles(const uint8_t* data, size_t size);

@@ -11,25 +11,37 @@ it is in (scenes.py), so it travels through the game rather than staying on the 
 Quitting through the main menu's question ends a run early; the next run starts on the same
 data directory, so what one run kept, the next one loads.
 
+Some runs start from a damaged data folder (the monkey breaks the favorites index first: a
+bad entry, a cut, garbage, an array), and some are killed part way (SIGKILL), so the next run
+starts from what a killed run left. Fingers: besides finger 0, several fingers (up to ten) rest
+and move at once.
+
 A run fails the monkey when the process crashes or exits with an error, when standard error
 carries a sanitizer report or an OpenGL error (PICNIC_GL_CHECK=1 makes the renderer check every
-frame), when the game ends without being asked to, or when the settings file or the favorites
-index no longer parse (Python's plistlib), lose a favorite or lower the progress. The failing
-run's script, logs and the data directory it started from are kept for a replay.
+frame), when the game ends without being asked to, when its peak memory passes the limit, or
+when the settings file or the favorites index no longer parse (Python's plistlib), lower the
+progress or lose a favorite: every favorite listed before a run is still listed after it, or
+kept in a set-aside copy of a damaged index, except as many as the trace shows deletions
+confirmed in the gallery; and every photo in the folder before a run is there byte for byte
+after it, but for those deleted. The failing run's script, logs and the data directory it
+started from are kept for a replay.
 
 Events are the commands that touch, press or change the game; the waits between them are
 counted apart.
 """
 import argparse
 import collections
+import hashlib
 import json
 import os
 import plistlib
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -65,6 +77,19 @@ ROUTE_MAX_FRAMES = 6000
 PLAN_CHANCE = 0.5
 PLAN_STRAY = 0.1
 PHOTO_NAME = re.compile(r"^fav_[0-9]+\.png$")
+# The gallery's delete button: tag 11112 + the page; a dialog's yes is button 1.
+DELETE_TAG = 11112
+CONFIRMED = re.compile(r"^button (\d+) 1$")
+# Every so many runs, one starts from a damaged index and one is killed part way (SIGKILL
+# after KILL_SECONDS), so that even a short monkey meets both.
+DAMAGE_EVERY, DAMAGE_FIRST = 6, 2
+KILL_EVERY, KILL_FIRST = 6, 4
+KILL_SECONDS = (1.5, 10.0)
+# A good photo to plant where a damaged folder has none of its own.
+PLANTED_PHOTO = os.path.join(ROOT, "tools", "fuzz", "corpus", "image", "rgba.png")
+# Peak memory (MiB) a run may take; a sanitizer's shadow memory comes on top.
+PEAK_MIB = 400
+PEAK_MIB_SANITIZED = 1500
 SETTING_TYPES = {"canEatFood": bool, "foodLevel": int, "isMusicOpen": bool, "isSoundOpen": bool}
 
 
@@ -110,6 +135,11 @@ def drag(a, b, frames, target=None):
 
 def finger(kind, x, y, target=None):
     return Command(f"{kind} {fmt(x)} {fmt(y)}", 1, kind, target)
+
+
+def nth_finger(kind, n, x, y):
+    """fdown, fmove or fup of finger n (0..9)."""
+    return Command(f"{kind} {n} {fmt(x)} {fmt(y)}", 1, kind, is_input=False)
 
 
 def key(kind):
@@ -414,6 +444,7 @@ class Monkey:
             (0.15, lambda: self.unaimed([drag(self.anywhere(), self.anywhere(), self.rng.randint(1, 60),
                                               target=RANDOM_DRAG)])),
             (0.10, self.finger),
+            (0.05, self.fingers),
             (0.03, lambda: [key("menu")]),
             (0.08, lambda: [key("background")] + ([wait(self.rng.randint(1, 30))] if r() < 0.5 else [])),
             (0.04, lambda: [key("context-lost")]),
@@ -466,6 +497,24 @@ class Monkey:
             c.is_input = False
         return out + self.after_aimed(target.name)
 
+    def fingers(self):
+        """Two to ten fingers at once: a pinch, a hand flat on the screen, a second finger
+        while the first drags. Most lift; one may stay (its next down comes anyway)."""
+        ids = self.rng.sample(range(10), self.rng.randint(2, 10))
+        at = {n: self.anywhere() for n in ids}
+        out = [nth_finger("fdown", n, *at[n]) for n in ids]
+        for _ in range(self.rng.randint(0, 10)):
+            n = self.rng.choice(ids)
+            at[n] = (at[n][0] + self.rng.uniform(-80, 80), at[n][1] + self.rng.uniform(-80, 80))
+            out.append(nth_finger("fmove", n, *at[n]))
+        lifting = ids if self.rng.random() < 0.8 else ids[:-1]
+        self.rng.shuffle(lifting)
+        out += [nth_finger("fup", n, *at[n]) for n in lifting]
+        # One gesture: counted as its first finger down and its last up.
+        out[0].is_input = True
+        out[-1].is_input = True
+        return out
+
     def finger(self):
         """A finger that goes down, wanders, and may never lift (the next touch comes anyway)."""
         out = [finger("down", *self.anywhere())]
@@ -480,6 +529,13 @@ class Monkey:
 
 # --- the files a run keeps ----------------------------------------------------------------
 
+def entry_in(text, tag, name):
+    """Whether index bytes hold the entry tag -> name as the game writes it."""
+    entry = re.compile(rb"<key>" + re.escape(tag.encode()) + rb"</key>\s*<string>" +
+                       re.escape(name.encode()) + rb"</string>")
+    return entry.search(text) is not None
+
+
 class Keepsakes:
     """The settings and favorites on disk, checked after every run against the run before."""
 
@@ -490,6 +546,8 @@ class Keepsakes:
         self.checked_photos = {}
         self.settings = {}
         self.favorites = {}
+        self.prints = {}
+        self.expected_aside = set()
 
     def read(self):
         settings = self._plist(os.path.join(self.writable, "settings.xml"), "settings file")
@@ -504,11 +562,83 @@ class Keepsakes:
             if not tag.lstrip("-").isdigit() or not isinstance(name, str) or not PHOTO_NAME.match(name):
                 raise Failure(f"the favorites index holds {tag!r}: {name!r}")
             self._photo(os.path.join(self.photos, name))
-        if os.path.isdir(self.writable):
-            broken = [n for n in os.listdir(self.writable) if ".broken" in n]
-            if broken:
-                raise Failure(f"the game set aside {', '.join(broken)} as unreadable")
+        broken = self.set_aside()
+        unexpected = sorted(set(broken) - self.expected_aside)
+        if unexpected:
+            raise Failure(f"the game set aside {', '.join(unexpected)} as unreadable")
         return settings, favorites
+
+    def set_aside(self):
+        """Set-aside copies of damaged files in the writable folder, by name."""
+        if not os.path.isdir(self.writable):
+            return []
+        return [n for n in os.listdir(self.writable) if ".broken" in n]
+
+    def photo_prints(self):
+        """Every photo file in the favorites folder, by name, with a digest of its bytes."""
+        prints = {}
+        if os.path.isdir(self.photos):
+            for name in os.listdir(self.photos):
+                if PHOTO_NAME.match(name):
+                    with open(os.path.join(self.photos, name), "rb") as f:
+                        prints[name] = hashlib.sha1(f.read()).hexdigest()
+        return prints
+
+    def kept_aside(self, tag, name):
+        """Whether a set-aside copy of the index still holds this entry."""
+        for aside in self.set_aside():
+            with open(os.path.join(self.writable, aside), "rb") as f:
+                if entry_in(f.read(), tag, name):
+                    return True
+        return False
+
+    def plant(self, count):
+        """Keeps `count` more photos (a good picture, not the game's) with index entries."""
+        os.makedirs(self.photos, exist_ok=True)
+        os.makedirs(self.writable, exist_ok=True)
+        with open(PLANTED_PHOTO, "rb") as f:
+            picture = f.read()
+        tags = [int(t) for t in self.favorites if t.lstrip("-").isdigit()]
+        top = max(tags + [0])
+        for i in range(count):
+            number = top + i
+            while os.path.exists(os.path.join(self.photos, f"fav_{number}.png")):
+                number += 1
+            name = f"fav_{number}.png"
+            with open(os.path.join(self.photos, name), "wb") as f:
+                f.write(picture)
+            self.favorites[str(top + 1 + i)] = name
+        with open(os.path.join(self.writable, "favadata.plist"), "wb") as f:
+            plistlib.dump(self.favorites, f, sort_keys=False)
+        self.prints = self.photo_prints()
+
+    def damage(self, rng):
+        """Breaks the favorites index the way disks and editors do; returns how."""
+        index = os.path.join(self.writable, "favadata.plist")
+        if len(self.favorites) < 2:
+            self.plant(2)
+        with open(index, "rb") as f:
+            text = f.read()
+        how = rng.choice(["bad value", "cut", "garbage", "array", "nul", "unknown element"])
+        if how == "bad value":
+            text = text.replace(b"<dict>", b"<dict>\n\t<key>77777</key>\n\t<integer>abc</integer>", 1)
+        elif how == "cut":
+            text = text[:rng.randint(0, len(text))]
+        elif how == "garbage":
+            text = bytes(rng.randrange(256) for _ in range(rng.randint(1, 200)))
+        elif how == "array":
+            text = text.replace(b"<dict>", b"<array>").replace(b"</dict>", b"</array>")
+        elif how == "nul":
+            at = rng.randint(0, len(text))
+            text = text[:at] + b"\0" + text[at:]
+        else:
+            text = text.replace(b"<dict>", b"<dict>\n\t<key>5</key>\n\t<photo/>", 1)
+        with open(index, "wb") as f:
+            f.write(text)
+        self.expected_aside = None   # any copy the game makes of it is expected
+        # What the monkey cut or garbled is its own loss; the game must keep the rest.
+        self.favorites = {t: n for t, n in self.favorites.items() if entry_in(text, t, n)}
+        return how
 
     def _plist(self, path, what):
         if not os.path.exists(path):
@@ -538,19 +668,39 @@ class Keepsakes:
             raise Failure(f"the favorite photo {path} is empty")
         self.checked_photos[path] = stamp
 
-    def check_after(self, visited):
+    def before_run(self):
+        """What the next run starts from: the photos' bytes and the set-aside copies so far."""
+        self.prints = self.photo_prints()
+        if self.expected_aside is not None:
+            self.expected_aside = set(self.set_aside())
+
+    def check_after(self, trace=()):
+        """`trace`: the run's trace lines (a killed run's as far as it got)."""
+        if self.expected_aside is None:
+            self.expected_aside = set(self.set_aside())
         settings, favorites = self.read()
         before_level = self.settings.get("foodLevel", 1)
         if settings.get("foodLevel", 1) < before_level:
             raise Failure(f"foodLevel went down from {before_level} to {settings.get('foodLevel', 1)}")
         if self.settings.get("canEatFood") and not settings.get("canEatFood"):
             raise Failure("canEatFood was taken back")
-        # Only the gallery deletes favorites.
-        if "FavoriteLayer" not in visited:
-            lost = [f"{t}: {n}" for t, n in self.favorites.items() if favorites.get(t) != n]
-            if lost:
-                raise Failure(f"favorites were lost: {', '.join(lost)}")
-        self.settings, self.favorites = settings, favorites
+        # Only the gallery deletes favorites, each after its own confirmation.
+        # A page's delete button is 11112 + its index; other dialogs use other tags.
+        pages = max(len(self.favorites), len(self.prints))
+        deletions = sum(1 for line in trace
+                        if (m := CONFIRMED.match(line)) and DELETE_TAG <= int(m.group(1)) < DELETE_TAG + pages)
+        lost = [f"{t}: {n}" for t, n in self.favorites.items()
+                if favorites.get(t) != n and not self.kept_aside(t, n)]
+        if len(lost) > deletions:
+            raise Failure(f"favorites were lost: {', '.join(lost)} ({deletions} deletions confirmed)")
+        prints = self.photo_prints()
+        changed = [n for n, p in self.prints.items() if n in prints and prints[n] != p]
+        if changed:
+            raise Failure(f"kept photos were written over: {', '.join(sorted(changed))}")
+        gone = [n for n in self.prints if n not in prints]
+        if len(gone) > deletions:
+            raise Failure(f"kept photos vanished: {', '.join(sorted(gone))} ({deletions} deletions confirmed)")
+        self.settings, self.favorites, self.prints = settings, favorites, prints
 
 
 # --- running ------------------------------------------------------------------------------
@@ -572,6 +722,7 @@ class Runner:
         os.makedirs(self.data, exist_ok=True)
         self.keepsakes = Keepsakes(self.data)
         self.keepsakes.settings, self.keepsakes.favorites = self.keepsakes.read()
+        self.peak_limit = args.peak_mib or (PEAK_MIB_SANITIZED if sanitized(args.build) else PEAK_MIB)
         self.scene_entries = collections.Counter()
         self.totals = collections.Counter()
 
@@ -625,6 +776,13 @@ class Runner:
         if os.path.exists(stats):
             os.remove(stats)
 
+        self.keepsakes.before_run()
+        damaged = self.keepsakes.damage(self.rng) if n % DAMAGE_EVERY == DAMAGE_FIRST else None
+        kill_after = self.rng.uniform(*KILL_SECONDS) if n % KILL_EVERY == KILL_FIRST else None
+        if damaged:
+            self.totals["runs from a damaged index"] += 1
+            self.totals[f"damage: {damaged}"] += 1
+
         drawn = rendered_frames(commands)
         # One rasteriser thread: parallel monkeys (--jobs) use the cores better than Mesa does.
         env = dict(os.environ, PICNIC_BUILD_DIR=self.args.build, PICNIC_GL_CHECK="1",
@@ -632,12 +790,10 @@ class Runner:
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
                    "--data-dir", self.data, "--script", script, "--trace", "--stats", stats]
         timeout = 120 + sum(drawn) * 0.02
-        try:
-            done = subprocess.run(command, cwd=self.work, env=env, capture_output=True, text=True,
-                                  errors="replace", timeout=timeout)
-            status, out, err = done.returncode, done.stdout, done.stderr
-        except subprocess.TimeoutExpired as e:
-            status, out, err = "timeout", _text(e.stdout), _text(e.stderr)
+        status, out, err, peak, killed = launch(command, env, self.work, timeout, kill_after)
+        self.totals["peak MiB"] = max(self.totals["peak MiB"], round(peak))
+        if killed:
+            self.totals["runs killed"] += 1
 
         frames = []
         if os.path.exists(stats):
@@ -651,21 +807,31 @@ class Runner:
         quit_asked = any(line.startswith("host endSession") for line in trace)
 
         problem = None
-        if status != 0:
+        if status != 0 and not killed:
             problem = f"exit status {status}"
         else:
             problem = next((f"standard error says \"{m}\"" for m in SANITIZER_MARKS + JVM_MARKS if m in err), None)
             if not problem and GL_MARK in err:
                 problem = "an OpenGL error: " + next(l for l in err.splitlines() if GL_MARK in l)
-            if not problem and not os.path.exists(shot) and not quit_asked:
+            if not problem and not killed and not os.path.exists(shot) and not quit_asked:
                 problem = "the game ended without being asked to quit"
+        if not problem and peak > self.peak_limit:
+            problem = f"peak memory {peak:.0f} MiB, more than {self.peak_limit} MiB"
         if not problem:
             try:
-                self.keepsakes.check_after(set(entered))
+                self.keepsakes.check_after(trace)
             except Failure as e:
                 problem = str(e)
         if problem:
-            self.fail(n, problem, script, out, err, before, size)
+            how = (f" (started from an index damaged by {damaged})" if damaged else "") + \
+                  (f" (killed after {kill_after:.1f} s)" if killed else "")
+            self.fail(n, problem + how, script, out, err, before, size)
+        if killed:
+            # What a killed run drew is cut off mid-frame: nothing to learn from it.
+            for name in entered:
+                self.scene_entries[name] += 1
+            self.totals["runs"] += 1
+            return 1
 
         complete = os.path.exists(shot)
         if complete and len(frames) != 1 + sum(drawn):
@@ -744,6 +910,51 @@ class Runner:
         }
 
 
+def sanitized(build):
+    cache = os.path.join(build, "CMakeCache.txt")
+    return os.path.exists(cache) and "PICNIC_SANITIZE:BOOL=ON" in open(cache, errors="replace").read()
+
+
+def launch(command, env, cwd, timeout, kill_after=None):
+    """Runs one game; returns (status, stdout, stderr, peak RSS in MiB, killed). `kill_after`
+    seconds, if given, ends it with SIGKILL, as a phone ends an app it needs the memory of."""
+    child = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    streams = {}
+
+    def drain(name, pipe):
+        streams[name] = pipe.read()
+
+    readers = [threading.Thread(target=drain, args=(n, p)) for n, p in (("out", child.stdout), ("err", child.stderr))]
+    for r in readers:
+        r.start()
+    ended = {"why": None}
+
+    def end(why):
+        if ended["why"] is None and child.returncode is None:
+            ended["why"] = why
+            try:
+                os.kill(child.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    timers = [threading.Timer(timeout, end, ["timeout"])]
+    if kill_after:
+        timers.append(threading.Timer(kill_after, end, ["killed"]))
+    for t in timers:
+        t.start()
+    _, wait_status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(wait_status)
+    for t in timers:
+        t.cancel()
+    for r in readers:
+        r.join()
+    child.stdout.close()
+    child.stderr.close()
+    out, err = _text(streams.get("out")), _text(streams.get("err"))
+    status = "timeout" if ended["why"] == "timeout" else child.returncode
+    return status, out, err, usage.ru_maxrss / 1024, ended["why"] == "killed"
+
+
 def _text(b):
     if b is None:
         return ""
@@ -755,6 +966,9 @@ def report(summary, out=sys.stdout):
     print(f"monkey: clean: {t.get('events', 0)} events ({t.get('waits', 0)} waits between), "
           f"{t.get('frames', 0)} frames, {t.get('runs', 0)} runs ({t.get('quits', 0)} ended by quitting), "
           f"{t.get('seconds', 0)}s", file=out)
+    print(f"monkey: {t.get('runs from a damaged index', 0)} runs started from a damaged index, "
+          f"{t.get('runs killed', 0)} killed part way; {t.get('command fdown', 0)} extra fingers down; "
+          f"peak memory of a run {t.get('peak MiB', 0)} MiB", file=out)
     print(f"monkey: {t.get('routes taken', 0)} runs started from a scene reached before "
           f"({t.get('route commands', 0)} commands replayed, {t.get('routes lost', 0)} routes no longer led there)",
           file=out)
@@ -778,6 +992,7 @@ def merge(summaries):
             into["entered"] += v["entered"]
             into["frames"] += v["frames"]
     total["totals"]["seconds"] = max(s["totals"].get("seconds", 0) for s in summaries)
+    total["totals"]["peak MiB"] = max(s["totals"].get("peak MiB", 0) for s in summaries)
     total["totals"] = dict(total["totals"])
     return total
 
@@ -838,6 +1053,8 @@ def main(argv=None):
                         help="how often a scene's plan is played on entering it (0..1)")
     parser.add_argument("--plan-stray", type=float, default=PLAN_STRAY,
                         help="how often a plan's step gives way to random input (0..1)")
+    parser.add_argument("--peak-mib", type=int, default=0,
+                        help=f"peak memory a run may take (default {PEAK_MIB}, {PEAK_MIB_SANITIZED} on a sanitizer build)")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args(argv)
     args.build = os.path.abspath(args.build)

@@ -141,15 +141,18 @@ void Runner::runCommand(const ScriptCommand& c) {
             runFramesFor(a[0]);
             break;
         case Kind::Down:
-            touchAt(TouchPhase::Begin, a[0], a[1]);
+        case Kind::FingerDown:
+            touchAt(TouchPhase::Begin, a[0], a[1], c.finger);
             frame();
             break;
         case Kind::Move:
-            touchAt(TouchPhase::Move, a[0], a[1]);
+        case Kind::FingerMove:
+            touchAt(TouchPhase::Move, a[0], a[1], c.finger);
             frame();
             break;
         case Kind::Up:
-            touchAt(TouchPhase::End, a[0], a[1]);
+        case Kind::FingerUp:
+            touchAt(TouchPhase::End, a[0], a[1], c.finger);
             frame();
             break;
         case Kind::Tap:
@@ -244,9 +247,9 @@ void Runner::runFramesFor(double seconds) {
     }
 }
 
-void Runner::touchAt(TouchPhase phase, float designX, float designY) {
+void Runner::touchAt(TouchPhase phase, float designX, float designY, int finger) {
     PixelPoint p = mapping_.toPixels(designX, designY);
-    library_.touch(phase, 0, p.x, p.y);
+    library_.touch(phase, finger, p.x, p.y);
 }
 
 void Runner::pumpEvents() {

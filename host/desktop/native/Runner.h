@@ -57,7 +57,7 @@ private:
     /// background. False once the run must stop.
     bool frame();
     void runFramesFor(double seconds);
-    void touchAt(TouchPhase phase, float designX, float designY);
+    void touchAt(TouchPhase phase, float designX, float designY, int finger = 0);
     void pumpEvents();
     void handleMouse(TouchPhase phase, int windowX, int windowY);
     void goToBackground();

@@ -13,7 +13,7 @@ using Kind = ScriptCommand::Kind;
 struct Syntax {
     const char* name;
     Kind kind;
-    const char* operands;  // one letter per operand: n number, t time, i integer, f file
+    const char* operands;  // one letter per operand: n number, t time, i integer, d finger, f file
 };
 
 constexpr Syntax kSyntax[] = {
@@ -21,6 +21,9 @@ constexpr Syntax kSyntax[] = {
     {"down", Kind::Down, "nn"},
     {"move", Kind::Move, "nn"},
     {"up", Kind::Up, "nn"},
+    {"fdown", Kind::FingerDown, "dnn"},
+    {"fmove", Kind::FingerMove, "dnn"},
+    {"fup", Kind::FingerUp, "dnn"},
     {"tap", Kind::Tap, "nn"},
     {"drag", Kind::Drag, "nnnnt"},
     {"back", Kind::Back, ""},
@@ -78,10 +81,11 @@ std::string usage(const Syntax& s) {
     std::string text = s.name;
     std::string ops = s.operands;
     if (s.kind == Kind::Drag) return text + " X1 Y1 X2 Y2 S";
-    for (size_t i = 0; i < ops.size(); ++i) {
+    for (size_t i = 0, number = 0; i < ops.size(); ++i) {
         char op = ops[i];
         text += ' ';
-        text += op == 't' ? "S" : op == 'i' ? "N" : op == 'f' ? "FILE" : kNames[i];
+        if (op == 'n') text += kNames[number++];
+        else text += op == 't' ? "S" : op == 'i' ? "N" : op == 'd' ? "ID" : "FILE";
     }
     return text;
 }
@@ -103,14 +107,20 @@ std::string parseLine(const std::string& code, ScriptCommand& command) {
         return {};
     }
     if (fields.size() != ops.size() + 1) return "expected \"" + usage(*syntax) + "\"";
-    for (size_t i = 0; i < ops.size(); ++i) {
+    for (size_t i = 0, number = 0; i < ops.size(); ++i) {
         const std::string& field = fields[i + 1];
         if (ops[i] == 'i') {
             if (!parseInteger(field, command.sheetIndex)) return "\"" + field + "\" is not an integer";
             continue;
         }
-        if (!parseNumber(field, command.args[i])) return "\"" + field + "\" is not a number";
-        if (ops[i] == 't' && command.args[i] < 0) return "a time cannot be negative";
+        if (ops[i] == 'd') {
+            if (!parseInteger(field, command.finger) || command.finger < 0 || command.finger >= kFingers)
+                return "\"" + field + "\" is not a finger (0 to " + std::to_string(kFingers - 1) + ")";
+            continue;
+        }
+        double& value = command.args[number++];
+        if (!parseNumber(field, value)) return "\"" + field + "\" is not a number";
+        if (ops[i] == 't' && value < 0) return "a time cannot be negative";
     }
     return {};
 }

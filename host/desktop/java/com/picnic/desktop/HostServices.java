@@ -7,6 +7,7 @@ import java.io.IOException;
 import java.net.NetworkInterface;
 import java.net.SocketException;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.time.ZonedDateTime;
 import java.util.ArrayList;
@@ -176,9 +177,29 @@ public final class HostServices {
         }
     }
 
-    /** The attachment for a packaged picture: the file under the assets folder. */
+    /**
+     * The attachment for a packaged picture: the file under the assets folder, or null (logged)
+     * for a name that would lead outside it (absolute, "..", or a link pointing out).
+     */
     public Path assetPath(String assetName) {
-        return assetsDir.resolve(nullToEmpty(assetName));
+        String name = nullToEmpty(assetName);
+        Path root = assetsDir.toAbsolutePath().normalize();
+        Path asset;
+        try {
+            Path relative = Path.of(name);
+            asset = relative.isAbsolute() ? null : root.resolve(relative).normalize();
+        } catch (InvalidPathException e) {
+            asset = null;
+        }
+        if (asset != null && asset.startsWith(root) && !asset.equals(root)) {
+            try {
+                if (!Files.exists(asset) || asset.toRealPath().startsWith(root.toRealPath())) return asset;
+            } catch (IOException e) {
+                return asset;   // unreadable: sendMail leaves it out with its own log line
+            }
+        }
+        log("the asset \"" + name + "\" is not inside the assets; it is not attached");
+        return null;
     }
 
     private static String nullToEmpty(String text) {

@@ -246,6 +246,31 @@ public final class DesktopHostTest {
             }
         });
 
+        check.test("a packaged picture is attached only from inside the assets", () -> {
+            try (Run run = new Run(true, false)) {
+                Files.writeString(run.dataDir.resolve("secret.txt"), "not for mail");
+                Files.createSymbolicLink(run.dataDir.resolve("assets/ui/out.png"), run.dataDir.resolve("secret.txt"));
+                String[] outside = {run.dataDir.resolve("secret.txt").toString(), "../secret.txt",
+                    "ui/../../secret.txt", "ui/out.png", "", "/etc/passwd"};
+                for (String name : outside) {
+                    check.equal(null, run.services.assetPath(name), "\"" + name + "\" is refused");
+                }
+                HostProbe.invoke("sendEmailAndAssetPic", "S", "B", "../secret.txt");
+                HostProbe.invoke("sendEmailAndAssetPic", "S", "B", "ui/btn_share.png");
+                List<Path> outbox = run.outbox();
+                check.equal(2, outbox.size(), "both messages are written");
+                int attached = 0;
+                for (Path message : outbox) {
+                    String text = Files.readString(message, StandardCharsets.US_ASCII);
+                    check.isTrue(!text.contains("secret.txt"), "nothing from outside the assets is attached");
+                    if (new Mail(text).parts.size() == 2) ++attached;
+                }
+                check.equal(1, attached, "the packaged picture is attached");
+                check.equal(run.dataDir.resolve("assets/ui/btn_share.png").toAbsolutePath().normalize(),
+                        run.services.assetPath("ui/./btn_share.png"), "a name inside the assets is served");
+            }
+        });
+
         check.test("at the window the e-mail is offered to xdg-email as plain arguments", () -> {
             try (Run run = new Run(false, false)) {
                 Files.deleteIfExists(mailerLog());
