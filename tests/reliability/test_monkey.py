@@ -245,7 +245,7 @@ class MonkeyAssumptions(unittest.TestCase):
         summary = os.path.join(self.dir, "summary.json")
         command = [sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", str(seed),
                    "--events", str(events), "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
-                   "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary]
+                   "--no-kill", "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary]
         if data_dir:
             command += ["--data-dir", data_dir]
         if chunk:
@@ -262,8 +262,8 @@ class MonkeyAssumptions(unittest.TestCase):
         behind = set(scenes.BEHIND_FOOD_LEVEL) | scenes.BEHIND_EATING
         self.assertEqual(sorted(set(scenes.PLANS) - behind - set(reached)), [], out)
 
-    def keep_settings(self, settings):
-        data = os.path.join(self.dir, "data")
+    def keep_settings(self, settings, name="data"):
+        data = os.path.join(self.dir, name)
         os.makedirs(os.path.join(data, "writable"))
         with open(os.path.join(data, "writable", "settings.xml"), "wb") as f:
             plistlib.dump(settings, f)
@@ -278,9 +278,15 @@ class MonkeyAssumptions(unittest.TestCase):
         self.assertEqual(sorted(scenes.BEHIND_EATING - set(reached)), [], out)
 
     def test_with_every_food_open_its_plans_reach_the_foods_behind_the_others(self):
-        data = self.keep_settings({"foodLevel": max(scenes.BEHIND_FOOD_LEVEL.values())})
-        reached, out = self.plans_reach(2, data)
-        self.assertEqual(sorted(set(scenes.BEHIND_FOOD_LEVEL) - set(reached)), [], out)
+        # The food selection's plan picks a card at random: two seeds share the foods.
+        reached = set()
+        outs = []
+        for seed in (1, 2):
+            data = self.keep_settings({"foodLevel": max(scenes.BEHIND_FOOD_LEVEL.values())}, f"data-{seed}")
+            scenes_reached, out = self.plans_reach(seed, data, events=60)
+            reached |= set(scenes_reached)
+            outs.append(out)
+        self.assertEqual(sorted(set(scenes.BEHIND_FOOD_LEVEL) - reached), [], "\n".join(outs))
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):

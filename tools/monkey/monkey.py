@@ -779,6 +779,10 @@ class Runner:
         self.keepsakes.before_run()
         damaged = self.keepsakes.damage(self.rng) if n % DAMAGE_EVERY == DAMAGE_FIRST else None
         kill_after = self.rng.uniform(*KILL_SECONDS) if n % KILL_EVERY == KILL_FIRST else None
+        if self.args.no_kill:
+            # A kill lands after so many seconds of wall time, so what the run reached depends
+            # on the machine's speed; a travel test must not.
+            kill_after = None
         if damaged:
             self.totals["runs from a damaged index"] += 1
             self.totals[f"damage: {damaged}"] += 1
@@ -1008,6 +1012,8 @@ def run_jobs(args):
                "--chunk", str(args.chunk), "--build", args.build, "--work", os.path.join(work, f"job-{j}"),
                "--summary", os.path.join(work, f"job-{j}.json"), "--plan-chance", str(args.plan_chance),
                "--plan-stray", str(args.plan_stray)]
+        if args.no_kill:
+            sub.append("--no-kill")
         if args.size:
             sub += ["--size", f"{args.size[0]}x{args.size[1]}"]
         if args.data_dir:
@@ -1055,6 +1061,8 @@ def main(argv=None):
                         help="how often a plan's step gives way to random input (0..1)")
     parser.add_argument("--peak-mib", type=int, default=0,
                         help=f"peak memory a run may take (default {PEAK_MIB}, {PEAK_MIB_SANITIZED} on a sanitizer build)")
+    parser.add_argument("--no-kill", action="store_true",
+                        help="never kill a run part way (for runs whose reach must not depend on timing)")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args(argv)
     args.build = os.path.abspath(args.build)
