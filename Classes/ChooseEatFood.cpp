@@ -229,11 +229,6 @@ TouchSprite* ChooseEatFood::makeIcon(unsigned index) {
 
 // --- life ---------------------------------------------------------------------------------
 
-void ChooseEatFood::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void ChooseEatFood::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();
     dropShareBar();

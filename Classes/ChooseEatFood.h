@@ -68,7 +68,6 @@ public:
     ~ChooseEatFood() override;
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

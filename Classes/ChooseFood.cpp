@@ -6,7 +6,6 @@
 #include "ShowDialog.h"
 #include "SoundPlayer.h"
 #include "base/Log.h"
-#include "render/TextureCache.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
@@ -108,11 +107,6 @@ lark::MenuItemSprite* ChooseFood::cardForTag(int tag) const {
         case kOtherThingsTag: return m_pOtherThings;
         default: return nullptr;
     }
-}
-
-void ChooseFood::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
 }
 
 void ChooseFood::onEnterTransitionDidFinish() {

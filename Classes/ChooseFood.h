@@ -39,7 +39,6 @@ public:
     static ChooseFood* create();
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     /// Puts maskNames[i] over cards[i], for every index both lists have.

@@ -151,12 +151,6 @@ void ChooseLevel::enableOnly(int tag) {
     m_pPlay->setEnabled(tag == kChooseLevelPlay);
 }
 
-void ChooseLevel::onEnter() {
-    // The touch registration at −130, not swallowing, comes with the layer's entry.
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void ChooseLevel::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();
     if (m_bArrowsBlinked) return;

@@ -50,7 +50,6 @@ public:
     static ChooseLevel* create();
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     bool onTouchBegan(lark::Touch* touch) override;

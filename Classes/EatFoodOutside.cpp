@@ -375,11 +375,6 @@ lark::MenuItemSprite* EatFoodOutside::button(int tag) const {
 
 // --- life ---------------------------------------------------------------------------------
 
-void EatFoodOutside::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void EatFoodOutside::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();
     if (m_bEnteredOnce) return;

@@ -75,7 +75,6 @@ public:
     EatFoodOutside();
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

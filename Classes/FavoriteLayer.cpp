@@ -15,7 +15,6 @@
 #include "render/Image.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
-#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
@@ -110,11 +109,6 @@ bool FavoriteLayer::init() {
     m_pMenu->setPosition(0, 0);
     addChild(m_pMenu, kMenuZOrder);
     return true;
-}
-
-void FavoriteLayer::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
 }
 
 void FavoriteLayer::onEnterTransitionDidFinish() {

@@ -58,7 +58,6 @@ public:
     ~FavoriteLayer() override;
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     /// Rebuilds the pages from the favorites store and brings the first one to the middle.

@@ -8,6 +8,7 @@
 #include "ShowDialog.h"
 #include "SoundPlayer.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "scene/Scene.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
@@ -45,7 +46,10 @@ bool GameLayerBase::initWithBgFileName(const char* fileName, bool flag) {
     return true;
 }
 
-void GameLayerBase::onEnter() { lark::Layer::onEnter(); }
+void GameLayerBase::onEnter() {
+    lark::Layer::onEnter();
+    if (!m_bKeepsUnusedTextures) lark::TextureCache::instance()->removeUnusedTextures();
+}
 
 void GameLayerBase::onExit() {
     const lark::Node* scene = this;

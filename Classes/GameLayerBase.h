@@ -11,6 +11,10 @@
 // start page?": yes returns to the main menu, no resumes the layer. Scenes with their own
 // answer override `keyBackClicked`.
 //
+// Entering the stage, the layer has the texture cache drop the pictures nothing uses any more
+// (those of the scene before), unless the scene says it keeps them (the loading screen, the
+// first scene, has nothing to drop).
+//
 // A looping sound a scene starts (SoundPlayer's frying and stirring) belongs to that scene:
 // when the layer leaves the stage its scene's loops stop and are forgotten.
 //
@@ -43,6 +47,7 @@ public:
     GameLayerBase();
     ~GameLayerBase() override;
 
+    /// Drops the textures nothing uses (unless m_bKeepsUnusedTextures).
     void onEnter() override;
     /// Stops and forgets the loops the layer's scene started.
     void onExit() override;
@@ -59,5 +64,6 @@ public:
 
 protected:
     bool m_bFlag = false;
+    bool m_bKeepsUnusedTextures = false;
     lark::Sprite* m_pBg = nullptr;   // a child
 };

@@ -5,7 +5,6 @@
 #include "actions/Actions.h"
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
@@ -65,7 +64,6 @@ bool HamburgerShare::init() {
 
 void HamburgerShare::onEnter() {
     GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
     GameController* game = GameController::getInstance();
     if (game->getFoodLevel() < kOpensFoodLevel) game->setFoodlevel(kOpensFoodLevel);
 }

@@ -9,6 +9,7 @@ lark::Scene* LoadingPage::scene() { return sceneOf(create()); }
 LoadingPage* LoadingPage::create() { return lark::createAutoreleased<LoadingPage>(); }
 
 bool LoadingPage::init() {
+    m_bKeepsUnusedTextures = true;
     if (!initWithBgFileName("loading/default_loading.jpg", true)) return false;
     setName("LoadingPage");
     runAction(lark::Sequence::create({

@@ -9,7 +9,6 @@
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
@@ -119,11 +118,6 @@ bool MainMenu::init(bool fromLoading) {
 void MainMenu::setMenusEnabled(bool enabled) {
     m_pCornerMenu->setEnabled(enabled);
     m_pPlayMenu->setEnabled(enabled);
-}
-
-void MainMenu::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
 }
 
 void MainMenu::onEnterTransitionDidFinish() {

@@ -43,7 +43,6 @@ public:
 
     using GameLayerBase::init;   // the flag's overload must not hide the plain one
     bool init(bool fromLoading);
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     /// Blinking plus the slide-in.

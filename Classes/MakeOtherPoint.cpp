@@ -103,11 +103,6 @@ lark::MenuItemSprite* MakeOtherPoint::getThingItem(int index) const {
 
 // --- life ---------------------------------------------------------------------------------
 
-void MakeOtherPoint::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void MakeOtherPoint::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();
     if (m_bOpened) return;

@@ -45,7 +45,6 @@ public:
     static MakeOtherPoint* create();
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     /// The data store's other things, with every point converted to world points.

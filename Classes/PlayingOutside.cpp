@@ -7,7 +7,6 @@
 #include "base/Log.h"
 #include "render/Animation.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
 #include "utils/GameRandom.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
@@ -229,11 +228,6 @@ lark::MenuItemSprite* PlayingOutside::getToy(int tag) const {
 }
 
 // --- life -------------------------------------------------------------------------------------
-
-void PlayingOutside::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
 
 void PlayingOutside::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();

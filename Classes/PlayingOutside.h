@@ -57,7 +57,6 @@ public:
     PlayingOutside();
     bool init() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

@@ -81,11 +81,6 @@ void StationLayer::setTouchOrder(const std::vector<TouchSprite*>& items) {
         if (entryOf(sprite)) m_touchOrder.push_back(sprite);
 }
 
-void StationLayer::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
-}
-
 void StationLayer::onExit() {
     GameLayerBase::onExit();
     releaseItems();

@@ -43,8 +43,6 @@ class StationLayer : public GameLayerBase, public TouchDelegate {
 public:
     ~StationLayer() override;
 
-    /// Frees the textures the previous scene left unused.
-    void onEnter() override;
     /// Lets go of the items and of the current one.
     void onExit() override;
 

@@ -3,7 +3,6 @@
 #include "GameController.h"
 #include "actions/Actions.h"
 #include "render/Sprite.h"
-#include "render/TextureCache.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 
@@ -75,11 +74,6 @@ bool WelcomeLayer::init() {
         m_pTips[i]->setOpacity(0);
     }
     return true;
-}
-
-void WelcomeLayer::onEnter() {
-    GameLayerBase::onEnter();
-    lark::TextureCache::instance()->removeUnusedTextures();
 }
 
 void WelcomeLayer::onEnterTransitionDidFinish() { onShowDone(); }

@@ -27,7 +27,6 @@ public:
     static WelcomeLayer* create();
 
     bool init() override;
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
     /// The entry animation and the scene timer.

@@ -89,7 +89,9 @@ TEST_F(MovableItemStage, EachWayOfEndingADrag) {
         if (c.withDelegate) delegate.moves = true;   // the delegate moves it by twice the delta
         lark::Vec2 target = c.withDelegate ? kHome + lark::Vec2(50, -25) : dropped;
         drag(kHome.x, kHome.y, target.x, target.y, 0.25);
-        if (c.type != MovableItem::kBackToStart) EXPECT_EQ(item->position(), c.restsAt) << "right at the lift";
+        if (c.type != MovableItem::kBackToStart) {
+            EXPECT_EQ(item->position(), c.restsAt) << "right at the lift";
+        }
         seconds(0.3);   // the glide home takes 0.2 s
         EXPECT_NEAR(item->position().x, c.restsAt.x, 0.01f);
         EXPECT_NEAR(item->position().y, c.restsAt.y, 0.01f);
