@@ -178,12 +178,15 @@ int readGeneration(Settings* s) {
 
 TEST_F(SettingsStore, KillDuringFlushesLeavesOldOrNewCompleteSettings) {
     constexpr int kRounds = 30;
+    // A loaded machine (or a sanitizer build) flushes less in each life: more lives then, until
+    // the writer has been interrupted mid-stream as often as asked.
+    constexpr int kMostRounds = 300;
     writeGeneration(settings, 0);
     ASSERT_TRUE(settings->flush());
     std::mt19937 random(12345);
     int last = 0;
     int totalFlushes = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMostRounds && (round < kRounds || totalFlushes <= 4 * kRounds); ++round) {
         int start = last + 1;
         pid_t child = fork();
         ASSERT_GE(child, 0);

@@ -193,8 +193,11 @@ TEST_F(MakeOtherPointTest, NextOpensEatingAndThePicnicDataMarkThePackedThingsAnd
     tapThing(indexOf("fork.png"));
     tapThing(indexOf("cups.png"));
     seconds(1.2);
-    tapNext();
-    tapNext();
+    // The first press leads on to the picnic basket; a second one lands where next stood.
+    lark::MenuItemSprite* next = scene_->getNextButton();
+    lark::Vec2 at = next->convertToWorldSpace({next->contentSize().width / 2, next->contentSize().height / 2});
+    tap(at.x, at.y);
+    tap(at.x, at.y);
     seconds(0.1);
     EXPECT_TRUE(GameController::getInstance()->getcanEatFood());
     EXPECT_TRUE(lark::Settings::instance()->getBool("canEatFood", false));
