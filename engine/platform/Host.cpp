@@ -9,11 +9,11 @@
 
 #include "base/Log.h"
 #include "input/KeypadDispatcher.h"
-#include "render/RenderTexture.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "scene/LifeCycle.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/View.h"
@@ -103,7 +103,7 @@ void Host::restart(int width, int height) {
     renderer_->handleContextRecreated();
     // Scenes kept below a pushed one come back whole too.
     Director::instance()->reloadGraphics();
-    NotificationCenter::instance()->postNotification(RenderTexture::kForegroundNotification);
+    NotificationCenter::instance()->postNotification(LifeCycle::kComeToForeground);
     renderer_->restoreDefaults();
 }
 
@@ -159,7 +159,7 @@ void Host::pause() {
         Application* app = Application::instance();
         if (!app) return;
         app->applicationDidEnterBackground();
-        NotificationCenter::instance()->postNotification(RenderTexture::kBackgroundNotification);
+        NotificationCenter::instance()->postNotification(LifeCycle::kComeToBackground);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "render/RenderTexture.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "scene/LifeCycle.h"
 #include "scene/Scene.h"
 #include "support/NotificationCenter.h"
 
@@ -122,7 +123,7 @@ TEST_F(HostTest, RestartAfterALostContextKeepsTheSceneAndBringsItsPicturesBack) 
     lark::Scene* before = lark::Director::instance()->runningScene();
     int foregroundNotices = 0;
     int observer = 0;
-    lark::NotificationCenter::instance()->addObserver(&observer, lark::RenderTexture::kForegroundNotification,
+    lark::NotificationCenter::instance()->addObserver(&observer, lark::LifeCycle::kComeToForeground,
                                                       [&](lark::Ref*) { ++foregroundNotices; });
     host_->pause();
     EXPECT_EQ(app_->backgrounds, 1);
@@ -204,7 +205,7 @@ TEST_F(HostTest, CallsFromAnotherThreadWaitForTheNextFrameAndFramesThereAreRefus
 TEST_F(HostTest, PauseStopsFramesAndPostsTheBackgroundNoticeAfterTheApplication) {
     std::vector<std::string> order;
     int observer = 0;
-    lark::NotificationCenter::instance()->addObserver(&observer, lark::RenderTexture::kBackgroundNotification,
+    lark::NotificationCenter::instance()->addObserver(&observer, lark::LifeCycle::kComeToBackground,
                                                       [&](lark::Ref*) {
                                                           order.push_back("notice after " +
                                                                           std::to_string(app_->backgrounds));
