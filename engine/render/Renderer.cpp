@@ -54,7 +54,6 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
-    if (view_) view_->setScissorHook(nullptr);
     if (!gl::isProcessExiting()) {
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
         if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -104,17 +103,7 @@ bool Renderer::init() {
     return true;
 }
 
-void Renderer::setView(View* view) {
-    if (view_ == view) return;
-    if (view_) view_->setScissorHook(nullptr);
-    view_ = view;
-    installScissorHook();
-}
-
-void Renderer::installScissorHook() {
-    if (view_)
-        view_->setScissorHook([this](bool enabled, const Rect& pixels) { onViewScissor(enabled, pixels); });
-}
+void Renderer::setView(View* view) { view_ = view; }
 
 void Renderer::setFrameSize(int width, int height) {
     frameWidth_ = width;
@@ -177,11 +166,6 @@ void Renderer::beginFrame() {
     }
     scissors_.clear();
     scissorBase_ = 0;
-    if (view_ && view_->isScissorEnabled()) {
-        applyingViewScissor_ = true;
-        view_->disableScissor();
-        applyingViewScissor_ = false;
-    }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     blending_ = true;
@@ -351,11 +335,6 @@ void Renderer::pushScissor(const Rect& worldPoints) {
                                    : intersection(worldPoints, worldPoints);
     scissors_.push_back(clip);
     applyScissor();
-    if (view_ && targets_.empty()) {
-        applyingViewScissor_ = true;
-        view_->setScissorInPoints(clip);
-        applyingViewScissor_ = false;
-    }
 }
 
 void Renderer::popScissor() {
@@ -366,31 +345,11 @@ void Renderer::popScissor() {
     flush();
     scissors_.pop_back();
     applyScissor();
-    if (view_ && targets_.empty()) {
-        applyingViewScissor_ = true;
-        if (isScissorEnabled())
-            view_->setScissorInPoints(scissors_.back());
-        else
-            view_->disableScissor();
-        applyingViewScissor_ = false;
-    }
 }
 
 bool Renderer::isScissorEnabled() const { return scissors_.size() > scissorBase_; }
 
 Rect Renderer::scissorRect() const { return isScissorEnabled() ? scissors_.back() : Rect(); }
-
-void Renderer::onViewScissor(bool enabled, const Rect&) {
-    if (applyingViewScissor_) return;
-    // Someone drove the view directly: honour it with this renderer's mapping (which also
-    // holds inside render targets).
-    flush();
-    if (!enabled) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    setScissor(pointsToPixels(view_->getScissorRect()));
-}
 
 // --- render targets -----------------------------------------------------------------------
 
@@ -447,7 +406,6 @@ void Renderer::restoreDefaults() {
     glDisable(GL_CULL_FACE);
     clearColor_ = Color4F{0, 0, 0, 1};
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    installScissorHook();
     if (targets_.empty()) {
         applyScreen();
         applyScissor();

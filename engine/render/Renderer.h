@@ -18,9 +18,7 @@
 // Scissor. `pushScissor(rect)` clips to `rect` (design points, world space) intersected
 // with the scissor already in force; `popScissor()` returns to the previous one. An empty
 // intersection draws nothing until popped. Points become pixels through the view (on the
-// screen) or 1:1 (inside a render target, whose scissor stack starts empty). The View's own
-// `setScissorInPoints` / `disableScissor` are honoured too: the renderer installs the view's
-// scissor hook, so code that drives the view directly clips the same way.
+// screen) or 1:1 (inside a render target, whose scissor stack starts empty).
 //
 // Render targets. `pushRenderTarget` (RenderTexture::begin does it) draws the queue, then
 // sends drawing into a framebuffer object whose pixels map 1:1 to world points: a node at
@@ -214,9 +212,7 @@ private:
     void setOrtho(float width, float height);
     void applyScissor();
     Rect pointsToPixels(const Rect& points) const;
-    void onViewScissor(bool enabled, const Rect& pixels);
     void addFill(const Quad* quads, int count);
-    void installScissorHook();
 
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
@@ -254,7 +250,6 @@ private:
 
     std::vector<Rect> scissors_;   // effective clips, world points
     size_t scissorBase_ = 0;       // first entry of the current target
-    bool applyingViewScissor_ = false;
     std::vector<Target> targets_;
 };
 
