@@ -3,11 +3,12 @@
 //
 // All go through lark::NotificationCenter by name and carry no object unless said here. Names
 // that a lower layer posts or observes are defined there and only referred to here: the
-// engine's life-cycle names (engine/scene/LifeCycle.h) and those of the reusable pieces
-// (Classes/utils/PieceNotifications.h).
+// engine's life-cycle names (engine/scene/LifeCycle.h), those of the reusable pieces
+// (Classes/utils/PieceNotifications.h) and the bridge's action-sheet answer.
 //
 //     lark::NotificationCenter::instance()->addObserver(this, Notifications::kWillEnterForeground,
 //                                                       [this](lark::Ref*) { endDrag(); });
+#include "jni/utils/ExtensionFuncManager.h"
 #include "scene/LifeCycle.h"
 #include "utils/PieceNotifications.h"
 
@@ -31,6 +32,6 @@ constexpr const char* kRetainOffset = PieceNotifications::kRetainOffset;
 
 /// Posted when the host reports the chosen action-sheet item; the object is a string with
 /// the item's index in decimal. The share bar listens.
-constexpr const char* kActionSheetEvent = "actionsheetEvent";
+constexpr const char* kActionSheetEvent = ExtensionFuncManager::kActionSheetEvent;
 
 }  // namespace Notifications

@@ -8,7 +8,7 @@
 #include "AppDelegate.h"
 #include "base/Log.h"
 #include "platform/Host.h"
-#include "utils/JniText.h"
+#include "jni/utils/JniText.h"
 
 namespace {
 

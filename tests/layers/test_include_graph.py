@@ -13,7 +13,7 @@ ROOT = os.environ.get("PICNIC_SOURCE_DIR") or os.path.abspath(
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 # Where a quoted include may come from, in the order the build searches.
-INCLUDE_ROOTS = ["Classes", "engine", "jni", ""]
+INCLUDE_ROOTS = ["Classes", "engine", ""]
 
 
 def sources(folder):
@@ -43,6 +43,25 @@ def inside(path, folder):
     return path == folder or path.startswith(folder + os.sep)
 
 
+def reaches_jni(path, chain, seen=None):
+    """The include chain from `path` to <jni.h>, or None."""
+    seen = set() if seen is None else seen
+    if path in seen:
+        return None
+    seen.add(path)
+    for system, name in includes(path):
+        if system:
+            if name == "jni.h":
+                return chain + ["<jni.h>"]
+            continue
+        target = resolve(path, name)
+        if target:
+            found = reaches_jni(target, chain + [target], seen)
+            if found:
+                return found
+    return None
+
+
 class IncludeGraph(unittest.TestCase):
     def test_no_engine_file_includes_anything_outside_the_engine(self):
         found = []
@@ -64,10 +83,19 @@ class IncludeGraph(unittest.TestCase):
                     found.append(f"{path}: \"{name}\" -> {target}")
         self.assertEqual(found, [])
 
+    def test_no_game_file_includes_a_jni_header(self):
+        found = []
+        for path in sources("Classes"):
+            chain = reaches_jni(path, [path])
+            if chain:
+                found.append(" -> ".join(chain))
+        self.assertEqual(found, [])
+
     def test_the_resolver_sees_a_piece_that_reaches_up(self):
         # Guards the two checks above against a resolver that finds nothing.
         self.assertEqual(resolve("Classes/utils/SMMenu.cpp", "SoundPlayer.h"), "Classes/SoundPlayer.h")
         self.assertEqual(resolve("engine/render/Sprite.cpp", "scene/Node.h"), "engine/scene/Node.h")
+        self.assertEqual(reaches_jni("jni/utils/SystemFunctionManager.h", []), ["<jni.h>"])
 
 
 if __name__ == "__main__":

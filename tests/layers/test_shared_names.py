@@ -12,6 +12,7 @@ SHARED_NAMES = [
     "ApplicationWillEnterForeground",
     "NotifyGLViewWillLoseFocus",
     "NotifyRetainOffset",
+    "actionsheetEvent",
 ]
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
