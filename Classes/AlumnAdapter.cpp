@@ -5,7 +5,7 @@
 #include "base/Log.h"
 #include "render/Image.h"
 #include "utils/FileUtility.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 #include "utils/NodeHelper.h"
 
 namespace {

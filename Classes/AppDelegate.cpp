@@ -12,6 +12,7 @@
 #include "scene/Director.h"
 #include "scene/View.h"
 #include "support/NotificationCenter.h"
+#include "utils/GameRandom.h"
 #include "utils/KelVisibleRect.h"
 
 using namespaceKel::KelVisibleRect;
@@ -36,6 +37,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kAnimationInterval);
     director->setProjection(lark::Projection::TwoD);
+    // Fixed steps mean a run that must replay the same way: the toys draw the same numbers.
+    if (director->fixedDelta() > 0) GameRandom::seed(GameRandom::kReproducibleSeed);
 
     KelVisibleRect::setupVisibleRect(view->frameSize(), designSize());
     lark::Size real = KelVisibleRect::getRealDesignSize();

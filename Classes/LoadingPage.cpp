@@ -2,7 +2,7 @@
 
 #include "GameController.h"
 #include "actions/Actions.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 
 lark::Scene* LoadingPage::scene() { return sceneOf(create()); }
 

@@ -12,7 +12,7 @@
 #include "scene/Director.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
 

@@ -32,7 +32,7 @@
 #include "UIActionSheetAdapter.h"
 #include "base/Geometry.h"
 #include "ui/MenuItem.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 
 class AlertViewDelegate;
 class SMMenu;

@@ -10,7 +10,7 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "support/NotificationCenter.h"
-#include "utils/ExtensionFuncManager.h"
+#include "jni/utils/ExtensionFuncManager.h"
 
 namespace {
 

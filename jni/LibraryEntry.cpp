@@ -1,6 +1,6 @@
 #include <jni.h>
 
-#include "utils/Kel_JNI_Helper.h"
+#include "jni/utils/Kel_JNI_Helper.h"
 
 // The host loads libpicnic.so: keep its virtual machine for the device services bridge.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

@@ -10,7 +10,7 @@
 
 #include "base/Log.h"
 #include "support/FileUtils.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 
 bool FileUtility::createDirectory(const std::string& path) {
     if (path.empty()) return false;

@@ -7,6 +7,7 @@
 #include "scene/Node.h"
 #include "scene/View.h"
 #include "support/NotificationCenter.h"
+#include "utils/PieceNotifications.h"
 
 namespace namespaceKel {
 
@@ -158,7 +159,7 @@ void KelVisibleRect::initRetainOffset(int left, int top, int right, int bottom) 
     s_retainOffsetTop = truncated(top * s_realDesignSize.height / s_frameSize.height);
     s_retainOffsetRight = truncated(right * s_realDesignSize.width / s_frameSize.width);
     s_retainOffsetBottom = truncated(bottom * s_realDesignSize.height / s_frameSize.height);
-    lark::NotificationCenter::instance()->postNotification("NotifyRetainOffset");
+    lark::NotificationCenter::instance()->postNotification(PieceNotifications::kRetainOffset);
 }
 
 int32_t KelVisibleRect::getRetainOffsetTop() { return s_retainOffsetTop; }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "input/TouchDispatcher.h"
 #include "render/BlendFunc.h"
+#include "render/GLState.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture2D.h"
@@ -80,14 +81,13 @@ void MaskSprite::draw(lark::Renderer& renderer, const lark::AffineTransform& nod
         linkedProgram_ = program_->program();
         textureLocation_ = program_->uniformLocation("u_texture");
     }
-    glEnableVertexAttribArray(lark::ShaderProgram::kPosition);
-    glEnableVertexAttribArray(lark::ShaderProgram::kColor);
-    glEnableVertexAttribArray(lark::ShaderProgram::kTexCoord);
-    glBlendFunc(blend_.src, blend_.dst);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_->name());
+    // Through the engine's state cache, so the renderer's next batch knows what is bound.
+    lark::glstate::enableAttributes(lark::glstate::kAllAttributes);
+    lark::glstate::setBlending(true);
+    lark::glstate::blendFunc(blend_.src, blend_.dst);
+    lark::glstate::bindTexture(0, texture_->name());
     if (textureLocation_ >= 0) glUniform1i(textureLocation_, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    lark::glstate::bindArrayBuffer(0);
     const auto* base = reinterpret_cast<const uint8_t*>(&quad.bl);
     constexpr GLsizei kStride = sizeof(lark::Vertex);
     glVertexAttribPointer(lark::ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, kStride, base + offsetof(lark::Vertex, x));

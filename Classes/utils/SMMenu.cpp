@@ -1,10 +1,10 @@
 #include "utils/SMMenu.h"
 
-#include "Notifications.h"
 #include "base/Array.h"
 #include "base/Log.h"
 #include "support/NotificationCenter.h"
 #include "ui/MenuItem.h"
+#include "utils/PieceNotifications.h"
 
 SMMenu* SMMenu::create() { return createWithArray(std::vector<lark::MenuItem*>{}); }
 
@@ -34,11 +34,11 @@ SMMenu::~SMMenu() { lark::NotificationCenter::instance()->removeAllObservers(thi
 void SMMenu::onEnter() {
     lark::Menu::onEnter();
     lark::NotificationCenter::instance()->addObserver(
-        this, Notifications::kGLViewWillLoseFocus, [this](lark::Ref* object) { _loseFocus(object); });
+        this, PieceNotifications::kGLViewWillLoseFocus, [this](lark::Ref* object) { _loseFocus(object); });
 }
 
 void SMMenu::onExit() {
-    lark::NotificationCenter::instance()->removeObserver(this, Notifications::kGLViewWillLoseFocus);
+    lark::NotificationCenter::instance()->removeObserver(this, PieceNotifications::kGLViewWillLoseFocus);
     lark::Menu::onExit();
 }
 

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "support/NotificationCenter.h"
 #include "utils/GameRandom.h"
+#include "utils/PieceNotifications.h"
 #include "utils/KelVisibleRect.h"
 
 using namespaceKel::KelVisibleRect;
@@ -57,13 +58,13 @@ void TouchSprite::onReciceNotice(lark::Ref*) {
 
 void TouchSprite::onEnter() {
     lark::NotificationCenter::instance()->addObserver(
-        this, kInterruptNotification, [this](lark::Ref* sender) { onReciceNotice(sender); });
+        this, PieceNotifications::kWillEnterForeground, [this](lark::Ref* sender) { onReciceNotice(sender); });
     Sprite::onEnter();
 }
 
 void TouchSprite::onExit() {
     Sprite::onExit();
-    lark::NotificationCenter::instance()->removeObserver(this, kInterruptNotification);
+    lark::NotificationCenter::instance()->removeObserver(this, PieceNotifications::kWillEnterForeground);
 }
 
 bool TouchSprite::touchBegan(lark::Touch* touch) {

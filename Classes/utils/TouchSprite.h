@@ -8,7 +8,7 @@
 // it and keeps itself inside the visible area; raising it, sounds and what a drop means are
 // the station's business. A fresh sprite refuses every touch until `setcanTouch(true)`, and
 // a sprite that runs any action (sliding in, flying off, wiggling) refuses touches too.
-// While on stage it observes "ApplicationWillEnterForeground", posted when the application
+// While on stage it observes PieceNotifications::kWillEnterForeground, posted when the application
 // goes to the background, and tells its delegate `moveBeenInterupt()` so the station can end
 // the drag as if the finger had been lifted.
 //
@@ -42,8 +42,6 @@ public:
 
 class TouchSprite : public lark::Sprite, public lark::TouchListener {
 public:
-    /// The notification that interrupts a drag (posted when the application goes away).
-    static constexpr const char* kInterruptNotification = "ApplicationWillEnterForeground";
     /// The strip along the visible area's top edge that a dragged centre may not enter.
     static constexpr float kTopMargin = 20;
 

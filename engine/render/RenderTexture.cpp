@@ -8,6 +8,7 @@
 #include "render/Renderer.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
+#include "scene/LifeCycle.h"
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 
@@ -189,14 +190,14 @@ void RenderTexture::setContentKeeping(ContentKeeping keeping) {
     if (observe != observing_) {
         observing_ = observe;
         if (observe) {
-            center->addObserver(this, kBackgroundNotification, [this](Ref*) { snapshot(); });
-            center->addObserver(this, kForegroundNotification, [this](Ref*) {
+            center->addObserver(this, LifeCycle::kComeToBackground, [this](Ref*) { snapshot(); });
+            center->addObserver(this, LifeCycle::kComeToForeground, [this](Ref*) {
                 texture_->dropKeptPixels();
                 keptIsCurrent_ = false;
             });
         } else {
-            center->removeObserver(this, kBackgroundNotification);
-            center->removeObserver(this, kForegroundNotification);
+            center->removeObserver(this, LifeCycle::kComeToBackground);
+            center->removeObserver(this, LifeCycle::kComeToForeground);
         }
     }
     if (keeping == ContentKeeping::AfterEachDraw && !renderer_) {

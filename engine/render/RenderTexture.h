@@ -26,8 +26,8 @@
 // top-down when `flipped` (upright), bottom-up otherwise.
 //
 // Context loss: while observing (the default) the render texture keeps a copy of its pixels
-// when "event_come_to_background" is posted, so a recreated context gets them back; the
-// copy is dropped on "event_come_to_foreground". `setKeepsContentOnContextLoss(false)`
+// when LifeCycle::kComeToBackground is posted, so a recreated context gets them back; the
+// copy is dropped on LifeCycle::kComeToForeground (scene/LifeCycle.h). `setKeepsContentOnContextLoss(false)`
 // stops observing both (the observer is this object, for NotificationCenter too); the
 // content then comes back transparent. A context can also go without a background notice
 // (a driver reset, a host that recreates its surface in the foreground); for pictures the
@@ -53,9 +53,6 @@ class Texture2D;
 
 class RenderTexture : public Node {
 public:
-    static constexpr const char* kBackgroundNotification = "event_come_to_background";
-    static constexpr const char* kForegroundNotification = "event_come_to_foreground";
-
     /// How the pixels outlive a lost context (see above).
     enum class ContentKeeping {
         None,            // they come back transparent

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "render/GLState.h"
 #include "render/ShaderCache.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture2D.h"
@@ -54,10 +55,12 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
-    if (view_) view_->setScissorHook(nullptr);
     if (!gl::isProcessExiting()) {
-        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+        for (GLuint* buffer : {&vertexBuffer_, &indexBuffer_}) {
+            if (!*buffer) continue;
+            glstate::forgetBuffer(*buffer);
+            glDeleteBuffers(1, buffer);
+        }
     }
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -65,11 +68,11 @@ Renderer::~Renderer() {
 Renderer* Renderer::current() { return gCurrent; }
 
 void Renderer::flushIfPending(const ShaderProgram* program) {
-    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedProgram_ == program) gCurrent->flush();
+    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedKey_.program == program) gCurrent->flush();
 }
 
 void Renderer::flushIfPendingTexture(GLuint name) {
-    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedTexture_ == name) gCurrent->flush();
+    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedKey_.texture == name) gCurrent->flush();
 }
 
 bool Renderer::createBuffers() {
@@ -87,10 +90,10 @@ bool Renderer::createBuffers() {
     }
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glstate::bindArrayBuffer(vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
     streamOffset_ = 0;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glstate::bindElementBuffer(indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
     return !gl::checkError("Renderer buffers");
@@ -98,23 +101,14 @@ bool Renderer::createBuffers() {
 
 bool Renderer::init() {
     gCurrent = this;
+    glstate::invalidate();
     if (!isReady() && !createBuffers()) return false;
     if (!ShaderCache::instance()->loadDefaultShaders()) return false;
     restoreDefaults();
     return true;
 }
 
-void Renderer::setView(View* view) {
-    if (view_ == view) return;
-    if (view_) view_->setScissorHook(nullptr);
-    view_ = view;
-    installScissorHook();
-}
-
-void Renderer::installScissorHook() {
-    if (view_)
-        view_->setScissorHook([this](bool enabled, const Rect& pixels) { onViewScissor(enabled, pixels); });
-}
+void Renderer::setView(View* view) { view_ = view; }
 
 void Renderer::setFrameSize(int width, int height) {
     frameWidth_ = width;
@@ -177,14 +171,9 @@ void Renderer::beginFrame() {
     }
     scissors_.clear();
     scissorBase_ = 0;
-    if (view_ && view_->isScissorEnabled()) {
-        applyingViewScissor_ = true;
-        view_->disableScissor();
-        applyingViewScissor_ = false;
-    }
+    glstate::checkContext();
+    // Blending is each batch's own (through the state cache), not reset here.
     glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    blending_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int fw = frameWidth_, fh = frameHeight_;
     if (view_) {
@@ -236,11 +225,9 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
                           : ShaderCache::instance()->positionColor();
         if (!program) return;
     }
-    GLuint name = texture ? texture->name() : 0;
-    if (queued_ > 0 && (name != queuedTexture_ || program != queuedProgram_ || blend != queuedBlend_)) flush();
-    queuedTexture_ = name;
-    queuedProgram_ = program;
-    queuedBlend_ = blend;
+    BatchKey key{texture ? texture->name() : 0, program, blend};
+    if (queued_ > 0 && key != queuedKey_) flush();
+    queuedKey_ = key;
     if (targets_.empty()) addFill(quads, count);
     while (count > 0) {
         if (queued_ == kBatchCapacity) flush();
@@ -275,29 +262,24 @@ void Renderer::useProgram(ShaderProgram* program) {
     if (program) program->use(projection_, projectionSerial_);
 }
 
+void Renderer::invalidateState() { glstate::invalidate(); }
+
 void Renderer::flush() {
     if (queued_ == 0) return;
     if (gl::isProcessExiting()) {
         queued_ = 0;
         return;
     }
-    ShaderProgram* program = queuedProgram_;
-    program->use(projection_, projectionSerial_);
-    if (Texture2D* second = program->texture1()) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, second->name());
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, queuedTexture_);
+    const BatchKey& key = queuedKey_;
+    key.program->use(projection_, projectionSerial_);
+    if (Texture2D* second = key.program->texture1()) glstate::bindTexture(1, second->name());
+    glstate::bindTexture(0, key.texture);
     // Replacing needs no blending at all, which is much cheaper to fill.
-    bool blending = queuedBlend_ != BlendFunc::copy();
-    if (blending != blending_) {
-        if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-        blending_ = blending;
-    }
-    if (blending) glBlendFunc(queuedBlend_.src, queuedBlend_.dst);
+    bool blending = key.blend != BlendFunc::copy();
+    glstate::setBlending(blending);
+    if (blending) glstate::blendFunc(key.blend.src, key.blend.dst);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glstate::bindArrayBuffer(vertexBuffer_);
     // Each batch goes after the previous ones in the stream buffer, and only its own bytes
     // are uploaded: no draw already issued is overwritten, so the driver never waits. When
     // the buffer is full it is orphaned (new storage, same size) and filling starts again.
@@ -310,10 +292,8 @@ void Renderer::flush() {
                     queue_.data());
     const char* base = reinterpret_cast<const char*>(streamOffset_);
     streamOffset_ += bytes;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(ShaderProgram::kPosition);
-    glEnableVertexAttribArray(ShaderProgram::kColor);
-    glEnableVertexAttribArray(ShaderProgram::kTexCoord);
+    glstate::bindElementBuffer(indexBuffer_);
+    glstate::enableAttributes(glstate::kAllAttributes);
     glVertexAttribPointer(ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, x));
     glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
@@ -322,14 +302,12 @@ void Renderer::flush() {
                           base + offsetof(Vertex, u));
     glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
     if (drawnAny_) {
-        counts_.textureChanges += drawnTexture_ != queuedTexture_;
-        counts_.programChanges += drawnProgram_ != program;
-        counts_.blendChanges += drawnBlend_ != queuedBlend_;
+        counts_.textureChanges += drawnKey_.texture != key.texture;
+        counts_.programChanges += drawnKey_.program != key.program;
+        counts_.blendChanges += drawnKey_.blend != key.blend;
     }
     drawnAny_ = true;
-    drawnTexture_ = queuedTexture_;
-    drawnProgram_ = program;
-    drawnBlend_ = queuedBlend_;
+    drawnKey_ = key;
     ++drawCalls_;
     quads_ += queued_;
     queued_ = 0;
@@ -351,11 +329,6 @@ void Renderer::pushScissor(const Rect& worldPoints) {
                                    : intersection(worldPoints, worldPoints);
     scissors_.push_back(clip);
     applyScissor();
-    if (view_ && targets_.empty()) {
-        applyingViewScissor_ = true;
-        view_->setScissorInPoints(clip);
-        applyingViewScissor_ = false;
-    }
 }
 
 void Renderer::popScissor() {
@@ -366,31 +339,11 @@ void Renderer::popScissor() {
     flush();
     scissors_.pop_back();
     applyScissor();
-    if (view_ && targets_.empty()) {
-        applyingViewScissor_ = true;
-        if (isScissorEnabled())
-            view_->setScissorInPoints(scissors_.back());
-        else
-            view_->disableScissor();
-        applyingViewScissor_ = false;
-    }
 }
 
 bool Renderer::isScissorEnabled() const { return scissors_.size() > scissorBase_; }
 
 Rect Renderer::scissorRect() const { return isScissorEnabled() ? scissors_.back() : Rect(); }
-
-void Renderer::onViewScissor(bool enabled, const Rect&) {
-    if (applyingViewScissor_) return;
-    // Someone drove the view directly: honour it with this renderer's mapping (which also
-    // holds inside render targets).
-    flush();
-    if (!enabled) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    setScissor(pointsToPixels(view_->getScissorRect()));
-}
 
 // --- render targets -----------------------------------------------------------------------
 
@@ -439,15 +392,15 @@ void Renderer::popRenderTarget() {
 
 void Renderer::restoreDefaults() {
     queued_ = 0;
-    glEnable(GL_BLEND);
-    blending_ = true;
+    // Whatever the context holds now is not what the cache last saw.
+    glstate::invalidate();
+    glstate::setBlending(true);
     BlendFunc blend = BlendFunc::premultiplied();
-    glBlendFunc(blend.src, blend.dst);
+    glstate::blendFunc(blend.src, blend.dst);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     clearColor_ = Color4F{0, 0, 0, 1};
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    installScissorHook();
     if (targets_.empty()) {
         applyScreen();
         applyScissor();
@@ -456,6 +409,7 @@ void Renderer::restoreDefaults() {
 
 void Renderer::handleContextRecreated() {
     gCurrent = this;
+    glstate::invalidate();
     targets_.clear();
     scissors_.clear();
     scissorBase_ = 0;

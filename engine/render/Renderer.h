@@ -2,8 +2,8 @@
 // The renderer: turns the quads that nodes hand it into as few GL draw calls as possible.
 //
 // Batching. Nodes call `drawQuads` with world-space quads (design points) and a texture,
-// a shader program and a blend function. Consecutive quads that share all three are queued
-// and drawn together by one glDrawElements; anything that changes state (another texture,
+// a shader program and a blend function: together one `BatchKey`. Consecutive quads with
+// the same key are queued and drawn together by one glDrawElements; anything that changes state (another texture,
 // program or blend function, a scissor change, a render-target switch, a uniform change on
 // the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
 // texture in a row cost one draw call. Vertices stream through one buffer made once: each
@@ -18,9 +18,7 @@
 // Scissor. `pushScissor(rect)` clips to `rect` (design points, world space) intersected
 // with the scissor already in force; `popScissor()` returns to the previous one. An empty
 // intersection draws nothing until popped. Points become pixels through the view (on the
-// screen) or 1:1 (inside a render target, whose scissor stack starts empty). The View's own
-// `setScissorInPoints` / `disableScissor` are honoured too: the renderer installs the view's
-// scissor hook, so code that drives the view directly clips the same way.
+// screen) or 1:1 (inside a render target, whose scissor stack starts empty).
 //
 // Render targets. `pushRenderTarget` (RenderTexture::begin does it) draws the queue, then
 // sends drawing into a framebuffer object whose pixels map 1:1 to world points: a node at
@@ -28,10 +26,13 @@
 // target, viewport, projection and scissor.
 //
 // State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
-// culling off, clear colour black with alpha 1. The renderer caches no GL state: each batch
-// binds its program, textures, blend function, buffers and attributes. So code that issues
-// its own GL calls only has to `flush()` first, leave framebuffer, viewport, scissor and
-// blending enabled as it found them, and report its draws with `addDrawCalls(n)`. Vertex
+// culling off, clear colour black with alpha 1. A batch binds only what differs from the
+// GL state it knows (render/GLState.h): program, textures of units 0 and 1, blending on or
+// off (a `BlendFunc::copy()` batch turns GL_BLEND off) and its function, buffers, enabled
+// attributes. Code that issues its own GL calls `flush()`es first, binds through
+// `useProgram` and lark::glstate, or calls `invalidateState()` after binding directly,
+// leaves framebuffer, viewport and scissor as it found them, and reports its draws with
+// `addDrawCalls(n)`. Vertex
 // colours are premultiplied (a node at opacity a sends (r·a, g·a, b·a, a)); quads with a
 // straight-alpha blend function send them straight. `handleContextRecreated()` is the whole
 // context-loss path: GL objects of the renderer made again, every shader program rebuilt
@@ -107,6 +108,18 @@ inline Color4B premultipliedColor(Color3B c, unsigned opacity) {
     return {times(c.r), times(c.g), times(c.b), static_cast<uint8_t>(opacity)};
 }
 
+/// What a run of quads is drawn with; quads with equal keys share one draw call.
+struct BatchKey {
+    GLuint texture = 0;               // 0: untextured
+    ShaderProgram* program = nullptr;
+    BlendFunc blend;
+
+    bool operator==(const BatchKey& o) const {
+        return texture == o.texture && program == o.program && blend == o.blend;
+    }
+    bool operator!=(const BatchKey& o) const { return !(*this == o); }
+};
+
 class Renderer {
 public:
     /// Quads drawn by one call at most; a longer run is split.
@@ -148,8 +161,11 @@ public:
     /// Draws what is queued now.
     void flush();
     /// For code that draws with its own GL calls (after `flush()`). Such code sets the blend
-    /// state it needs: a batch drawn with `BlendFunc::copy()` leaves GL_BLEND disabled.
+    /// state it needs (a batch drawn with `BlendFunc::copy()` leaves GL_BLEND disabled)
+    /// through lark::glstate, or calls `invalidateState()` after binding directly.
     void addDrawCalls(int n) { drawCalls_ += n; }
+    /// GL state was bound behind the renderer's back: the next batch binds everything again.
+    void invalidateState();
     int drawCallsThisFrame() const { return drawCalls_; }
     int drawCallsLastFrame() const { return lastDrawCalls_; }
     int quadsLastFrame() const { return lastQuads_; }
@@ -167,7 +183,8 @@ public:
 
     /// The current projection (column-major 4x4) of world points.
     const float* projection() const { return projection_; }
-    /// Binds `program` with the current projection and its pending uniforms (custom GL code).
+    /// Binds `program` with the current projection and its pending uniforms (custom GL code;
+    /// the state cache knows of it).
     void useProgram(ShaderProgram* program);
 
     // --- scissor --------------------------------------------------------------------------
@@ -214,19 +231,14 @@ private:
     void setOrtho(float width, float height);
     void applyScissor();
     Rect pointsToPixels(const Rect& points) const;
-    void onViewScissor(bool enabled, const Rect& pixels);
     void addFill(const Quad* quads, int count);
-    void installScissorHook();
 
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     size_t streamOffset_ = 0;      // where the next batch goes in the vertex buffer
     std::vector<Quad> queue_;
     int queued_ = 0;
-    GLuint queuedTexture_ = 0;
-    ShaderProgram* queuedProgram_ = nullptr;
-    BlendFunc queuedBlend_;
-    bool blending_ = true;         // GL_BLEND as last set
+    BatchKey queuedKey_;
 
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;
@@ -236,9 +248,7 @@ private:
     FrameCounts lastCounts_;
     double fillPoints_ = 0;        // quad area on screen this frame, world points squared
     Rect screenPoints_;            // the screen in world points, for the fill
-    GLuint drawnTexture_ = 0;      // the state of the previous draw, for the change counts
-    ShaderProgram* drawnProgram_ = nullptr;
-    BlendFunc drawnBlend_;
+    BatchKey drawnKey_;            // the previous draw's, for the change counts
     bool drawnAny_ = false;
 
     View* view_ = nullptr;
@@ -254,7 +264,6 @@ private:
 
     std::vector<Rect> scissors_;   // effective clips, world points
     size_t scissorBase_ = 0;       // first entry of the current target
-    bool applyingViewScissor_ = false;
     std::vector<Target> targets_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "render/GLState.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
 #include "support/FileUtils.h"
@@ -112,7 +113,10 @@ ShaderProgram::~ShaderProgram() {
     auto& live = registry();
     live.erase(std::find(live.begin(), live.end(), this));
     Renderer::forgetProgram(this);
-    if (program_ && !gl::isProcessExiting()) glDeleteProgram(program_);
+    if (program_ && !gl::isProcessExiting()) {
+        glstate::forgetProgram(program_);
+        glDeleteProgram(program_);
+    }
     if (texture1_) texture1_->release();
 }
 
@@ -121,7 +125,10 @@ const std::vector<ShaderProgram*>& ShaderProgram::livePrograms() { return regist
 bool ShaderProgram::initWithSources(const std::string& vertex, const std::string& fragment) {
     vertexSource_ = vertex;
     fragmentSource_ = fragment;
-    if (program_) glDeleteProgram(program_);
+    if (program_) {
+        glstate::forgetProgram(program_);
+        glDeleteProgram(program_);
+    }
     program_ = 0;
     return build();
 }
@@ -167,14 +174,12 @@ bool ShaderProgram::build() {
     mvpLocation_ = glGetUniformLocation(program, "u_mvp");
     mvpSerial_ = 0;
     // Samplers never change unit, so they are set once here.
-    GLint previous = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    glUseProgram(program);
+    glstate::checkContext();
+    glstate::useProgram(program);
     GLint unit0 = glGetUniformLocation(program, "u_texture");
     if (unit0 >= 0) glUniform1i(unit0, 0);
     GLint unit1 = glGetUniformLocation(program, "u_texture1");
     if (unit1 >= 0) glUniform1i(unit1, 1);
-    glUseProgram(static_cast<GLuint>(previous));
     for (Uniform& u : uniforms_) {
         u.location = glGetUniformLocation(program, u.name.c_str());
         u.dirty = true;
@@ -253,7 +258,7 @@ void ShaderProgram::send(Uniform& u) {
 }
 
 void ShaderProgram::use(const float* mvp, unsigned mvpSerial) {
-    glUseProgram(program_);
+    glstate::useProgram(program_);
     if (mvpLocation_ >= 0 && mvpSerial != mvpSerial_) {
         glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, mvp);
         mvpSerial_ = mvpSerial;

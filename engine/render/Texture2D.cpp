@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "render/GLState.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 
@@ -41,6 +42,7 @@ Texture2D::~Texture2D() {
     live.erase(std::find(live.begin(), live.end(), this));
     if (name_ && !gl::isProcessExiting()) {
         Renderer::flushIfPendingTexture(name_);
+        glstate::forgetTexture(name_);
         glDeleteTextures(1, &name_);
     }
 }
@@ -71,12 +73,13 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     height_ = height;
     if (name_) {
         Renderer::flushIfPendingTexture(name_);
+        glstate::forgetTexture(name_);
         glDeleteTextures(1, &name_);
     }
     glGenTextures(1, &name_);
     uploadSerial_ = ++gUploads;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name_);
+    glstate::checkContext();
+    glstate::bindTexture(0, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // ES 2 allows any size when there are no mipmaps and edges clamp.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -155,8 +158,7 @@ void Texture2D::measure(const uint8_t* rgba, int width, int height) {
 
 void Texture2D::applyFilter() {
     if (!name_) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name_);
+    glstate::bindTexture(0, name_);
     GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -228,8 +228,6 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
-    void pauseSchedulerAndActions() { pause(); }
-    void resumeSchedulerAndActions() { resume(); }
 
     Scheduler* scheduler() const { return scheduler_; }
     ActionManager* actionManager() const { return actionManager_; }

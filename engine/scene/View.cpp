@@ -59,17 +59,6 @@ Rect View::pointsToPixels(const Rect& r) const {
             r.size.width * scaleX_, r.size.height * scaleY_};
 }
 
-void View::setScissorInPoints(const Rect& points) {
-    scissorEnabled_ = true;
-    scissorPoints_ = points;
-    if (scissorHook_) scissorHook_(true, pointsToPixels(points));
-}
-
-void View::disableScissor() {
-    scissorEnabled_ = false;
-    if (scissorHook_) scissorHook_(false, Rect());
-}
-
 namespace {
 template <typename F>
 void forEachTouch(const View& view, int n, const int ids[], const float xs[], const float ys[], F f) {

@@ -12,10 +12,7 @@
 // bottom-left; it may start below 0 when cut). Touches come from the host in pixels with the
 // origin top-left; `pixelsToPoints` turns them into design points, origin bottom-left.
 //
-// Scissor: `setScissorInPoints` stores a rectangle in design points and its pixel
-// rectangle; the renderer installs a hook that applies it to GL (this class does no GL).
-// Nesting is the clipping node's business: it reads `getScissorRect()`, intersects, sets,
-// and restores the old one afterwards.
+// Clipping is the renderer's (Renderer::pushScissor, in design points); this class does no GL.
 //
 // Owns nothing but numbers; the host creates the view and hands it to the director.
 //
@@ -24,8 +21,6 @@
 //     view.setDesignResolutionSize(1365.3334f, 1024, lark::ResolutionPolicy::NoBorder);
 //     view.visibleSize();     // (1365.3334, 768)
 //     view.visibleOrigin();   // (0, 128)
-#include <functional>
-
 #include "base/Geometry.h"
 
 namespace lark {
@@ -58,16 +53,6 @@ public:
     /// A design-point rectangle in GL pixels (origin bottom-left).
     Rect pointsToPixels(const Rect& points) const;
 
-    void setScissorInPoints(const Rect& points);
-    void disableScissor();
-    bool isScissorEnabled() const { return scissorEnabled_; }
-    /// The current scissor rectangle in design points (meaningful while enabled).
-    Rect getScissorRect() const { return scissorPoints_; }
-    Rect scissorRectInPixels() const { return pointsToPixels(scissorPoints_); }
-    /// Called with (enabled, pixel rectangle) whenever the scissor changes.
-    using ScissorHook = std::function<void(bool enabled, const Rect& pixels)>;
-    void setScissorHook(ScissorHook hook) { scissorHook_ = std::move(hook); }
-
     /// Dots per inch, as the host reports them.
     int dpi() const { return dpi_; }
     void setDpi(int dpi) { dpi_ = dpi; }
@@ -86,9 +71,6 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
     float scaleX_ = 1, scaleY_ = 1;
     Rect viewport_;
-    bool scissorEnabled_ = false;
-    Rect scissorPoints_;
-    ScissorHook scissorHook_;
     int dpi_ = 160;
 };
 

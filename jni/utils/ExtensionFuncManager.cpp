@@ -1,19 +1,52 @@
-#include "utils/ExtensionFuncManager.h"
+#include "jni/utils/ExtensionFuncManager.h"
 
+#include <jni.h>
+
+#include <mutex>
 #include <utility>
 
 #include "base/Log.h"
 #include "base/String.h"
 #include "scene/Director.h"
 #include "support/NotificationCenter.h"
-#include "utils/Kel_JNI_Helper.h"
+#include "jni/utils/Kel_JNI_Helper.h"
 
 namespace {
 constexpr const char* kTag = "from jni";
-constexpr const char* kSheetEvent = "actionsheetEvent";
 }  // namespace
 
-std::mutex ExtensionFuncManager::mutex_;
+namespace kelbridge {
+
+// The host's extension object and its two sheet methods.
+struct SheetHost {
+    std::mutex mutex;   // guards the four fields below
+    jclass hostClass = nullptr;
+    jobject hostObject = nullptr;
+    jmethodID showTwo = nullptr;
+    jmethodID showThree = nullptr;
+
+    void release(JNIEnv* env);
+};
+
+void SheetHost::release(JNIEnv* env) {
+    jobject object = nullptr;
+    jobject oldClass = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::swap(object, hostObject);
+        oldClass = hostClass;
+        hostClass = nullptr;
+        showTwo = nullptr;
+        showThree = nullptr;
+    }
+    Kel_JNI_Helper* helper = Kel_JNI_Helper::getInstance();
+    helper->deleteGlobalRef(env, object);
+    helper->deleteGlobalRef(env, oldClass);
+}
+
+}  // namespace kelbridge
+
+ExtensionFuncManager::ExtensionFuncManager() : host_(new kelbridge::SheetHost()) {}
 
 ExtensionFuncManager* ExtensionFuncManager::getInstance() {
     // Never deleted: a pointer the rendering thread holds stays good across a host's destroy.
@@ -21,31 +54,16 @@ ExtensionFuncManager* ExtensionFuncManager::getInstance() {
     return instance;
 }
 
-void ExtensionFuncManager::destroy() { getInstance()->releaseHost(Kel_JNI_Helper::getInstance()->getJNIEnv()); }
+void ExtensionFuncManager::destroy() { getInstance()->host_->release(Kel_JNI_Helper::getInstance()->getJNIEnv()); }
 
 bool ExtensionFuncManager::hasHost() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return hostObject_ != nullptr;
+    std::lock_guard<std::mutex> lock(host_->mutex);
+    return host_->hostObject != nullptr;
 }
 
-void ExtensionFuncManager::releaseHost(JNIEnv* env) {
-    jobject object = nullptr;
-    jobject hostClass = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::swap(object, hostObject_);
-        hostClass = hostClass_;
-        hostClass_ = nullptr;
-        showTwo_ = nullptr;
-        showThree_ = nullptr;
-    }
-    Kel_JNI_Helper* helper = Kel_JNI_Helper::getInstance();
-    helper->deleteGlobalRef(env, object);
-    helper->deleteGlobalRef(env, hostClass);
-}
-
-bool ExtensionFuncManager::init(JNIEnv* env, jobject hostObject) {
-    releaseHost(env);
+template <typename Env, typename Object>
+bool ExtensionFuncManager::init(Env* env, Object hostObject) {
+    host_->release(env);
     jclass hostClass = hostObject ? env->GetObjectClass(hostObject) : nullptr;
     if (!hostClass) {
         lark::logError(kTag, "get ExtensionFuncManager class Failed!");
@@ -88,13 +106,13 @@ bool ExtensionFuncManager::init(JNIEnv* env, jobject hostObject) {
     jobject oldClass = nullptr;
     {
         // Put in place at once, so a call never sees half a host; the last registration wins.
-        std::lock_guard<std::mutex> lock(mutex_);
-        oldObject = hostObject_;
-        oldClass = hostClass_;
-        hostObject_ = globalObject;
-        hostClass_ = globalClass;
-        showTwo_ = showTwo;
-        showThree_ = showThree;
+        std::lock_guard<std::mutex> lock(host_->mutex);
+        oldObject = host_->hostObject;
+        oldClass = host_->hostClass;
+        host_->hostObject = globalObject;
+        host_->hostClass = globalClass;
+        host_->showTwo = showTwo;
+        host_->showThree = showThree;
     }
     helper->deleteGlobalRef(env, oldObject);
     helper->deleteGlobalRef(env, oldClass);
@@ -102,8 +120,10 @@ bool ExtensionFuncManager::init(JNIEnv* env, jobject hostObject) {
     return true;
 }
 
-void ExtensionFuncManager::callSheet(jmethodID ExtensionFuncManager::*method, const char* failure,
-                                     const std::string* const* items, int count) {
+template bool ExtensionFuncManager::init<JNIEnv, jobject>(JNIEnv* env, jobject hostObject);
+
+void ExtensionFuncManager::callSheet(bool three, const char* failure, const std::string* const* items,
+                                     int count) {
     if (!hasHost()) {
         lark::logError(kTag, "%s", failure);
         return;
@@ -117,9 +137,9 @@ void ExtensionFuncManager::callSheet(jmethodID ExtensionFuncManager::*method, co
     jmethodID id = nullptr;
     {
         // Our own local reference keeps the host alive through the call, whatever its thread does.
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (hostObject_) host = env->NewLocalRef(hostObject_);
-        id = this->*method;
+        std::lock_guard<std::mutex> lock(host_->mutex);
+        if (host_->hostObject) host = env->NewLocalRef(host_->hostObject);
+        id = three ? host_->showThree : host_->showTwo;
     }
     if (!host) {
         lark::logError(kTag, "%s", failure);
@@ -144,22 +164,21 @@ void ExtensionFuncManager::showActionSheetWithTwo(const std::string& item1,
     }
     lark::log("the item1 is %s, and item2 is %s", item1.c_str(), item2.c_str());
     const std::string* items[] = {&item1, &item2};
-    callSheet(&ExtensionFuncManager::showTwo_, kFailure, items, 2);
+    callSheet(false, kFailure, items, 2);
 }
 
 void ExtensionFuncManager::showActionSheetWithThree(const std::string& item1,
                                                     const std::string& item2,
                                                     const std::string& item3) {
     const std::string* items[] = {&item1, &item2, &item3};
-    callSheet(&ExtensionFuncManager::showThree_, "ExtensionFuncManager::showActionSheetWithThree() failed!",
-              items, 3);
+    callSheet(true, "ExtensionFuncManager::showActionSheetWithThree() failed!", items, 3);
 }
 
 void ExtensionFuncManager::onActionSheetClick(int index) {
     // The host may answer from any thread; observers expect the rendering thread.
     lark::Director::instance()->runOnRenderThread([index] {
         lark::NotificationCenter::instance()->postNotification(
-            kSheetEvent, lark::String::create(std::to_string(index)));
+            kActionSheetEvent, lark::String::create(std::to_string(index)));
     });
 }
 

@@ -9,26 +9,34 @@
 // on the rendering thread, with the index as decimal text in a lark::String.
 //
 // Without a registered host, showing a sheet writes its line to the device log and nothing
-// else happens. The host may register and leave on its own thread while the rendering thread
+// else happens. The JNI references live in the bridge's source (kelbridge::SheetHost), so
+// the game includes this header without <jni.h>. The host may register and leave on its own thread while the rendering thread
 // shows a sheet: the references and method ids change under one lock, and a call keeps a
 // local reference of its own to the host. The manager itself is never deleted.
 //
 //     ExtensionFuncManager::getInstance()->showActionSheetWithTwo("Save to Photos",
 //                                                                 "Send via E-mail");
 //     // later, on the rendering thread: "actionsheetEvent" with String "2"
-#include <jni.h>
-
-#include <mutex>
 #include <string>
+
+namespace kelbridge {
+struct SheetHost;
+}
 
 class ExtensionFuncManager {
 public:
+    /// The notification that carries the host's answer.
+    static constexpr const char* kActionSheetEvent = "actionsheetEvent";
+
     static ExtensionFuncManager* getInstance();
     /// Deletes both global references and forgets the method ids; the manager is as new.
     static void destroy();
 
-    /// Caches the host object and both sheet methods; false if anything is missing.
-    bool init(JNIEnv* env, jobject hostObject);
+    /// Caches the host object and both sheet methods; false if anything is missing. Called
+    /// with (JNIEnv*, jobject) by the entry point; a template only so that this header needs
+    /// no JNI types (the bridge's source instantiates it for those).
+    template <typename Env, typename Object>
+    bool init(Env* env, Object hostObject);
     bool hasHost() const;
 
     void showActionSheetWithTwo(const std::string& item1, const std::string& item2);
@@ -40,16 +48,9 @@ public:
     static void onActionSheetClick(int index);
 
 private:
-    ExtensionFuncManager() = default;
+    ExtensionFuncManager();
     ~ExtensionFuncManager() = delete;
-    void releaseHost(JNIEnv* env);
-    void callSheet(jmethodID ExtensionFuncManager::*method, const char* failure,
-                   const std::string* const* items, int count);
+    void callSheet(bool three, const char* failure, const std::string* const* items, int count);
 
-    static std::mutex mutex_;   // guards the four fields below
-
-    jclass hostClass_ = nullptr;
-    jobject hostObject_ = nullptr;
-    jmethodID showTwo_ = nullptr;
-    jmethodID showThree_ = nullptr;
+    kelbridge::SheetHost* host_;   // owned; never deleted, as the manager is not
 };

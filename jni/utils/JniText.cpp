@@ -1,6 +1,6 @@
-#include "utils/JniText.h"
+#include "jni/utils/JniText.h"
 
-#include "utils/ModifiedUtf8.h"
+#include "jni/utils/ModifiedUtf8.h"
 
 namespace kelbridge {
 

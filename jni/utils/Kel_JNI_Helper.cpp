@@ -1,7 +1,7 @@
-#include "utils/Kel_JNI_Helper.h"
+#include "jni/utils/Kel_JNI_Helper.h"
 
 #include "base/Log.h"
-#include "utils/JniText.h"
+#include "jni/utils/JniText.h"
 
 namespace {
 constexpr const char* kTag = "from jni";

@@ -1,11 +1,12 @@
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/SystemFunctionManager.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "base/Log.h"
-#include "utils/Kel_JNI_Helper.h"
+#include "jni/utils/Kel_JNI_Helper.h"
 
 namespace {
 

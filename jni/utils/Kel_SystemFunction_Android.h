@@ -3,9 +3,10 @@
 // path, news panel, analytics, gallery), through the host's system-functions object.
 //
 // `KelSystemFunction` is what scenes use: a stateless value object, made where a service is
-// needed, that forwards to `SystemFunctionManager`. The manager holds the host object and the
-// identifiers of its methods; the host registers itself through its native `nativeInit` (and
-// leaves through `nativeDestroy`), normally before the game starts and after it ends.
+// needed, that forwards to `SystemFunctionManager` (jni/utils/SystemFunctionManager.h, the
+// bridge's own: it holds the host object and the identifiers of its methods, so it is the one
+// that knows JNI). The host registers itself through its native `nativeInit` (and leaves
+// through `nativeDestroy`), normally before the game starts and after it ends.
 //
 // Nothing here ever fails loudly: until a host has registered with every method, each call
 // writes its line to the device log ("E/from jni: ...") and returns its default ("" for the
@@ -21,84 +22,7 @@
 //     KelSystemFunction sys;
 //     std::string storage = sys.getSdCardPath();       // "" until the host is registered
 //     sys.sendEmailAndFilePic("Look!", "My picnic", storage + "/temp.png");
-#include <jni.h>
-
-#include <mutex>
 #include <string>
-
-class SystemFunctionManager {
-public:
-    /// The host methods, in the order `init` looks them up.
-    enum Method {
-        SendEmail,
-        PopAlertDialog,
-        MakeToast,
-        ShowMoreGame,
-        Go2MarketDetail,
-        Rating,
-        ContactUs,
-        SendEmailAndAssetPic,
-        SendEmailAndFilePic,
-        GetSdCardPath,
-        CheckNetworkAvailable,
-        IsTabletAvailable,
-        DensityScale,
-        RateUs,
-        NewsBlast,
-        EndAnalytics,
-        RefreshDCIM,
-        MethodCount
-    };
-
-    static SystemFunctionManager* getInstance();
-    /// Deletes both global references and forgets the method ids; the manager is as new.
-    static void destroy();
-
-    /// Caches the class and methods of `hostObject`; false (and no host) at the first method
-    /// that is missing.
-    bool init(JNIEnv* env, jobject hostObject);
-    bool hasHost() const;
-
-    void sendEmail(const std::string& subject, const std::string& body);
-    void popAlertDialog(const std::string& message);
-    void makeToast(const std::string& message);
-    void showMoreGame();
-    void go2MarketDetail(const std::string& id);
-    void rating();
-    void contactUs();
-    void sendEmailAndAssetPic(const std::string& subject, const std::string& body,
-                              const std::string& assetName);
-    void sendEmailAndFilePic(const std::string& subject, const std::string& body,
-                             const std::string& filePath);
-    std::string getSdCardPath();
-    bool checkNetworkAvailable();
-    bool isTabletAvailable();
-    float densityScale();
-    void rateUs();
-    void dismissRateUs() {}
-    void doNewsBlast();
-    void endAnalytics();
-    void refreshDCIM(const std::string& path);
-
-private:
-    SystemFunctionManager() = default;
-    ~SystemFunctionManager() = delete;
-    void releaseHost(JNIEnv* env);
-
-    // Calls a host method taking `count` texts; `invoke` makes the actual Call*MethodA.
-    // Returns false (after logging) when the call did not happen or the host threw.
-    template <typename Invoke>
-    bool call(Method method, const std::string* const* texts, int count, Invoke&& invoke);
-    void callVoid(Method method, const std::string* a = nullptr, const std::string* b = nullptr,
-                  const std::string* c = nullptr);
-    bool callBoolean(Method method, bool fallback);
-
-    static std::mutex mutex_;   // guards the three fields below
-
-    jclass hostClass_ = nullptr;
-    jobject hostObject_ = nullptr;
-    jmethodID methods_[MethodCount] = {};
-};
 
 class KelSystemFunction {
 public:

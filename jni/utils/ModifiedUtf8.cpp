@@ -1,4 +1,4 @@
-#include "utils/ModifiedUtf8.h"
+#include "jni/utils/ModifiedUtf8.h"
 
 #include <cstdint>
 

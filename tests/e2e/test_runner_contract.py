@@ -1,6 +1,8 @@
 """The runner contract of ./picnic, whatever scene the game shows: options, script commands,
 exit statuses, trace and shots."""
 import os
+import shutil
+import subprocess
 
 import e2e
 
@@ -23,6 +25,23 @@ class RunnerContract(e2e.PicnicTestCase):
         run = e2e.run_picnic("bad-size", "quit\n", args=["--size", "big"])
         self.assertEqual(run.status, 2, run.describe())
         self.assertIn("--size", run.stderr)
+
+    def test_without_a_data_dir_the_runner_and_the_game_share_the_xdg_default(self):
+        home = os.path.join(e2e.WORK, "xdg-default")
+        shutil.rmtree(home, ignore_errors=True)
+        os.makedirs(home)
+        script = os.path.join(home, "script.txt")
+        with open(script, "w") as f:
+            f.write("wait 0.1\n")
+        env = dict(os.environ, PICNIC_BUILD_DIR=e2e.BUILD, XDG_DATA_HOME=os.path.join(home, "xdg"))
+        env.pop("SDL_DISKAUDIOFILE", None)
+        done = subprocess.run([os.path.join(e2e.ROOT, "picnic"), "--headless", "--size", "320x240",
+                               "--script", script], cwd=home, env=env, capture_output=True, text=True,
+                              timeout=e2e.TIMEOUT)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        data = os.path.join(home, "xdg", "picnic-kitchen")
+        self.assertTrue(os.path.isdir(os.path.join(data, "writable")), "the game's folder")
+        self.assertTrue(os.path.isfile(os.path.join(data, "audio.raw")), "the runner's headless sound")
 
     def test_the_first_scene_is_traced(self):
         run = e2e.run_picnic("trace-scene", "wait 0.1\n")

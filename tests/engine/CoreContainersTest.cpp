@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "base/Array.h"
-#include "base/Dictionary.h"
 #include "base/String.h"
 
 namespace lark::test {
@@ -63,29 +62,6 @@ TEST_F(ContainersTest, ArrayRefusesBadIndexesAndNulls) {
     EXPECT_EQ(joined, "abab");
     EXPECT_EQ(array->objectAtIndexAs<Array>(0), nullptr);
     EXPECT_NE(array->objectAtIndexAs<String>(0), nullptr);
-}
-
-TEST_F(ContainersTest, DictionaryKeepsInsertionOrderAndReplacesInPlace) {
-    int deaths = 0;
-    Dictionary* d = Dictionary::create();
-    d->setObject(String::create("1"), "one");
-    d->setObject(String::create("2"), "two");
-    d->setObject(String::create("3"), "three");
-    auto* replacement = new Probe(&deaths);
-    d->setObject(replacement, "two");
-    replacement->release();
-    EXPECT_EQ(d->allKeys(), (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(d->objectForKey("two"), replacement);
-    d->removeObjectForKey("one");
-    EXPECT_EQ(d->allKeys(), (std::vector<std::string>{"two", "three"}));
-    EXPECT_EQ(d->stringForKey("three"), "3");
-    EXPECT_EQ(d->stringForKey("two"), "");
-    EXPECT_EQ(d->objectForKey("one"), nullptr);
-    d->removeObjectForKey("two");
-    EXPECT_EQ(deaths, 1);
-    std::vector<std::string> seen;
-    for (auto& [key, value] : *d) seen.push_back(key + "=" + static_cast<String*>(value)->str());
-    EXPECT_EQ(seen, (std::vector<std::string>{"three=3"}));
 }
 
 TEST_F(ContainersTest, StringReadsNumbersLeniently) {

@@ -54,7 +54,6 @@ TEST_F(Renderer, NestedScissorsClipToTheirIntersection) {
     EXPECT_TRUE(near(at(px, 80, 35), kDark)) << "inside inner only";
     EXPECT_TRUE(near(at(px, 45, 55), kDark));
     EXPECT_FALSE(renderer_->isScissorEnabled()) << "balanced pushes and pops";
-    EXPECT_FALSE(view_.isScissorEnabled());
 }
 
 TEST_F(Renderer, PoppingAScissorRestoresTheOuterOne) {
@@ -75,25 +74,6 @@ TEST_F(Renderer, DisjointScissorsDrawNothing) {
     auto px = frame(outer);
     EXPECT_TRUE(near(at(px, 10, 10), kDark));
     EXPECT_TRUE(near(at(px, 60, 60), kDark));
-}
-
-TEST_F(Renderer, ViewScissorSetDirectlyIsHonoured) {
-    struct DirectClip : lark::Node {
-        lark::View* view = nullptr;
-        void visit(lark::Renderer& r, const lark::AffineTransform& m, bool dirty) override {
-            view->setScissorInPoints(Rect(0, 0, 30, 30));
-            Node::visit(r, m, dirty);
-            view->disableScissor();
-        }
-    };
-    auto* clip = new DirectClip();
-    clip->init();
-    clip->view = &view_;
-    clip->addChild(white(128, 96));
-    auto px = frame(clip);
-    EXPECT_TRUE(near(at(px, 20, 20), kLit));
-    EXPECT_TRUE(near(at(px, 40, 20), kDark));
-    clip->release();
 }
 
 struct FitCase {

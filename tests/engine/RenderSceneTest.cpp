@@ -8,6 +8,7 @@
 #include "render/LayerColor.h"
 #include "render/RenderTexture.h"
 #include "render/Sprite.h"
+#include "scene/LifeCycle.h"
 #include "support/NotificationCenter.h"
 
 namespace {
@@ -134,9 +135,9 @@ TEST_F(RenderScene, RecreatedContextDrawsTheSameSceneWithoutRebuildingNodes) {
 
     // The host goes to the background (render textures keep their pixels), and the
     // context dies.
-    lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kBackgroundNotification);
+    lark::NotificationCenter::instance()->postNotification(lark::LifeCycle::kComeToBackground);
     ASSERT_NO_FATAL_FAILURE(recreateContext());
-    lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kForegroundNotification);
+    lark::NotificationCenter::instance()->postNotification(lark::LifeCycle::kComeToForeground);
 
     expectProbes(frame(root_), "after the loss");
     EXPECT_EQ(rt_->texture(), rtTexture);
@@ -152,7 +153,7 @@ TEST_F(RenderScene, RecreatedContextDrawsTheSameSceneWithoutRebuildingNodes) {
 
 TEST_F(RenderScene, RenderTextureThatStoppedObservingComesBackTransparent) {
     rt_->setKeepsContentOnContextLoss(false);
-    lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kBackgroundNotification);
+    lark::NotificationCenter::instance()->postNotification(lark::LifeCycle::kComeToBackground);
     ASSERT_NO_FATAL_FAILURE(recreateContext());
     auto px = frame(root_);
     EXPECT_TRUE(near(at(px, 72, 28), {0, 0, 0, 255})) << at(px, 72, 28);
@@ -181,7 +182,7 @@ TEST_F(RenderScene, RenderTextureKeptAfterEachDrawSurvivesALossWithoutABackgroun
     EXPECT_TRUE(near(at(px, 57, 13), {0, 0, 0, 255}, 4)) << "the erased corner: " << at(px, 57, 13);
 
     // The foreground notice does not throw the copy away: a second loss keeps it as well.
-    lark::NotificationCenter::instance()->postNotification(lark::RenderTexture::kForegroundNotification);
+    lark::NotificationCenter::instance()->postNotification(lark::LifeCycle::kComeToForeground);
     ASSERT_NO_FATAL_FAILURE(recreateContext());
     EXPECT_TRUE(near(at(frame(root_), 72, 28), {0, 255, 0, 255}, 4));
 }

@@ -68,26 +68,16 @@ TEST(ViewTest, TouchPixelsFromTheTopLeftBecomeDesignPointsFromTheBottomLeft) {
     }
 }
 
-TEST(ViewTest, ScissorInPointsBecomesPixelsThroughScaleAndViewport) {
+TEST(ViewTest, PointsBecomePixelsThroughScaleAndViewport) {
     View view;
     view.setFrameSize(1920, 1080);
     view.setDesignResolutionSize(1365.3334f, 1024, ResolutionPolicy::NoBorder);
-    std::vector<std::pair<bool, Rect>> applied;
-    view.setScissorHook([&](bool on, const Rect& px) { applied.push_back({on, px}); });
-    EXPECT_FALSE(view.isScissorEnabled());
-    view.setScissorInPoints({0, 128, 100, 200});
-    EXPECT_TRUE(view.isScissorEnabled());
-    EXPECT_EQ(view.getScissorRect(), Rect(0, 128, 100, 200));
-    ASSERT_EQ(applied.size(), 1u);
-    EXPECT_TRUE(applied[0].first);
+    Rect px = view.pointsToPixels({0, 128, 100, 200});
     // The viewport starts 180 px below the frame (1440 px tall design area, 1080 px frame).
-    EXPECT_NEAR(applied[0].second.origin.x, 0, 1e-3);
-    EXPECT_NEAR(applied[0].second.origin.y, 0, 1e-3);
-    EXPECT_NEAR(applied[0].second.size.width, 140.625, 1e-3);
-    EXPECT_NEAR(applied[0].second.size.height, 281.25, 1e-3);
-    view.disableScissor();
-    EXPECT_FALSE(view.isScissorEnabled());
-    EXPECT_FALSE(applied.back().first);
+    EXPECT_NEAR(px.origin.x, 0, 1e-3);
+    EXPECT_NEAR(px.origin.y, 0, 1e-3);
+    EXPECT_NEAR(px.size.width, 140.625, 1e-3);
+    EXPECT_NEAR(px.size.height, 281.25, 1e-3);
 }
 
 struct Catcher : TouchListener {

@@ -26,8 +26,8 @@
 #include "scene/Scene.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
-#include "utils/ExtensionFuncManager.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/ExtensionFuncManager.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 
 namespace sharetest {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Celebration.h"
 #include "GameLayerBase.h"
 #include "GameStage.h"
 #include "ShareScene.h"
 #include "actions/Actions.h"
 #include "render/LayerColor.h"
 #include "render/ParticleSystem.h"
-#include "utils/Celebration.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"

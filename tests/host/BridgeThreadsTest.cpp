@@ -13,9 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "utils/ExtensionFuncManager.h"
-#include "utils/Kel_JNI_Helper.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/ExtensionFuncManager.h"
+#include "jni/utils/Kel_JNI_Helper.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/SystemFunctionManager.h"
 
 extern "C" {
 jboolean Java_com_common_android_jni_KelSystemFunction_nativeInit(JNIEnv*, jobject);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Notifications.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "audio/AudioEngine.h"
@@ -12,6 +11,7 @@
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "support/NotificationCenter.h"
+#include "utils/PieceNotifications.h"
 #include "utils/KelVisibleRect.h"
 
 namespace {
@@ -150,7 +150,7 @@ void MovableItem::onEnter() {
     lark::Sprite::onEnter();
     firstEntry_ = false;
     lark::NotificationCenter::instance()->addObserver(
-        this, Notifications::kGLViewWillLoseFocus, [this](lark::Ref* sender) { _onApplicationWillEnterForeground(sender); });
+        this, PieceNotifications::kGLViewWillLoseFocus, [this](lark::Ref* sender) { _onApplicationWillEnterForeground(sender); });
 }
 
 void MovableItem::onExit() {
@@ -158,7 +158,7 @@ void MovableItem::onExit() {
         lark::log("release the touch delegate");
         unregisterTouches();
     }
-    lark::NotificationCenter::instance()->removeObserver(this, Notifications::kGLViewWillLoseFocus);
+    lark::NotificationCenter::instance()->removeObserver(this, PieceNotifications::kGLViewWillLoseFocus);
     lark::Sprite::onExit();
 }
 

@@ -13,7 +13,7 @@
 #include "RunnerOptions.h"
 #include "Script.h"
 #include "TraceOutput.h"
-#include "utils/JniText.h"
+#include "jni/utils/JniText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "LibraryLink.h"
 
 #include "base/Log.h"
-#include "utils/JniText.h"
+#include "jni/utils/JniText.h"
 
 namespace picnic {
 

@@ -80,7 +80,13 @@ int Runner::run() {
 bool Runner::start() {
     // The JVM owns SIGINT and SIGTERM; SDL must not take them over when audio or video starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    // The Java host always passes the folder it made (its default worked out there).
+    const std::string& dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        lark::log("runner: the host gave no data folder");
+        status_ = 1;
+        return false;
+    }
     std::error_code ignored;
     std::filesystem::create_directories(dataDir, ignored);
     if (options_.headless) chooseHeadlessAudio(dataDir);

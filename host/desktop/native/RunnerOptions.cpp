@@ -66,11 +66,4 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
     return true;
 }
 
-std::string defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/picnic-kitchen";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/picnic-kitchen";
-}
-
 }  // namespace picnic

@@ -22,7 +22,7 @@ struct RunnerOptions {
     bool headless = false;
     int width = 1024;
     int height = 768;
-    std::string dataDir;     // empty: the user's data directory (see defaultDataDir)
+    std::string dataDir;     // chosen by the Java host (its default included), always given
     std::string scriptPath;  // empty: no script
     std::string statsPath;   // empty: no statistics
     bool trace = false;
@@ -34,8 +34,5 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
 
 /// "WxH" with two positive integers up to 16384; false otherwise.
 bool parseFrameSize(const std::string& text, int& width, int& height);
-
-/// $XDG_DATA_HOME/picnic-kitchen, else $HOME/.local/share/picnic-kitchen.
-std::string defaultDataDir();
 
 }  // namespace picnic

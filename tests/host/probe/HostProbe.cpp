@@ -23,8 +23,8 @@
 #include "base/String.h"
 #include "scene/Director.h"
 #include "support/NotificationCenter.h"
-#include "utils/ExtensionFuncManager.h"
-#include "utils/Kel_SystemFunction_Android.h"
+#include "jni/utils/ExtensionFuncManager.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 package com.picnic.desktop;
 
-import com.common.extension.ui.ExtensionFunc;
-
 import java.io.File;
 import java.io.IOException;
 import java.net.NetworkInterface;
@@ -13,6 +11,7 @@ import java.time.ZonedDateTime;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.function.IntConsumer;
 
 /**
  * What the device services do on a desktop. The two host objects of the library's contract
@@ -68,7 +67,7 @@ public final class HostServices {
     private final boolean headless;
     private final boolean scripted;
     private final Desktop desktop;
-    private ExtensionFunc openSheet;
+    private IntConsumer openSheet;   // answers the sheet waiting for the script
 
     public HostServices(Path dataDir, Path assetsDir, boolean headless, boolean scripted, Desktop desktop) {
         this.dataDir = dataDir;
@@ -260,14 +259,16 @@ public final class HostServices {
     // The action sheet.
 
     /**
-     * The game asks for a sheet. In an interactive window the choice is made at once in a box
-     * (the first item answers 2, the second 1, "Cancel" 0); otherwise it waits for the script.
+     * The game asks for a sheet; {@code answer} takes the chosen item back to the library (the
+     * action-sheet host object's response). In an interactive window the choice is made at once
+     * in a box (the first item answers 2, the second 1, "Cancel" 0); otherwise it waits for the
+     * script.
      */
-    public void showActionSheet(ExtensionFunc sheet, String... items) {
+    public void showActionSheet(IntConsumer answer, String... items) {
         desktop.trace("sheet", "");
         if (!interactive()) {
             synchronized (this) {
-                openSheet = sheet;
+                openSheet = answer;
             }
             log("action sheet open with " + items.length + " items; waiting for the script's sheet N");
             return;
@@ -276,7 +277,7 @@ public final class HostServices {
         System.arraycopy(items, 0, buttons, 0, items.length);
         buttons[items.length] = "Cancel";
         int chosen = desktop.showMessageBox(TITLE, "Share your picture", buttons);
-        respond(sheet, answerForButton(chosen, items.length));
+        respond(answer, answerForButton(chosen, items.length));
     }
 
     /** The answer for box button {@code chosen} of a sheet with {@code items} items. */
@@ -297,7 +298,7 @@ public final class HostServices {
     }
 
     void answerOpenSheet(int index) {
-        ExtensionFunc sheet;
+        IntConsumer sheet;
         synchronized (this) {
             sheet = openSheet;
             openSheet = null;
@@ -310,8 +311,8 @@ public final class HostServices {
     }
 
     /** Phone hosts answer from their own thread; so does this one, and waits for it. */
-    private static void respond(ExtensionFunc sheet, int index) {
-        Thread answer = new Thread(() -> sheet.onActionSheetResponse(index), "action-sheet-answer");
+    private static void respond(IntConsumer sheet, int index) {
+        Thread answer = new Thread(() -> sheet.accept(index), "action-sheet-answer");
         answer.start();
         try {
             answer.join();

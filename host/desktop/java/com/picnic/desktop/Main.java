@@ -12,7 +12,8 @@ import java.nio.file.Path;
  * The desktop host: plays the device's part around the game library.
  *
  * <p>Start-up, in order: read the options it needs (the runner reads them all again), make the
- * data folder, load the game library and the runner, give the game its folders, the trace
+ * data folder (the default, "picnic-kitchen" under the XDG data home, is worked out here only and
+ * handed to the runner and the library), load the game library and the runner, give the game its folders, the trace
  * switch and the showcase choice, register the two host objects, and hand the thread to the runner, which becomes the
  * rendering thread. When the run ends the host objects leave and the process exits with the
  * runner's status.
@@ -63,6 +64,21 @@ public final class Main {
         }
     }
 
+    /** The runner's arguments with the data folder this host chose, whether given or not. */
+    static String[] withDataDir(String[] args, Path dataDir) {
+        java.util.List<String> out = new java.util.ArrayList<>();
+        for (int i = 0; i < args.length; ++i) {
+            if (args[i].equals("--data-dir") && i + 1 < args.length) {
+                ++i;
+                continue;
+            }
+            out.add(args[i]);
+        }
+        out.add("--data-dir");
+        out.add(dataDir.toString());
+        return out.toArray(new String[0]);
+    }
+
     static Path defaultDataDir() {
         String xdg = System.getenv("XDG_DATA_HOME");
         Path base = xdg != null && !xdg.isEmpty() ? Path.of(xdg)
@@ -106,7 +122,7 @@ public final class Main {
         KelSystemFunction system = new KelSystemFunction(services);
         ExtensionFunc sheet = new ExtensionFunc(services);
 
-        int status = DesktopRunner.run(args);
+        int status = DesktopRunner.run(withDataDir(args, dataDir));
 
         sheet.destroy();
         system.destroy();

@@ -29,12 +29,12 @@ public class ExtensionFunc {
 
     public void ShowActionSheetWithTow(String item1, String item2) {
         services.traceCall("ShowActionSheetWithTow", item1, item2);
-        services.showActionSheet(this, item1, item2);
+        services.showActionSheet(this::onActionSheetResponse, item1, item2);
     }
 
     public void ShowActionSheetWithThree(String item1, String item2, String item3) {
         services.traceCall("ShowActionSheetWithThree", item1, item2, item3);
-        services.showActionSheet(this, item1, item2, item3);
+        services.showActionSheet(this::onActionSheetResponse, item1, item2, item3);
     }
 
     /** The chosen item, as the game numbers it (0 for a cancel). */

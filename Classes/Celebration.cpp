@@ -1,4 +1,4 @@
-#include "utils/Celebration.h"
+#include "Celebration.h"
 
 #include "SoundPlayer.h"
 #include "actions/Actions.h"
