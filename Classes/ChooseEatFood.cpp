@@ -11,7 +11,7 @@
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "support/NotificationCenter.h"
-#include "utils/Celebration.h"
+#include "Celebration.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"

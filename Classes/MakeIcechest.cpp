@@ -6,7 +6,7 @@
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "render/Sprite.h"
-#include "utils/Celebration.h"
+#include "Celebration.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
