@@ -162,7 +162,7 @@ void FavManager::loadFavdata() {
                   path.c_str());
         asideBytes_ = text;
         asidePending_ = true;
-        setIndexAside(true);
+        if (setIndexAside(true)) repairIndex();
         return;
     }
 
@@ -201,8 +201,14 @@ void FavManager::loadFavdata() {
         // What was left out is kept in a copy before the next save replaces the index.
         asideBytes_ = text;
         asidePending_ = true;
-        setIndexAside(true);
+        if (setIndexAside(true)) repairIndex();
     }
+}
+
+void FavManager::repairIndex() {
+    // With the damaged bytes safe in their copy, the index on disk becomes what could be read,
+    // so a later start neither finds it damaged again nor sets it aside once more.
+    if (!saveData()) lark::log("favorites: the index stays as it was until the next save");
 }
 
 bool FavManager::setIndexAside(bool copy) {

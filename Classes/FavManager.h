@@ -97,6 +97,8 @@ private:
     void resolveFolders();
     int nextPhotoNumber();
     bool hasName(const std::string& name) const;
+    /// Writes the index as read, once its damaged bytes are set aside.
+    void repairIndex();
     bool setIndexAside(bool copy);
     void recount();
 

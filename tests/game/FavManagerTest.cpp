@@ -404,6 +404,13 @@ TEST_F(DamagedFavStore, AnEntryThatCannotBeReadIsSkippedAndTheRestIsKept) {
         EXPECT_EQ(favs.getCounter(), 2);
         ASSERT_TRUE(fs::exists(aside(1))) << "the damaged index is kept before it is replaced";
         EXPECT_EQ(readWhole(aside(1)), c.index);
+        EXPECT_EQ(indexOnDisk(), c.readable) << "the index is what could be read, right away";
+        {
+            FreshFavManager again;   // the next start
+            again.loadFavdata();
+            EXPECT_EQ(listOf(again), c.readable);
+            EXPECT_FALSE(fs::exists(aside(2))) << "a repaired index is not set aside again";
+        }
 
         // A background, then a new favorite: nothing kept is written over.
         ASSERT_TRUE(favs.saveData());
