@@ -52,6 +52,19 @@ def chain(s):
     """The script for a screen `s`."""
     play = tap_of("MainMenu", "play", s)
     make_food = tap_of("ChooseLevel", "make food", s)
+    p = lambda point: f"{point[0]:.1f} {point[1]:.1f}"   # noqa: E731
+    return f"""
+# Loading, main menu, welcome, scene selection, food selection: the hot dog card.
+wait 2
+tap {p(play)}
+wait 6
+tap {p(make_food)}
+wait 1
+""" + from_the_card(s)
+
+
+def from_the_card(s):
+    """From the food selection's hot dog card to the food selection again."""
     hot_dog = tap_of("ChooseFood", "hot dog", s)
     tongs = (s.cx, s.cy)
     plate = plate_of_frying(s)
@@ -61,14 +74,7 @@ def chain(s):
     spatula_on_sausage = add(SPATULA_REST, sub(OIL, SPATULA_TIP_REST))
     nxt = (s.right - 55, s.cy)
     p = lambda point: f"{point[0]:.1f} {point[1]:.1f}"   # noqa: E731
-    return f"""
-# Loading, main menu, welcome, scene selection, food selection: the hot dog card.
-wait 2
-tap {p(play)}
-wait 6
-tap {p(make_food)}
-wait 1
-tap {p(hot_dog)}
+    return f"""tap {p(hot_dog)}
 # Sausage cutting: the sausage grows, the fingers blink, it shows in three parts.
 wait 3
 shot three_pieces.png

@@ -45,8 +45,13 @@ def with_food_level(level):
 
 
 def icechest_script(screen):
+    return to_food_selection(screen) + icechest_steps(screen)
+
+
+def icechest_steps(screen):
+    """From the food selection's ice chest card to the food selection again."""
     spot = lambda name: screen.background(SPOTS[name])
-    s = to_food_selection(screen) + tap(food_card(screen, 2))
+    s = tap(food_card(screen, 2))
     s += "wait 1.6\n"                                  # the basket drops in (1.2 s)
     s += drag(HOMES["apple"], spot("grape"))           # the wrong spot: home again
     s += "wait 0.5\n"
@@ -60,11 +65,18 @@ def icechest_script(screen):
 
 
 def packing_script(screen):
+    return to_food_selection(screen) + packing_steps(screen, ("fork.png", "cups.png", "bowl.png"))
+
+
+def packing_steps(screen, things):
+    """From the food selection's other things card: `things` packed one after the other (a
+    shot of the first in flight, one of the basket), then next."""
     thing = lambda name: screen.background(THINGS[name])
-    s = to_food_selection(screen) + tap(food_card(screen, 3)) + "wait 1.5\n"
-    s += tap(thing("fork.png")) + "wait 0.25\nshot in_flight.png\nwait 1.2\n"
-    s += tap(thing("cups.png")) + "wait 1.2\n"
-    s += tap(thing("bowl.png")) + "wait 1.2\nshot basket.png\n"
+    s = tap(food_card(screen, 3)) + "wait 1.5\n"
+    s += tap(thing(things[0])) + "wait 0.25\nshot in_flight.png\nwait 1.2\n"
+    for name in things[1:-1]:
+        s += tap(thing(name)) + "wait 1.2\n"
+    s += tap(thing(things[-1])) + "wait 1.2\nshot basket.png\n"
     s += tap(screen.next_button()) + "wait 0.5\n"
     return s
 

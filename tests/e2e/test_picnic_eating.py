@@ -68,10 +68,16 @@ def at(point):
 
 def script(screen):
     lines = ["# Main menu, welcome, scene selection: the eat food card is in focus.",
-             "wait 2", f"tap {at(screen.play_button())}", "wait 6", "tap 507 384",
-             "# The basket drops, the toolbar comes down; then each lowest icon onto its place.",
+             "wait 2", f"tap {at(screen.play_button())}", "wait 6", "tap 507 384"]
+    return "\n".join(lines) + "\n" + picnic_steps(screen)
+
+
+def picnic_steps(screen, places=PLACES):
+    """From the picnic basket's arrival to eating's next: the cloth laid (`places`, the taken
+    things' places in order), the character fed, given a drink and dressed."""
+    lines = ["# The basket drops, the toolbar comes down; then each lowest icon onto its place.",
              "wait 2.5", "shot basket.png"]
-    for n, place in enumerate(PLACES):
+    for n, place in enumerate(places):
         lines += [f"drag {at(screen.slot())} {at(place)} 0.4", "wait 1.5"]
         if n == 4:
             lines.append("shot half_laid.png")
@@ -121,24 +127,19 @@ def brightness(p):
     return sum(p[:3]) / 3
 
 
-class PicnicEating(e2e.PicnicTestCase):
-    def play(self, width, height):
-        screen = Screen(width, height)
-        name = f"picnic-eating-{width}x{height}"
-        run = e2e.run_picnic(name, script(screen), size=screen.size, prepare=prepare_packed,
-                             env={"PICNIC_ASSETS": os.path.join(e2e.WORK, name, "assets")})
-        self.assertRanCleanly(run)
-        story = [s for s in run.lines("scene") if s not in ("LoadingPage", "MainMenu", "WelcomeLayer")]
-        self.assertEqual(story[:3], ["ChooseLevel", "ChooseEatFood", "EatFoodOutside"], run.describe())
-        # Eating's next leads to playing outside, where that scene is built.
-        self.assertIn(story[3:], ([], ["PlayingOutside"]), run.describe())
-        sounds = run.lines("sound")
-        self.assertEqual(sounds.count("sound/game_right.mp3"), len(PLACES), "every thing lies on the cloth")
+EATING_SOUNDS = ("sound/eat.m4a", "sound/addmilk.mp3", "sound/drinking.mp3", "sound/smile.mp3")
+
+
+class PicnicChecks:
+    """The picnic's checks, for any test case that plays `picnic_steps`."""
+
+    def check_picnic_sounds(self, sounds, places=PLACES):
+        """`sounds`: the sound lines from the basket's arrival on."""
+        self.assertEqual(sounds.count("sound/game_right.mp3"), len(places), "every thing lies on the cloth")
         self.assertEqual(sounds.count("sound/applaud.mp3"), 1)
-        for effect in ("sound/eat.m4a", "sound/addmilk.mp3", "sound/drinking.mp3", "sound/smile.mp3"):
+        for effect in EATING_SOUNDS:
             self.assertIn(effect, sounds)
         self.assertEqual(sounds.count("sound/next.mp3"), 2, "the basket's next and eating's next")
-        return screen, run
 
     def check_shots(self, screen, run):
         def px(shot, design):
@@ -156,6 +157,21 @@ class PicnicEating(e2e.PicnicTestCase):
         self.assertGreater(difference(px("eating_start.png", cup_top), px("cup_full.png", cup_top)), 60)
         chest = (715, 330)
         self.assertGreater(difference(px("eating_start.png", chest), px("dressed.png", chest)), 60)
+
+
+class PicnicEating(e2e.PicnicTestCase, PicnicChecks):
+    def play(self, width, height):
+        screen = Screen(width, height)
+        name = f"picnic-eating-{width}x{height}"
+        run = e2e.run_picnic(name, script(screen), size=screen.size, prepare=prepare_packed,
+                             env={"PICNIC_ASSETS": os.path.join(e2e.WORK, name, "assets")})
+        self.assertRanCleanly(run)
+        story = [s for s in run.lines("scene") if s not in ("LoadingPage", "MainMenu", "WelcomeLayer")]
+        self.assertEqual(story[:3], ["ChooseLevel", "ChooseEatFood", "EatFoodOutside"], run.describe())
+        # Eating's next leads to playing outside, where that scene is built.
+        self.assertIn(story[3:], ([], ["PlayingOutside"]), run.describe())
+        self.check_picnic_sounds(run.lines("sound"))
+        return screen, run
 
     def test_4_3(self):
         self.check_shots(*self.play(1024, 768))

@@ -77,13 +77,8 @@ def home_then(screen, yes):
     return tap(home) + "wait 0.5\n" + tap(dialog_yes if yes else dialog_no) + "wait 0.5\n"
 
 
-class PlayingOutside(e2e.PicnicTestCase):
-    def play(self, name, size, middle, ending=""):
-        screen = Screen(*size)
-        run = e2e.run_picnic(name, road_to_playing(screen) + middle + ending, size=size)
-        self.assertRanCleanly(run)
-        self.assertIn("scene PlayingOutside", run.trace, run.describe())
-        return run, screen
+class SandChecks:
+    """The sand cycle's checks, for any test case that plays SAND."""
 
     def changed(self, run, shot, reference, screen, area):
         """The share of an area's pixels that differ between two shots of one run."""
@@ -115,6 +110,15 @@ class PlayingOutside(e2e.PicnicTestCase):
         self.assertShows(run, screen, "castle_half_sunk.png", CASTLE_WALLS, "half the castle is still there")
         for area, what in ((CASTLE_TOWERS, "no castle"), (CASTLE_WALLS, "no castle"), (SHOVEL_AREA, "the shovel is back")):
             self.assertShows(run, screen, "sand_back.png", area, what, changed=False)
+
+
+class PlayingOutside(e2e.PicnicTestCase, SandChecks):
+    def play(self, name, size, middle, ending=""):
+        screen = Screen(*size)
+        run = e2e.run_picnic(name, road_to_playing(screen) + middle + ending, size=size)
+        self.assertRanCleanly(run)
+        self.assertIn("scene PlayingOutside", run.trace, run.describe())
+        return run, screen
 
     def test_on_a_four_thirds_frame_every_toy_plays_and_home_leads_to_the_main_menu(self):
         run, screen = self.play("playing-4-3", FOUR_THIRDS, SAND + TOYS, home_then(Screen(*FOUR_THIRDS), True))
