@@ -325,7 +325,8 @@ void ShareBar::sendPhotoByMail() {
                 return;
             }
             device_->sendEmailAndFilePic(subject, body, path);
-        });
+        },
+        kScreenPhotoSettleFrames);
 }
 
 void ShareBar::savePhotoToAlbum() {
@@ -342,7 +343,8 @@ void ShareBar::savePhotoToAlbum() {
             bool onItsScene = !onScene.expired();
             KelSystemFunction bridge;
             AlumnAdapter::reportToAlumn(*saved, path, onItsScene ? *device_ : bridge, onItsScene);
-        });
+        },
+        kScreenPhotoSettleFrames);
 }
 
 std::string ShareBar::storePageAddress() {

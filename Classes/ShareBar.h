@@ -89,6 +89,10 @@ public:
     static constexpr const char* kDefaultStorePage =
         "https://play.google.com/store/apps/details?id=com.picnic.kitchen";
 
+    /// Frames from a screen photo (album, mail) to its outcome where frames are fixed steps
+    /// (headless runs): a full-screen encode takes several times a framed favorite's.
+    static constexpr int kScreenPhotoSettleFrames = 60;
+
     /// What a scene's bar does differently.
     struct Config {
         enum class PhotoFit { Height, Width };

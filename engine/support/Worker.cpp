@@ -12,12 +12,12 @@ Worker* Worker::instance() {
     return worker;
 }
 
-void Worker::post(Job job, Job done) {
+void Worker::post(Job job, Job done, int settleFrames) {
     auto entry = std::make_shared<Entry>();
     entry->job = std::move(job);
     entry->done = std::move(done);
     entry->fixedStep = Director::instance()->fixedDelta() > 0;
-    entry->framesLeft = settleFrames_;
+    entry->framesLeft = settleFrames > 0 ? settleFrames : settleFrames_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         entries_.push_back(entry);

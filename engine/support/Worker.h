@@ -8,8 +8,8 @@
 //   in posting order.
 // - Real time (the director has no fixed step): a completion runs at the first frame that
 //   starts after its job has finished.
-// - Fixed steps (headless runs, tests): a completion runs exactly `settleFrames()` frames after
-//   the one that posted it, the frame waiting for the job if it has not finished by then, so
+// - Fixed steps (headless runs, tests): a completion runs exactly `settleFrames()` frames (or
+//   the number the post gives, for work known to be longer) after the one that posted it, the frame waiting for the job if it has not finished by then, so
 //   that a run plays the same way on any machine.
 // - `finishAll()` waits for every job and runs the completions still due, at once, on the
 //   calling (rendering) thread: for going to the background, tests and shut-down.
@@ -41,8 +41,8 @@ public:
     static Worker* instance();
 
     /// Runs `job` on the worker, then `done` (may be empty) on the rendering thread. Call it
-    /// on the rendering thread.
-    void post(Job job, Job done);
+    /// on the rendering thread. `settleFrames` > 0 replaces settleFrames() for this job.
+    void post(Job job, Job done, int settleFrames = 0);
     /// Jobs posted whose completion has not run yet.
     size_t pending() const;
     /// Waits for every job and runs the completions left, in order, now.

@@ -91,6 +91,16 @@ TEST_F(WorkerTest, InRealTimeTheCompletionComesAtTheFirstFrameAfterTheJobFinishe
     EXPECT_TRUE(done);
 }
 
+TEST_F(WorkerTest, APostMayAskForMoreSettleFramesAndCompletionsStillFollowThePostingOrder) {
+    std::vector<std::string> order;
+    worker_->post([] {}, [&] { order.push_back("long"); }, 6);
+    worker_->post([] {}, [&] { order.push_back("short"); });
+    frames(5);
+    EXPECT_TRUE(order.empty()) << "the short one waits behind the long one";
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"long", "short"}));
+}
+
 TEST_F(WorkerTest, JobsRunOneAtATimeInOrderAndCompletionsFollowThatOrder) {
     std::vector<int> jobs, dones;
     std::atomic<int> running{0};
