@@ -12,6 +12,7 @@
 #include "scene/Director.h"
 #include "scene/View.h"
 #include "support/NotificationCenter.h"
+#include "support/Worker.h"
 #include "utils/GameRandom.h"
 #include "utils/KelVisibleRect.h"
 
@@ -59,6 +60,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     lark::Director::instance()->stopAnimation();
+    // A photo still being written is kept before the index goes to disk: the process may not
+    // come back.
+    lark::Worker::instance()->finishAll();
     FavManager::getInstance()->saveData();
     SoundPlayer* sound = SoundPlayer::getInstance();
     sound->pauseBackGroundMusic();

@@ -1,5 +1,7 @@
 #include "ShareBar.h"
 
+#include <cstdio>
+
 #include "AlertViewDelegate.h"
 #include "AlumnAdapter.h"
 #include "FavManager.h"
@@ -18,12 +20,15 @@
 #include "scene/Scene.h"
 #include "scene/View.h"
 #include "support/Settings.h"
+#include "support/Worker.h"
 #include "utils/FileUtility.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
 
 using namespaceKel::KelVisibleRect;
+
+int ShareBar::favoritesBeingKept_ = 0;
 
 // Hides the bar and the scene's named nodes for as long as it lives, then shows again exactly
 // those it hid.
@@ -109,13 +114,19 @@ void ShareBar::onShareBtnClicked(lark::Ref* sender) {
             break;
         case kFavoriteTag: {
             // A photo that could not be kept must not be announced as kept.
-            const char* notice = takePhotoForFav() ? kFavoriteAddedText : AlumnAdapter::kFailedText;
-            ShowDialog::getInstance()->showDilog(kNoticeTitle, notice, nullptr, kOkDialog, kFavoriteTag,
-                                                 dialogDelegate_, scene_);
+            bool busy = isKeepingFavorite();
+            bool started = takePhotoForFav(
+                [this](bool kept) { showNotice(kept ? kFavoriteAddedText : AlumnAdapter::kFailedText); });
+            if (!started && !busy) showNotice(AlumnAdapter::kFailedText);
             break;
         }
         default: break;
     }
+}
+
+void ShareBar::showNotice(const char* text) {
+    ShowDialog::getInstance()->showDilog(kNoticeTitle, text, nullptr, kOkDialog, kFavoriteTag, dialogDelegate_,
+                                         scene_);
 }
 
 void ShareBar::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
@@ -130,7 +141,10 @@ void ShareBar::clickedButtonAtIndex(SHEETACTIONS action) {
     }
 }
 
-void ShareBar::sceneLeft() { UIActionSheetAdapter::getInstance()->forgetDelegate(sheetDelegate_); }
+void ShareBar::sceneLeft() {
+    UIActionSheetAdapter::getInstance()->forgetDelegate(sheetDelegate_);
+    onScene_ = std::make_shared<ShareBar*>(this);
+}
 
 // --- photos -----------------------------------------------------------------------------------
 
@@ -168,19 +182,51 @@ lark::RenderTexture* ShareBar::takePhotoForAlumb() {
     return photographScene(width, height, view->visibleOrigin());
 }
 
-bool ShareBar::takePhotoForFav() {
-    lark::Image* framed = makeFramedPhoto();
-    if (!framed) return false;
+namespace {
+
+// The store may have moved on while the photo was written (a favorite removed in the
+// gallery): the photo then takes the name the store gives now, so that its entry names it.
+bool keepWrittenFavorite(const std::string& written) {
     FavManager* favorites = FavManager::getInstance();
     std::string path = favorites->getfavItemName();
-    bool saved = framed->savePng(path, true);
-    framed->release();
-    if (!saved) {
-        lark::log("ShareBar: the favorites photo could not be written to %s; it is not kept", path.c_str());
+    if (path != written && std::rename(written.c_str(), path.c_str()) != 0) {
+        lark::log("ShareBar: the favorites photo %s could not become %s; it is not kept", written.c_str(),
+                  path.c_str());
         return false;
     }
     lark::Trace::line("file", path);
     return favorites->addFavItem(path);
+}
+
+}  // namespace
+
+bool ShareBar::takePhotoForFav(std::function<void(bool kept)> kept) {
+    // Both would be handed the same name.
+    if (isKeepingFavorite()) {
+        lark::log("ShareBar: a favorite is still being written; this one is not taken");
+        return false;
+    }
+    lark::Image* framed = makeFramedPhoto();
+    if (!framed) return false;
+    std::string path = FavManager::getInstance()->getfavItemName();
+    auto written = std::make_shared<bool>(false);
+    std::weak_ptr<ShareBar*> onScene = onScene_;
+    ++favoritesBeingKept_;
+    lark::Worker::instance()->post(
+        [framed, path, written] { *written = framed->savePng(path, true); },
+        [framed, path, written, onScene, kept] {
+            framed->release();
+            --favoritesBeingKept_;
+            bool isKept = false;
+            if (*written) isKept = keepWrittenFavorite(path);
+            else lark::log("ShareBar: the favorites photo could not be written to %s; it is not kept", path.c_str());
+            if (onScene.expired()) {
+                lark::log("ShareBar: the favorites notice is dropped, its scene has gone");
+                return;
+            }
+            if (kept) kept(isKept);
+        });
+    return true;
 }
 
 // The scene shrunk into the window of the favorites box. The mask is opaque outside that
@@ -256,23 +302,49 @@ void ShareBar::sendPhotoByMail() {
     FileUtility::get_file_path(storage, kMailPhotoName, path);
     lark::RenderTexture* shot = takePhotoForAlumb();
     lark::Image* image = shot ? shot->newImage(true) : nullptr;
-    bool written = image && image->savePng(path, false);
-    if (image) image->release();
-    // An older photo left at the path must not go out in place of this one.
-    if (!written) {
+    if (!image) {
         lark::log("ShareBar: the e-mail photo could not be written to %s; nothing is sent", path.c_str());
         return;
     }
-    lark::Trace::line("file", path);
+    std::string subject = config_.mailSubject;
     std::string body = config_.mailBody.empty() ? storeLinkBody(storePageAddress()) : config_.mailBody;
-    device_->sendEmailAndFilePic(config_.mailSubject, body, path);
+    auto written = std::make_shared<bool>(false);
+    std::weak_ptr<ShareBar*> onScene = onScene_;
+    lark::Worker::instance()->post(
+        [image, path, written] { *written = image->savePng(path, false); },
+        [this, image, path, written, onScene, subject, body] {
+            image->release();
+            // An older photo left at the path must not go out in place of this one.
+            if (!*written) {
+                lark::log("ShareBar: the e-mail photo could not be written to %s; nothing is sent", path.c_str());
+                return;
+            }
+            lark::Trace::line("file", path);
+            if (onScene.expired()) {
+                lark::log("ShareBar: the e-mail is not handed on, its scene has gone");
+                return;
+            }
+            device_->sendEmailAndFilePic(subject, body, path);
+        },
+        kScreenPhotoSettleFrames);
 }
 
 void ShareBar::savePhotoToAlbum() {
     lark::RenderTexture* shot = takePhotoForAlumb();
     lark::Image* image = shot ? shot->newImage(true) : nullptr;
-    AlumnAdapter::saveToAlumn(image, FileUtility::getStoragePath(), *device_);
-    if (image) image->release();
+    std::string path = AlumnAdapter::albumPath(FileUtility::getStoragePath());
+    auto saved = std::make_shared<bool>(false);
+    std::weak_ptr<ShareBar*> onScene = onScene_;
+    lark::Worker::instance()->post(
+        [image, path, saved] { *saved = AlumnAdapter::writeToAlumn(image, path); },
+        [this, image, path, saved, onScene] {
+            if (image) image->release();
+            // The gallery still hears of the photo; only the alert is the scene's.
+            bool onItsScene = !onScene.expired();
+            KelSystemFunction bridge;
+            AlumnAdapter::reportToAlumn(*saved, path, onItsScene ? *device_ : bridge, onItsScene);
+        },
+        kScreenPhotoSettleFrames);
 }
 
 std::string ShareBar::storePageAddress() {

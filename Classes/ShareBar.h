@@ -10,6 +10,13 @@
 //   album (AlumnAdapter); "Send via E-mail" writes it as "temp.png" (no alpha) on the storage
 //   and hands it to the device's mail with the scene's subject and body.
 //
+// The photos are drawn and read back at the press, on the rendering thread; encoding and
+// writing them runs on the engine's Worker, and what follows a photo (the notice, the entry
+// in the favorites store, the album alert, the mail) comes when its write has finished, at a
+// later frame. A scene that leaves meanwhile loses only its notice, alert or mail: the photo
+// is still written and a favorite still kept. One favorite is kept at a time; a press while
+// one is being written keeps none (as the notice would have covered the button).
+//
 // Photos never show the bar itself nor the nodes the scene names (its next button, say): they
 // are hidden for the capture and shown again right after, each only if it was showing.
 //
@@ -26,6 +33,7 @@
 //     addShareBar(bar, kBarWait);               // ShareScene: the bar, its drop-in
 //     shareBar().takePhotoForFav();
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +89,10 @@ public:
     static constexpr const char* kDefaultStorePage =
         "https://play.google.com/store/apps/details?id=com.picnic.kitchen";
 
+    /// Frames from a screen photo (album, mail) to its outcome where frames are fixed steps
+    /// (headless runs): a full-screen encode takes several times a framed favorite's.
+    static constexpr int kScreenPhotoSettleFrames = 60;
+
     /// What a scene's bar does differently.
     struct Config {
         enum class PhotoFit { Height, Width };
@@ -116,12 +128,17 @@ public:
     /// size in design points (autoreleased; take its image upright). Null (logged) when no
     /// render texture can be made.
     lark::RenderTexture* takePhotoForAlumb();
-    /// Makes the framed photo and keeps it among the favorites; false when it could not be
-    /// made or written (then nothing is kept).
-    bool takePhotoForFav();
+    /// Makes the framed photo and starts keeping it among the favorites: once written it is
+    /// added to the store, then `kept` (when given, and only if the bar is still on its
+    /// scene) learns whether it was kept. False, with nothing kept and `kept` never called,
+    /// when it could not be made or another favorite is still being written.
+    bool takePhotoForFav(std::function<void(bool kept)> kept = {});
+    /// True while a favorite taken by any bar waits for its write.
+    static bool isKeepingFavorite() { return favoritesBeingKept_ > 0; }
     void clickedButtonAtIndex(SHEETACTIONS action);
     void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex);
-    /// The scene is leaving the stage: a sheet answer still to come reaches nobody.
+    /// The scene is leaving the stage: a sheet answer still to come reaches nobody, nor does
+    /// the outcome of a photo still being written.
     void sceneLeft();
 
     SMMenu* getMenu() const { return menu_; }
@@ -144,6 +161,9 @@ private:
     void sendPhotoByMail();
     void savePhotoToAlbum();
 
+    void showNotice(const char* text);
+
+    static int favoritesBeingKept_;
     lark::Layer* scene_;                          // not owned
     AlertViewDelegate* dialogDelegate_;           // not owned
     UIActionSheetAdapterDelegate* sheetDelegate_; // not owned
@@ -152,4 +172,7 @@ private:
     Config config_;
     KelSystemFunction bridge_;
     KelSystemFunction* device_ = &bridge_;        // not owned unless it is bridge_
+    // What a photo's completion holds to find out whether the bar is still on its scene;
+    // renewed when the scene leaves.
+    std::shared_ptr<ShareBar*> onScene_ = std::make_shared<ShareBar*>(this);
 };

@@ -463,6 +463,7 @@ TEST_F(EatFoodOutsideTest, TheShareBarKeepsTheTableOutOfPhotosOnlyWhileItShows) 
     tapOn(scene_->getShareMenu()->getChildByTag(ShareBar::kShareTag));
     sheetAnswer(SHEET_SEND_EMAIL);
     seconds(0.6);
+    photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);
     EXPECT_EQ(device_.mails[0].subject, "I just made this picnic food in the application!");
 

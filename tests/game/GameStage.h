@@ -36,6 +36,7 @@
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 #include "support/Settings.h"
+#include "support/Worker.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
@@ -98,6 +99,8 @@ protected:
     void TearDown() override {
         lark::TouchDispatcher::instance()->cancelAllTouches();   // a finger left down
         lark::AudioEngine::instance().stopAllEffects();
+        // Photos still being written finish here, while their scene and folders exist.
+        lark::Worker::instance()->finishAll();
         auto* d = lark::Director::instance();
         d->reset();
         d->setView(nullptr);
@@ -141,6 +144,14 @@ protected:
         for (int i = 0; i < n; ++i) lark::Director::instance()->mainLoop();
     }
     static void seconds(double s) { frames(static_cast<int>(std::lround(s / kFrame))); }
+    /// Plays frames until every photo being written is on disk and its outcome shown (a
+    /// notice, an alert, the mail); the number of frames played.
+    static int photosWritten() {
+        int played = 0;
+        for (; lark::Worker::instance()->pending() > 0 && played < 600; ++played) frames(1);
+        EXPECT_EQ(lark::Worker::instance()->pending(), 0u) << "a photo is still being written";
+        return played;
+    }
 
     static lark::Scene* running() { return lark::Director::instance()->runningScene(); }
     /// The name of the running scene's layer ("" when nothing runs).

@@ -527,6 +527,7 @@ TEST_F(PlayingOutsideMailTest, TheMailInvitesToPlayTogetherWithAPhotoOfTheScene)
     tapOn(scene->getShareMenu()->getChildByTag(ShareBar::kShareTag));
     sheetAnswer(SHEET_SEND_EMAIL);
     seconds(0.6);
+    photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);
     EXPECT_EQ(device_.mails[0].subject, "I just made this yummy zimbly food in the application!");
     EXPECT_EQ(device_.mails[0].body, "let's play together! \n");

@@ -179,6 +179,7 @@ TEST_F(ShareBarPhotoTest, OnAScreenOfAnotherShapeTheScreenPhotoShowsWhatTheScree
 TEST_F(ShareBarPhotoTest, TheFavoritesPhotoShowsTheShrunkSceneInTheBoxWindowAndTheFrameAround) {
     present();
     ASSERT_TRUE(scene_->takePhotoForFav());
+    photosWritten();
     lark::Image framed;
     ASSERT_TRUE(framed.initWithFile(favoritesFolder() + "fav_0.png"));
     lark::Image* photo = screenPhoto();
@@ -216,6 +217,7 @@ TEST_F(ShareBarPhotoTest, ADialogOpenedWhileThePhotoWaitsNeverShowsInIt) {
     MyDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     seconds(0.6);
+    photosWritten();
     std::vector<std::string> album = sharetest::filesIn(albumFolder());
     ASSERT_EQ(album.size(), 1u) << "the album photo was taken";
     EXPECT_TRUE(dialog->isVisible()) << "the dialog is back right after the photo";

@@ -98,6 +98,9 @@ TEST_F(ShareBarTest, FavoriteKeepsAFramedPhotoOfTheMasksSizeAndSaysSo) {
     present();
     press(ShareBar::kFavoriteTag);
     std::string photo = favoritesFolder() + "fav_0.png";
+    EXPECT_EQ(openDialog(), nullptr) << "the notice waits for the photo to be written";
+    EXPECT_EQ(favoriteCount(), 0u);
+    EXPECT_GT(photosWritten(), 0);
     ASSERT_TRUE(sharetest::isFile(photo));
     lark::Image framed;
     ASSERT_TRUE(framed.initWithFile(photo));
@@ -110,6 +113,12 @@ TEST_F(ShareBarTest, FavoriteKeepsAFramedPhotoOfTheMasksSizeAndSaysSo) {
     ASSERT_EQ(favoriteCount(), 1u);
     EXPECT_TRUE(traced("file", photo));
     EXPECT_TRUE(traced("dialog", "Your image has been added to your favorites."));
+    const std::vector<std::string>& lines = trace_;
+    auto written = std::find(lines.begin(), lines.end(), "file " + photo);
+    EXPECT_LT(written - lines.begin(),
+              std::find(lines.begin(), lines.end(), "dialog Your image has been added to your favorites.") -
+                  lines.begin())
+        << "the notice follows the write";
 
     pressDialogButton(MyDialog::kNoButton);   // the notice's OK
     frames(2);
@@ -127,6 +136,7 @@ TEST_F(ShareBarTest, AFavoriteThatCannotBeWrittenIsNotKeptAndThePlayerIsTold) {
         std::filesystem::create_directories(blocker);
         trace_.clear();
         press(ShareBar::kFavoriteTag);
+        photosWritten();
         EXPECT_EQ(favoriteCount(), 0u);
         EXPECT_FALSE(std::filesystem::exists(index));
         EXPECT_TRUE(traced("dialog", AlumnAdapter::kFailedText));
@@ -143,6 +153,7 @@ TEST_F(ShareBarTest, SaveToPhotosPutsAScreenPhotoInTheAlbumAndSaysSo) {
     EXPECT_EQ(UIActionSheetAdapter::getInstance()->getDelegate(), scene_);
     sheetAnswer(SHEET_SAVE_TO_ALBUM);
     seconds(0.6);
+    photosWritten();
     std::vector<std::string> album = sharetest::filesIn(albumFolder());
     ASSERT_EQ(album.size(), 1u);
     lark::Image saved;
@@ -158,6 +169,7 @@ TEST_F(ShareBarTest, SendByMailWritesAnOpaqueTempPngAndHandsItToTheMailWithTheLi
     press(ShareBar::kShareTag);
     sheetAnswer(SHEET_SEND_EMAIL);
     seconds(0.6);
+    photosWritten();
     lark::Image saved;
     ASSERT_TRUE(saved.initWithFile(mailPhoto()));
     EXPECT_EQ(saved.width(), 1024);
@@ -179,6 +191,7 @@ TEST_F(ShareBarTest, TheStorePageInTheMailIsASetting) {
     press(ShareBar::kShareTag);
     sheetAnswer(SHEET_SEND_EMAIL);
     seconds(0.6);
+    photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);
     EXPECT_EQ(device_.mails[0].body,
               " <p><a href=\u2018https://example.org/picnic\u2019>https://example.org/picnic</a></p>");
@@ -286,6 +299,7 @@ TEST_F(ShareBarTest, EachSceneConfiguresItsBarsDepthFavoritesFrameAndHiddenNodes
     start(holder);
     EXPECT_EQ(scene->bar_.getMenu()->zOrder(), 9);
     ASSERT_TRUE(scene->bar_.takePhotoForFav());
+    photosWritten();
     lark::Image framed;
     ASSERT_TRUE(framed.initWithFile(favoritesFolder() + "fav_0.png"));
     EXPECT_EQ(framed.width(), 400);

@@ -157,6 +157,13 @@ class Figures:
             previous = f
             previous_interval = interval
 
+    def report_slowest(self, out, n):
+        """Each scene's n slowest frames: its frame number within the scene and its time."""
+        for scene, frames in self.frames.items():
+            slow = sorted(enumerate(frames), key=lambda p: -p[1]["interval_us"])[:n]
+            listed = ", ".join(f"#{i}: {f['interval_us'] / 1000:.1f} ms" for i, f in sorted(slow, key=lambda p: p[0]))
+            out.write(f"slowest frames of {scene}: {listed}\n")
+
     def report(self, out, floor=None):
         ms = lambda us: f"{us / 1000:8.2f}"
         ratio = lambda us, base: f"{us / base:6.2f}x" if base else "    n/a"
@@ -228,6 +235,8 @@ def bench_script(args):
     floor = measure_floor(args.size, max(1, args.runs))
     print(f"{args.script} at {args.size}, {args.runs} run(s)")
     figures.report(sys.stdout, floor)
+    if args.slowest:
+        figures.report_slowest(sys.stdout, args.slowest)
 
 
 def bench_sprites(args):
@@ -270,6 +279,8 @@ def main():
     parser.add_argument("script", nargs="?", help="a runner script to play")
     parser.add_argument("--size", default="1024x768", help="frame size in pixels (default 1024x768)")
     parser.add_argument("--runs", type=int, default=1, help="repeat and pool the figures")
+    parser.add_argument("--slowest", type=int, default=0, metavar="N",
+                        help="also list each scene's N slowest frames")
     parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
