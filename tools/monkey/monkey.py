@@ -31,6 +31,7 @@ counted apart.
 """
 import argparse
 import collections
+import glob
 import hashlib
 import json
 import os
@@ -813,6 +814,11 @@ class Runner:
         problem = None
         if status != 0 and not killed:
             problem = f"exit status {status}"
+            # A JVM that met a fatal signal in native code writes its report where it ran.
+            for crash in sorted(glob.glob(os.path.join(self.work, "hs_err_pid*.log"))):
+                with open(crash, errors="replace") as f:
+                    frames_line = [line.strip() for line in f if line.startswith("# ") and "frame" in line.lower()]
+                problem += f" (JVM report {crash}: {' / '.join(frames_line[:3])})"
         else:
             problem = next((f"standard error says \"{m}\"" for m in SANITIZER_MARKS + JVM_MARKS if m in err), None)
             if not problem and GL_MARK in err:
@@ -885,6 +891,8 @@ class Runner:
         shutil.rmtree(keep, ignore_errors=True)
         os.makedirs(keep)
         shutil.copy(script, os.path.join(keep, "script.txt"))
+        for crash in glob.glob(os.path.join(self.work, "hs_err_pid*.log")):
+            shutil.move(crash, keep)
         shutil.copytree(before, os.path.join(keep, "data-before"))
         with open(os.path.join(keep, "stdout.txt"), "w") as f:
             f.write(out)
