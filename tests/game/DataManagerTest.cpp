@@ -9,6 +9,7 @@
 
 #include "DataFileReader.h"
 #include "DataManager.h"
+#include "GameController.h"
 #include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
 #include "ScratchDir.h"
@@ -37,7 +38,8 @@ protected:
         data_->setTakenItemsSource([this] { return taken_; });
     }
     void TearDown() override {
-        data_->setTakenItemsSource(nullptr);
+        // Back to the game's own wiring, which the controller makes only once.
+        data_->setTakenItemsSource([] { return GameController::getInstance()->gethasTakenItems(); });
         files_->setResourceRoot(savedRoot_);
     }
     void write(const char* name, const std::string& text) {
