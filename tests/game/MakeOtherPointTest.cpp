@@ -29,9 +29,6 @@ class MakeOtherPointTest : public burger::StationStage {
 protected:
     void SetUp() override {
         StationStage::SetUp();
-        // As the controller wires it when it is made; another test may have replaced it.
-        DataManager::getInstance()->setTakenItemsSource(
-            [] { return GameController::getInstance()->gethasTakenItems(); });
         GameController::getInstance()->clearTakenItems();
         DataManager::getInstance()->readAlldatas();
     }

@@ -25,9 +25,6 @@ class PicnicStage : public sharetest::ShareStage {
 protected:
     void SetUp() override {
         ShareStage::SetUp();
-        // Other tests hand the data store sources of their own; the picnic reads the game's.
-        DataManager::getInstance()->setTakenItemsSource(
-            [] { return GameController::getInstance()->gethasTakenItems(); });
         GameController::getInstance()->clearTakenItems();
         DataManager::getInstance()->readAlldatas();
     }
