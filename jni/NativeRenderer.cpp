@@ -79,6 +79,11 @@ JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetDpi(JNIEnv
     host()->setDpi(dpi);
 }
 
+JNIEXPORT void JNICALL Java_com_picnic_engine_NativeRenderer_nativeSetPartialRedraw(JNIEnv*, jclass,
+                                                                                    jboolean partial) {
+    host()->setPartialRedraw(partial == JNI_TRUE);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_picnic_engine_NativeRenderer_nativeIsEnded(JNIEnv*, jclass) {
     return host()->isEnded() ? JNI_TRUE : JNI_FALSE;
 }

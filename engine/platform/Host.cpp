@@ -84,6 +84,7 @@ void Host::firstStart(int width, int height, const ApplicationFactory& makeAppli
     if (!renderer_->init()) log("Host: the renderer has no GL objects");
     renderer_->setView(view_);
     renderer_->setFrameSize(width, height);
+    renderer_->setRedraw(partialRedraw_ ? Renderer::Redraw::Partial : Renderer::Redraw::Whole);
     director->setRenderer(renderer_);
     director->setView(view_);
     application_ = makeApplication ? makeApplication() : nullptr;
@@ -155,7 +156,9 @@ bool Host::keyDown(int keyCode) {
 }
 
 void Host::pause() {
-    runOnRenderThread([] {
+    runOnRenderThread([this] {
+        // A device may take the surface's pixels while the game is away.
+        if (renderer_) renderer_->redrawWholeNextFrame();
         Application* app = Application::instance();
         if (!app) return;
         app->applicationDidEnterBackground();
@@ -164,7 +167,8 @@ void Host::pause() {
 }
 
 void Host::resume() {
-    runOnRenderThread([] {
+    runOnRenderThread([this] {
+        if (renderer_) renderer_->redrawWholeNextFrame();
         Application* app = Application::instance();
         if (app && Director::instance()->view()) app->applicationWillEnterForeground();
     });
@@ -172,6 +176,13 @@ void Host::resume() {
 
 void Host::setFrameDelta(double seconds) {
     runOnRenderThread([seconds] { Director::instance()->setFixedDelta(seconds > 0 ? seconds : 0); });
+}
+
+void Host::setPartialRedraw(bool partial) {
+    runOnRenderThread([this, partial] {
+        partialRedraw_ = partial;
+        if (renderer_) renderer_->setRedraw(partial ? Renderer::Redraw::Partial : Renderer::Redraw::Whole);
+    });
 }
 
 void Host::setDpi(int dpi) {
@@ -198,11 +209,11 @@ std::string Host::statsLine() const {
     Renderer::FrameCounts counts = renderer_ ? renderer_->countsLastFrame() : Renderer::FrameCounts();
     std::snprintf(line, sizeof line,
                   "cpu_us=%lld wall_us=%lld draws=%d quads=%d tex_bytes=%zu fill=%.3f tex_changes=%d"
-                  " prog_changes=%d blend_changes=%d scene_serial=%lld scene=%s",
+                  " prog_changes=%d blend_changes=%d redrawn=%.3f scene_serial=%lld scene=%s",
                   last_.cpuMicros, last_.wallMicros, renderer_ ? renderer_->drawCallsLastFrame() : 0,
                   renderer_ ? renderer_->quadsLastFrame() : 0, TextureCache::instance()->totalBytes(),
                   counts.fillScreens, counts.textureChanges, counts.programChanges, counts.blendChanges,
-                  last_.sceneSerial, runningSceneName().c_str());
+                  counts.redrawnScreens, last_.sceneSerial, runningSceneName().c_str());
     return line;
 }
 
@@ -218,6 +229,7 @@ void Host::shutdown() {
     delete view_;
     view_ = nullptr;
     dpi_ = 0;
+    partialRedraw_ = true;
     last_ = FrameStats();
     lastScene_ = nullptr;
     gRenderThreadKnown = false;

@@ -21,9 +21,14 @@
 // `pause` runs the application's background sequence and then posts
 // `LifeCycle::kComeToBackground`; `resume` runs the foreground sequence once a view exists.
 //
+// Redraw. `setRedraw` chooses whether the renderer redraws only what changed (Partial, the
+// default, where the surface keeps its pixels) or every frame whole (render/Renderer.h).
+// Going to the background or returning makes the next frame whole.
+//
 // Stats. Each `renderFrame` measures its thread CPU time and wall time; `statsLine()` is the
 // line the desktop runner's `--stats` writes: "cpu_us= wall_us= draws= quads= tex_bytes=
-// fill= tex_changes= prog_changes= blend_changes= scene_serial= scene=".
+// fill= tex_changes= prog_changes= blend_changes= redrawn= scene_serial= scene=" (redrawn:
+// the share of the frame's pixels drawn again, 1 for a whole frame).
 //
 // Ownership: one host per process (`instance()`); it owns the view, the renderer and the
 // application for the life of the process. `shutdown()` drops them, for tests.
@@ -67,6 +72,8 @@ public:
     void setFrameDelta(double seconds);
     /// Dots per inch of the screen; ignored unless positive. Kept for a view made later.
     void setDpi(int dpi);
+    /// Partial or whole redraw; kept for a renderer made later.
+    void setPartialRedraw(bool partial);
     bool isEnded() const;
 
     struct FrameStats {
@@ -101,6 +108,7 @@ private:
     Renderer* renderer_ = nullptr;
     Application* application_ = nullptr;
     int dpi_ = 0;
+    bool partialRedraw_ = true;
     FrameStats last_;
     const void* lastScene_ = nullptr;
 };

@@ -106,6 +106,7 @@ void RenderTexture::begin() {
     keptIsCurrent_ = false;
     renderer_ = renderer;
     renderer_->pushRenderTarget(framebuffer_, width_, height_);
+    texture_->markDrawnInto();
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {

@@ -1,11 +1,14 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/Log.h"
+#include "platform/SurfaceAge.h"
+#include "render/DrawStream.h"
 #include "render/GLState.h"
 #include "render/ShaderCache.h"
 #include "render/ShaderProgram.h"
@@ -38,6 +41,28 @@ void setScissor(const Rect& pixels) {
               static_cast<GLsizei>(pixels.size.width), static_cast<GLsizei>(pixels.size.height));
 }
 
+void setScissor(const PixelRect& pixels) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels.x0, pixels.y0, std::max(0, pixels.x1 - pixels.x0), std::max(0, pixels.y1 - pixels.y0));
+}
+
+// The whole pixels a scissor of these (already rounded) pixels lets through, as glScissor takes them.
+PixelRect scissorPixels(const Rect& pixels) {
+    auto x = static_cast<int>(pixels.origin.x), y = static_cast<int>(pixels.origin.y);
+    return {x, y, x + static_cast<int>(pixels.size.width), y + static_cast<int>(pixels.size.height)};
+}
+
+// Far outside any frame, but still an int; NaN lands on the low end.
+int boundPixel(float v, bool up) {
+    constexpr float kFar = 1e7f;
+    if (!(v > -kFar)) return static_cast<int>(-kFar);
+    if (v > kFar) return static_cast<int>(kFar);
+    return static_cast<int>(up ? std::ceil(v) : std::floor(v));
+}
+
+// Frames of damage kept for window surfaces that hand back older buffers.
+constexpr int kDamageHistory = 4;
+
 Rect intersection(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX());
     float y0 = std::max(a.minY(), b.minY());
@@ -48,7 +73,28 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer() {
+struct Renderer::Frames {
+    DrawStream streams[2];
+    int current = 0;
+    Damage damage;                         // this frame's, against the previous one
+    Damage history[kDamageHistory];        // history[0]: the previous frame's damage
+    int historyCount = 0;
+
+    DrawStream& now() { return streams[current]; }
+    DrawStream& before() { return streams[current ^ 1]; }
+    void remember(const Damage& d) {
+        for (int i = std::min(historyCount, kDamageHistory - 1); i > 0; --i) history[i] = history[i - 1];
+        history[0] = d;
+        historyCount = std::min(historyCount + 1, kDamageHistory);
+    }
+};
+
+bool Renderer::ScreenShape::operator==(const ScreenShape& o) const {
+    return width == o.width && height == o.height && viewport == o.viewport && points == o.points &&
+           clear.r == o.clear.r && clear.g == o.clear.g && clear.b == o.clear.b && clear.a == o.clear.a;
+}
+
+Renderer::Renderer() : frames_(std::make_unique<Frames>()) {
     queue_.resize(kBatchCapacity);
     scissors_.reserve(16);
     targets_.reserve(4);
@@ -68,11 +114,16 @@ Renderer::~Renderer() {
 Renderer* Renderer::current() { return gCurrent; }
 
 void Renderer::flushIfPending(const ShaderProgram* program) {
-    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedKey_.program == program) gCurrent->flush();
+    if (!gCurrent) return;
+    // Recorded draws would be drawn with the program's new state: draw them while it is the old one.
+    if (gCurrent->deferred_ && gCurrent->frames_->now().usesProgram(program)) gCurrent->drawRecordedNow(true);
+    if (gCurrent->queued_ > 0 && gCurrent->queuedKey_.program == program) gCurrent->flushQueue();
 }
 
 void Renderer::flushIfPendingTexture(GLuint name) {
-    if (gCurrent && gCurrent->queued_ > 0 && gCurrent->queuedKey_.texture == name) gCurrent->flush();
+    if (!gCurrent) return;
+    if (gCurrent->deferred_ && gCurrent->frames_->now().usesTexture(name)) gCurrent->drawRecordedNow(true);
+    if (gCurrent->queued_ > 0 && gCurrent->queuedKey_.texture == name) gCurrent->flushQueue();
 }
 
 bool Renderer::createBuffers() {
@@ -108,7 +159,17 @@ bool Renderer::init() {
     return true;
 }
 
-void Renderer::setView(View* view) { view_ = view; }
+void Renderer::setView(View* view) {
+    view_ = view;
+    previousValid_ = false;
+}
+
+void Renderer::setRedraw(Redraw redraw) {
+    redraw_ = redraw;
+    previousValid_ = false;
+}
+
+void Renderer::redrawWholeNextFrame() { previousValid_ = false; }
 
 void Renderer::setFrameSize(int width, int height) {
     frameWidth_ = width;
@@ -181,19 +242,45 @@ void Renderer::beginFrame() {
         fh = static_cast<int>(view_->frameSize().height);
     }
     glViewport(0, 0, fw, fh);
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    recording_ = redraw_ == Redraw::Partial;
+    deferred_ = recording_;
+    streamComplete_ = true;
+    frames_->now().clear();
+    if (!deferred_) {
+        glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     applyScreen();
+    shape_ = ScreenShape{fw, fh, viewport_, points_, clearColor_};
     screenPoints_ = view_ ? Rect(view_->visibleOrigin(), view_->visibleSize())
                           : Rect(0, 0, points_.width, points_.height);
 }
 
 void Renderer::endFrame() {
-    flush();
     if (!targets_.empty()) {
         log("Renderer: a render target was left open at the end of the frame");
         while (!targets_.empty()) popRenderTarget();
     }
+    if (deferred_) {
+        presentRecorded();
+    } else {
+        flushQueue();
+        counts_.redrawnScreens = 1;
+        if (recording_) {
+            Damage whole;
+            whole.add(framePixels());
+            frames_->remember(whole);
+        }
+    }
+    if (recording_) {
+        previousValid_ = streamComplete_;
+        previousShape_ = shape_;
+        frames_->current ^= 1;
+    } else {
+        previousValid_ = false;
+    }
+    recording_ = false;
+    deferred_ = false;
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
     float screen = screenPoints_.size.width * screenPoints_.size.height;
@@ -226,17 +313,141 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
         if (!program) return;
     }
     BatchKey key{texture ? texture->name() : 0, program, blend};
-    if (queued_ > 0 && key != queuedKey_) flush();
+    if (targets_.empty()) {
+        addFill(quads, count);
+        if (recording_) record(quads, count, texture, key);
+        if (deferred_) return;
+    }
+    queueQuads(quads, count, key);
+}
+
+void Renderer::queueQuads(const Quad* quads, int count, const BatchKey& key) {
+    if (queued_ > 0 && key != queuedKey_) flushQueue();
     queuedKey_ = key;
-    if (targets_.empty()) addFill(quads, count);
     while (count > 0) {
-        if (queued_ == kBatchCapacity) flush();
+        if (queued_ == kBatchCapacity) flushQueue();
         int n = std::min(count, kBatchCapacity - queued_);
         std::memcpy(&queue_[static_cast<size_t>(queued_)], quads, sizeof(Quad) * static_cast<size_t>(n));
         queued_ += n;
         quads += n;
         count -= n;
     }
+}
+
+void Renderer::record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key) {
+    DrawCommand c;
+    c.key = key;
+    c.textureSerial = texture ? texture->contentSerial() : 0;
+    c.programSerial = key.program->stateSerial();
+    if (const Texture2D* second = key.program->texture1()) {
+        c.texture1 = second->name();
+        c.texture1Serial = second->contentSerial();
+    }
+    c.count = static_cast<uint32_t>(count);
+    float x0 = quads[0].bl.x, x1 = x0, y0 = quads[0].bl.y, y1 = y0;
+    for (int i = 0; i < count; ++i) {
+        for (const Vertex* v : {&quads[i].bl, &quads[i].br, &quads[i].tl, &quads[i].tr}) {
+            x0 = std::min(x0, v->x);
+            x1 = std::max(x1, v->x);
+            y0 = std::min(y0, v->y);
+            y1 = std::max(y1, v->y);
+        }
+    }
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    // A pixel of margin: rasterising and filtering never reach further than that.
+    PixelRect bounds{boundPixel(viewport_.origin.x + x0 * sx, false) - 1,
+                     boundPixel(viewport_.origin.y + y0 * sy, false) - 1,
+                     boundPixel(viewport_.origin.x + x1 * sx, true) + 1,
+                     boundPixel(viewport_.origin.y + y1 * sy, true) + 1};
+    if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) bounds = framePixels();
+    bounds = bounds.intersected(framePixels());
+    if (isScissorEnabled()) {
+        c.scissored = true;
+        c.scissor = scissorPixels(pointsToPixels(scissors_.back()));
+        bounds = bounds.intersected(c.scissor);
+    }
+    c.bounds = bounds;
+    frames_->now().add(c, quads);
+}
+
+PixelRect Renderer::framePixels() const { return {0, 0, shape_.width, shape_.height}; }
+
+void Renderer::clearScreen(const PixelRect* clip) {
+    if (clip) {
+        setScissor(*clip);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glViewport(0, 0, shape_.width, shape_.height);
+    glClearColor(shape_.clear.r, shape_.clear.g, shape_.clear.b, shape_.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    setViewport(viewport_);
+}
+
+void Renderer::replay(const DrawStream& stream, const PixelRect* clip) {
+    bool known = false, scissoring = false;
+    PixelRect inForce;
+    for (const DrawCommand& c : stream.commands()) {
+        // A whole frame draws every command, as immediate drawing would.
+        if (clip && !c.bounds.intersects(*clip)) continue;
+        bool on = c.scissored || clip;
+        PixelRect want = c.scissored ? (clip ? c.scissor.intersected(*clip) : c.scissor) : (clip ? *clip : PixelRect());
+        if (!known || on != scissoring || (on && want != inForce)) {
+            flushQueue();
+            if (on) {
+                setScissor(want);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            known = true;
+            scissoring = on;
+            inForce = want;
+        }
+        queueQuads(stream.quadsOf(c), static_cast<int>(c.count), c.key);
+    }
+    flushQueue();
+}
+
+void Renderer::drawRecordedNow(bool complete) {
+    assert(targets_.empty() && "screen draws are recorded only while no render target is open");
+    deferred_ = false;
+    if (!complete) streamComplete_ = false;
+    clearScreen(nullptr);
+    replay(frames_->now(), nullptr);
+    applyScissor();
+}
+
+void Renderer::presentRecorded() {
+    Frames& f = *frames_;
+    const PixelRect frame = framePixels();
+    int age = previousValid_ && shape_ == previousShape_ ? currentSurfaceAge() : 0;
+    bool whole = age <= 0 || age - 1 > f.historyCount;
+    Damage redraw;
+    if (!whole) {
+        findDamage(f.before(), f.now(), f.damage);
+        redraw = f.damage;
+        // An older buffer also misses what changed in the frames it did not see.
+        for (int i = 0; i < age - 1; ++i) redraw.add(f.history[i]);
+        whole = redraw.area() >= frame.area();
+    }
+    if (whole) {
+        f.damage.clear();
+        f.damage.add(frame);
+        clearScreen(nullptr);
+        replay(f.now(), nullptr);
+        counts_.redrawnScreens = 1;
+    } else {
+        for (int i = 0; i < redraw.count; ++i) {
+            PixelRect r = redraw.rects[i].intersected(frame);
+            if (r.empty()) continue;
+            clearScreen(&r);
+            replay(f.now(), &r);
+        }
+        counts_.redrawnScreens = frame.area() > 0 ? static_cast<float>(redraw.area()) / frame.area() : 0;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    f.remember(f.damage);
 }
 
 void Renderer::addFill(const Quad* quads, int count) {
@@ -265,6 +476,19 @@ void Renderer::useProgram(ShaderProgram* program) {
 void Renderer::invalidateState() { glstate::invalidate(); }
 
 void Renderer::flush() {
+    // The caller draws with its own GL next, and on the screen that cannot be recorded: what
+    // was recorded goes to the screen first, and the next frame is drawn whole.
+    if (targets_.empty() && recording_) {
+        if (deferred_) {
+            drawRecordedNow(false);
+        } else {
+            streamComplete_ = false;
+        }
+    }
+    flushQueue();
+}
+
+void Renderer::flushQueue() {
     if (queued_ == 0) return;
     if (gl::isProcessExiting()) {
         queued_ = 0;
@@ -324,7 +548,7 @@ void Renderer::applyScissor() {
 }
 
 void Renderer::pushScissor(const Rect& worldPoints) {
-    flush();
+    flushQueue();
     Rect clip = isScissorEnabled() ? intersection(scissors_.back(), worldPoints)
                                    : intersection(worldPoints, worldPoints);
     scissors_.push_back(clip);
@@ -336,7 +560,7 @@ void Renderer::popScissor() {
         log("Renderer: popScissor without a matching push");
         return;
     }
-    flush();
+    flushQueue();
     scissors_.pop_back();
     applyScissor();
 }
@@ -348,7 +572,9 @@ Rect Renderer::scissorRect() const { return isScissorEnabled() ? scissors_.back(
 // --- render targets -----------------------------------------------------------------------
 
 void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh) {
-    flush();
+    // The target may be a picture the recorded draws show: they must show it as it is now.
+    if (deferred_ && !frames_->now().empty()) drawRecordedNow(true);
+    flushQueue();
     Target saved;
     saved.framebuffer = static_cast<GLint>(framebuffer_);
     saved.viewport = viewport_;
@@ -373,7 +599,7 @@ void Renderer::popRenderTarget() {
         log("Renderer: popRenderTarget without a matching push");
         return;
     }
-    flush();
+    flushQueue();
     Target saved = targets_.back();
     targets_.pop_back();
     scissors_.resize(std::min(scissors_.size(), std::max(saved.scissorBase, scissorBase_)));
@@ -409,6 +635,8 @@ void Renderer::restoreDefaults() {
 
 void Renderer::handleContextRecreated() {
     gCurrent = this;
+    previousValid_ = false;
+    frames_->historyCount = 0;
     glstate::invalidate();
     targets_.clear();
     scissors_.clear();

@@ -25,6 +25,19 @@
 // world (x, y) lands on texture pixel (x, y). `popRenderTarget` restores the previous
 // target, viewport, projection and scissor.
 //
+// Redrawing only what changed. With `Redraw::Partial` the screen's draws of a frame are
+// recorded (render/DrawStream.h) instead of drawn, and `endFrame()` compares them with the
+// previous frame's: only the rectangles where they differ are cleared and drawn again,
+// scissored, and a frame that changed nothing makes no GL call at all. The pixels are
+// exactly those of a whole frame. It needs a surface that keeps its pixels between frames
+// (platform/SurfaceAge.h: a pbuffer, or a window with buffer age or preserved swaps); where
+// it does not, and after the first frame, a size or view change, a lost context, a clear
+// colour change, `redrawWholeNextFrame()` (the host calls it on going to the background and
+// returning) or a frame whose screen was drawn by custom GL, the whole frame is drawn.
+// Drawing into render targets stays immediate. Code that touches the screen with its own GL
+// (after `flush()`) makes that frame, and the next, whole frames. `Redraw::Whole` (the desktop
+// runner's `--redraw whole`) draws every frame whole, as it comes.
+//
 // State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
 // culling off, clear colour black with alpha 1. A batch binds only what differs from the
 // GL state it knows (render/GLState.h): program, textures of units 0 and 1, blending on or
@@ -53,6 +66,7 @@
 //     int calls = renderer.drawCallsLastFrame();
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Color.h"
@@ -62,7 +76,9 @@
 
 namespace lark {
 
+class DrawStream;
 class Node;
+struct PixelRect;
 class ShaderProgram;
 class Texture2D;
 class View;
@@ -125,6 +141,8 @@ public:
     /// Quads drawn by one call at most; a longer run is split.
     static constexpr int kBatchCapacity = 8192;
 
+    enum class Redraw { Whole, Partial };
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -143,6 +161,12 @@ public:
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
+
+    /// Partial (the default) redraws only what changed where the surface allows (above).
+    void setRedraw(Redraw redraw);
+    Redraw redraw() const { return redraw_; }
+    /// The screen's pixels cannot be trusted (the surface was away): the next frame is whole.
+    void redrawWholeNextFrame();
 
     // --- frames ---------------------------------------------------------------------------
     void beginFrame();
@@ -178,6 +202,8 @@ public:
         int programChanges = 0;
         int blendChanges = 0;
         float fillScreens = 0;
+        /// Share of the frame's pixels drawn again: 1 for a whole frame, 0 when nothing changed.
+        float redrawnScreens = 0;
     };
     const FrameCounts& countsLastFrame() const { return lastCounts_; }
 
@@ -227,6 +253,17 @@ private:
     };
 
     bool createBuffers();
+    void flushQueue();
+    void queueQuads(const Quad* quads, int count, const BatchKey& key);
+    void record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key);
+    /// The recorded screen draws so far go to the screen now, on a cleared frame, and the
+    /// rest of the frame draws as it comes; `complete`: the stream still describes the frame.
+    void drawRecordedNow(bool complete);
+    /// Draws the stream's commands, each within its scissor and `clip` (null: no clip).
+    void replay(const DrawStream& stream, const PixelRect* clip);
+    void presentRecorded();
+    void clearScreen(const PixelRect* clip);
+    PixelRect framePixels() const;
     void applyScreen();
     void setOrtho(float width, float height);
     void applyScissor();
@@ -265,6 +302,24 @@ private:
     std::vector<Rect> scissors_;   // effective clips, world points
     size_t scissorBase_ = 0;       // first entry of the current target
     std::vector<Target> targets_;
+
+    // Partial redraw: this frame's screen draws and the previous frame's.
+    struct ScreenShape {
+        int width = 0, height = 0;
+        Rect viewport;
+        Size points;
+        Color4F clear;
+        bool operator==(const ScreenShape& o) const;
+    };
+    Redraw redraw_ = Redraw::Partial;
+    struct Frames;                 // the two streams and the last damages
+    std::unique_ptr<Frames> frames_;
+    bool recording_ = false;       // screen draws of this frame go into the stream
+    bool deferred_ = false;        // ... and are drawn by endFrame
+    bool streamComplete_ = true;   // no custom GL touched the screen this frame
+    bool previousValid_ = false;   // the previous stream describes what the screen holds
+    ScreenShape shape_;            // this frame's
+    ScreenShape previousShape_;
 };
 
 }  // namespace lark

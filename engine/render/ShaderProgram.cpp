@@ -13,6 +13,11 @@ namespace lark {
 
 namespace {
 
+unsigned nextStateSerial() {
+    static unsigned serial = 0;
+    return ++serial;
+}
+
 // The compiler's or linker's message about a shader or program, without the newlines GL
 // info logs end in (log lines must not).
 using InfoLogGetter = void (*)(GLuint, GLsizei, GLsizei*, GLchar*);
@@ -107,7 +112,7 @@ ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, con
         [&](ShaderProgram& o) { return o.initWithFiles(vertexFile, fragmentFile); });
 }
 
-ShaderProgram::ShaderProgram() { registry().push_back(this); }
+ShaderProgram::ShaderProgram() : stateSerial_(nextStateSerial()) { registry().push_back(this); }
 
 ShaderProgram::~ShaderProgram() {
     auto& live = registry();
@@ -198,51 +203,57 @@ GLint ShaderProgram::uniformLocation(const char* name) const {
     return program_ ? glGetUniformLocation(program_, name) : -1;
 }
 
-ShaderProgram::Uniform& ShaderProgram::slot(const std::string& name, Kind kind) {
-    // A queued batch must draw with the value it was queued with.
-    Renderer::flushIfPending(this);
-    for (Uniform& u : uniforms_) {
-        if (u.name == name) {
-            u.kind = kind;
-            u.dirty = true;
-            return u;
+void ShaderProgram::set(const std::string& name, Kind kind, int intValue, const float* values, int count) {
+    Uniform* u = nullptr;
+    for (Uniform& candidate : uniforms_) {
+        if (candidate.name == name) {
+            u = &candidate;
+            break;
         }
     }
-    uniforms_.emplace_back();
-    Uniform& u = uniforms_.back();
-    u.name = name;
-    u.kind = kind;
-    u.location = program_ ? glGetUniformLocation(program_, name.c_str()) : -1;
-    if (program_ && u.location < 0) log("ShaderProgram: no active uniform %s", name.c_str());
-    return u;
+    const size_t bytes = sizeof(float) * static_cast<size_t>(count);
+    // The same value again changes nothing, so an unchanged frame stays unchanged.
+    if (u && u->kind == kind && u->intValue == intValue && (bytes == 0 || std::memcmp(u->values, values, bytes) == 0))
+        return;
+    // A queued batch must draw with the value it was queued with.
+    Renderer::flushIfPending(this);
+    if (!u) {
+        uniforms_.emplace_back();
+        u = &uniforms_.back();
+        u->name = name;
+        u->location = program_ ? glGetUniformLocation(program_, name.c_str()) : -1;
+        if (program_ && u->location < 0) log("ShaderProgram: no active uniform %s", name.c_str());
+    }
+    u->kind = kind;
+    u->intValue = intValue;
+    if (bytes > 0) std::memcpy(u->values, values, bytes);
+    u->dirty = true;
+    stateSerial_ = nextStateSerial();
 }
 
-void ShaderProgram::setUniform(const std::string& name, int value) { slot(name, Kind::Int).intValue = value; }
+void ShaderProgram::setUniform(const std::string& name, int value) { set(name, Kind::Int, value, nullptr, 0); }
 
-void ShaderProgram::setUniform(const std::string& name, float value) { slot(name, Kind::Float).values[0] = value; }
+void ShaderProgram::setUniform(const std::string& name, float value) { set(name, Kind::Float, 0, &value, 1); }
 
 void ShaderProgram::setUniform(const std::string& name, float x, float y) {
-    Uniform& u = slot(name, Kind::Vec2);
-    u.values[0] = x;
-    u.values[1] = y;
+    const float v[] = {x, y};
+    set(name, Kind::Vec2, 0, v, 2);
 }
 
 void ShaderProgram::setUniform(const std::string& name, float x, float y, float z, float w) {
-    Uniform& u = slot(name, Kind::Vec4);
-    u.values[0] = x;
-    u.values[1] = y;
-    u.values[2] = z;
-    u.values[3] = w;
+    const float v[] = {x, y, z, w};
+    set(name, Kind::Vec4, 0, v, 4);
 }
 
 void ShaderProgram::setUniformMatrix4(const std::string& name, const float* columnMajor16) {
-    std::memcpy(slot(name, Kind::Mat4).values, columnMajor16, sizeof(float) * 16);
+    set(name, Kind::Mat4, 0, columnMajor16, 16);
 }
 
 void ShaderProgram::setTexture1(Texture2D* texture) {
     if (texture == texture1_) return;
     Renderer::flushIfPending(this);
     assignRetained(texture1_, texture);
+    stateSerial_ = nextStateSerial();
 }
 
 void ShaderProgram::send(Uniform& u) {

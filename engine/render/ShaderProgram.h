@@ -82,6 +82,10 @@ public:
     /// kept uniform again (after a context loss; the old GL names are abandoned).
     bool reload();
 
+    /// Changes whenever a uniform value or the unit-1 texture changes (process-wide unique),
+    /// so the renderer can tell a draw with this program from the same draw a frame ago.
+    unsigned stateSerial() const { return stateSerial_; }
+
     /// Every program alive (ShaderCache reloads them all).
     static const std::vector<ShaderProgram*>& livePrograms();
 
@@ -101,7 +105,9 @@ private:
     };
 
     bool build();
-    Uniform& slot(const std::string& name, Kind kind);
+    /// Keeps `count` values (or `intValue`) of uniform `name`; a value that differs is sent
+    /// when the program next draws.
+    void set(const std::string& name, Kind kind, int intValue, const float* values, int count);
     void send(Uniform& u);
 
     GLuint program_ = 0;
@@ -111,6 +117,7 @@ private:
     std::string fragmentSource_;
     std::vector<Uniform> uniforms_;
     Texture2D* texture1_ = nullptr;
+    unsigned stateSerial_ = 0;
 };
 
 }  // namespace lark

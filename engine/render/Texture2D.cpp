@@ -60,6 +60,7 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
         height_ = height;
         name_ = 0;
         uploadSerial_ = ++gUploads;
+        contentSerial_ = uploadSerial_;
         return true;
     }
     GLint maxSize = 0;
@@ -78,6 +79,7 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     }
     glGenTextures(1, &name_);
     uploadSerial_ = ++gUploads;
+    contentSerial_ = uploadSerial_;
     glstate::checkContext();
     glstate::bindTexture(0, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -156,8 +158,12 @@ void Texture2D::measure(const uint8_t* rgba, int width, int height) {
                     static_cast<float>(maxY - minY + 1));
 }
 
+void Texture2D::markDrawnInto() { contentSerial_ = ++gUploads; }
+
 void Texture2D::applyFilter() {
+    contentSerial_ = ++gUploads;
     if (!name_) return;
+    Renderer::flushIfPendingTexture(name_);
     glstate::bindTexture(0, name_);
     GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

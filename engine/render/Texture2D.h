@@ -56,6 +56,11 @@ public:
     /// Changes on every upload (process-wide unique), so holders of GL objects tied to the
     /// name, such as a render texture's framebuffer, can tell the name was made again.
     unsigned uploadSerial() const { return uploadSerial_; }
+    /// Changes whenever what the texture shows may have changed (an upload, a filter change,
+    /// drawing into it), process-wide unique: the renderer tells unchanged pictures by it.
+    unsigned contentSerial() const { return contentSerial_; }
+    /// GL drew into the texture (a render target).
+    void markDrawnInto();
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     /// In points; equal to the pixel size.
@@ -106,6 +111,7 @@ private:
 
     GLuint name_ = 0;
     unsigned uploadSerial_ = 0;
+    unsigned contentSerial_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool linear_ = true;

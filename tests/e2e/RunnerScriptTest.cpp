@@ -24,13 +24,16 @@ TEST(RunnerOptions, DefaultsAreAWindowOf1024x768WithoutScriptOrTrace) {
     EXPECT_TRUE(o.dataDir.empty());
     EXPECT_FALSE(o.trace);
     EXPECT_FALSE(o.showcase);
+    EXPECT_TRUE(o.partialRedraw);
+    EXPECT_TRUE(o.frameHashesPath.empty());
 }
 
 TEST(RunnerOptions, EveryOptionIsRead) {
     RunnerOptions o;
     std::string error;
     ASSERT_TRUE(parseRunnerOptions({"--headless", "--size", "1920x1080", "--data-dir", "/tmp/d", "--script",
-                                    "s.txt", "--trace", "--stats", "f.txt", "--showcase"},
+                                    "s.txt", "--trace", "--stats", "f.txt", "--showcase", "--redraw", "whole",
+                                    "--frame-hashes", "h.txt"},
                                    o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -41,12 +44,15 @@ TEST(RunnerOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.trace);
     EXPECT_EQ(o.statsPath, "f.txt");
     EXPECT_TRUE(o.showcase);
+    EXPECT_FALSE(o.partialRedraw);
+    EXPECT_EQ(o.frameHashesPath, "h.txt");
 }
 
 TEST(RunnerOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--size"},         {"--size", "1024"}, {"--size", "0x768"}, {"--script"},
         {"--data-dir", ""}, {"--fullscreen"},   {"extra"},
+        {"--redraw"},       {"--redraw", "some"}, {"--frame-hashes"},
     };
     for (const auto& args : cases) {
         RunnerOptions o;

@@ -223,7 +223,7 @@ TEST_F(HostTest, StatsLineNamesEveryFieldAndCountsSceneChanges) {
     std::string line = host_->statsLine();
     std::regex shape(
         "cpu_us=\\d+ wall_us=\\d+ draws=\\d+ quads=\\d+ tex_bytes=\\d+ fill=[0-9.]+ tex_changes=\\d+"
-        " prog_changes=\\d+ blend_changes=\\d+ scene_serial=1 scene=HostStage");
+        " prog_changes=\\d+ blend_changes=\\d+ redrawn=[0-9.]+ scene_serial=1 scene=HostStage");
     EXPECT_TRUE(std::regex_match(line, shape)) << line;
     EXPECT_GE(host_->lastFrame().wallMicros, 0);
     EXPECT_EQ(host_->renderer()->drawCallsLastFrame(), 1);

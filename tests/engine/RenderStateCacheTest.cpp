@@ -22,6 +22,8 @@ lark::Sprite* square(lark::Texture2D* texture, float x, float y) {
 using StateCache = RenderTest;
 
 TEST_F(StateCache, AFrameLikeTheOneBeforeBindsNothing) {
+    // Whole frames: the batches of an unchanged frame are what is measured.
+    renderer_->setRedraw(lark::Renderer::Redraw::Whole);
     auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
     auto* root = lark::Node::create();
     for (int i = 0; i < 3; ++i) root->addChild(square(red, 10.0f + 20 * i, 10));
@@ -34,6 +36,7 @@ TEST_F(StateCache, AFrameLikeTheOneBeforeBindsNothing) {
 }
 
 TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
+    renderer_->setRedraw(lark::Renderer::Redraw::Whole);
     auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
     auto* blue = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
     auto* root = lark::Node::create();

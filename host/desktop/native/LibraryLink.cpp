@@ -51,6 +51,7 @@ bool LibraryLink::bind(JNIEnv* env) {
         {&onPause_, "nativeOnPause", "()V"},
         {&onResume_, "nativeOnResume", "()V"},
         {&setDpi_, "nativeSetDpi", "(I)V"},
+        {&setPartialRedraw_, "nativeSetPartialRedraw", "(Z)V"},
         {&isEnded_, "nativeIsEnded", "()Z"},
         {&stats_, "nativeStats", "()Ljava/lang/String;"},
     };
@@ -112,6 +113,11 @@ void LibraryLink::onResume() {
 void LibraryLink::setDpi(int dpi) {
     env_->CallStaticVoidMethod(renderer_, setDpi_, dpi);
     check("nativeSetDpi");
+}
+
+void LibraryLink::setPartialRedraw(bool partial) {
+    env_->CallStaticVoidMethod(renderer_, setPartialRedraw_, static_cast<jboolean>(partial));
+    check("nativeSetPartialRedraw");
 }
 
 bool LibraryLink::isEnded() {

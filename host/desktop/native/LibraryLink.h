@@ -40,6 +40,7 @@ public:
     void onPause();
     void onResume();
     void setDpi(int dpi);
+    void setPartialRedraw(bool partial);
     bool isEnded();
     /// One line of frame statistics; empty when the library has none.
     std::string stats();
@@ -62,6 +63,7 @@ private:
     jmethodID init_ = nullptr, setFrameDelta_ = nullptr, render_ = nullptr;
     jmethodID touches_[4] = {nullptr, nullptr, nullptr, nullptr};
     jmethodID keyDown_ = nullptr, onPause_ = nullptr, onResume_ = nullptr, setDpi_ = nullptr;
+    jmethodID setPartialRedraw_ = nullptr;
     jmethodID isEnded_ = nullptr, stats_ = nullptr;
     bool failed_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -45,10 +46,15 @@ Runner::Runner(JNIEnv* env, RunnerOptions options, Script script)
         stats_ = std::fopen(options_.statsPath.c_str(), "a");
         if (!stats_) lark::log("runner: cannot open the statistics file %s", options_.statsPath.c_str());
     }
+    if (!options_.frameHashesPath.empty()) {
+        hashes_ = std::fopen(options_.frameHashesPath.c_str(), "w");
+        if (!hashes_) lark::log("runner: cannot open the frame hashes file %s", options_.frameHashesPath.c_str());
+    }
 }
 
 Runner::~Runner() {
     if (stats_) std::fclose(stats_);
+    if (hashes_) std::fclose(hashes_);
     if (gActive == this) gActive = nullptr;
 }
 
@@ -115,6 +121,7 @@ bool Runner::start() {
         dpi = static_cast<int>(displayDpi + 0.5f);
     library_.setDpi(dpi);
     library_.setFrameDelta(options_.headless ? kFrameSeconds : 0.0);
+    library_.setPartialRedraw(options_.partialRedraw);
 
     writeStats("launch", {});
     library_.init(surface_->width(), surface_->height());
@@ -231,6 +238,7 @@ bool Runner::frame() {
     }
     library_.render();
     ++frames_;
+    if (hashes_) writeFrameHash();
     framePending_ = !options_.headless;
     if (options_.headless) surface_->present();
     if (stats_) writeStats("frame", library_.stats());
@@ -358,6 +366,28 @@ void Runner::takeShot(const std::string& path) {
         lark::log("runner: shot %s failed", path.c_str());
         status_ = 1;
     }
+}
+
+void Runner::writeFrameHash() {
+    if (!surface_->readFrame(pixels_)) {
+        lark::log("runner: frame %llu could not be read back for its hash", static_cast<unsigned long long>(frames_));
+        std::fprintf(hashes_, "%llu unreadable\n", static_cast<unsigned long long>(frames_));
+        return;
+    }
+    // A 64-bit mix of every pixel: equal frames give equal lines, and any changed byte almost
+    // surely a different one.
+    uint64_t h = 0xcbf29ce484222325ull ^ pixels_.size();
+    size_t words = pixels_.size() / 8;
+    const uint8_t* bytes = pixels_.data();
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i * 8, 8);
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    for (size_t i = words * 8; i < pixels_.size(); ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    std::fprintf(hashes_, "%llu %016llx\n", static_cast<unsigned long long>(frames_),
+                 static_cast<unsigned long long>(h));
 }
 
 void Runner::fail(const char* what) {

@@ -66,6 +66,7 @@ private:
     void takeShot(const std::string& path);
     void fail(const char* what);
     void writeStats(const char* kind, const std::string& details);
+    void writeFrameHash();
 
     JNIEnv* env_;
     RunnerOptions options_;
@@ -82,6 +83,7 @@ private:
     int64_t lastPresentUs_ = 0;
     uint64_t frames_ = 0;
     std::FILE* stats_ = nullptr;
+    std::FILE* hashes_ = nullptr;
     std::vector<uint8_t> pixels_;
 };
 

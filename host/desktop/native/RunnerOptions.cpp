@@ -58,6 +58,16 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
             if (!value(options.scriptPath)) return false;
         } else if (arg == "--stats") {
             if (!value(options.statsPath)) return false;
+        } else if (arg == "--frame-hashes") {
+            if (!value(options.frameHashesPath)) return false;
+        } else if (arg == "--redraw") {
+            std::string how;
+            if (!value(how)) return false;
+            if (how != "partial" && how != "whole") {
+                error = "--redraw wants partial or whole, not \"" + how + "\"";
+                return false;
+            }
+            options.partialRedraw = how == "partial";
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

@@ -2,9 +2,13 @@
 // The command line of the desktop runner.
 //
 //     ./picnic [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE]
-//              [--showcase]
+//              [--showcase] [--redraw partial|whole] [--frame-hashes FILE]
 //
 // `--stats FILE` is the benchmark's hook: one line of frame statistics is appended per frame.
+// `--redraw` chooses between redrawing only what changed (partial, the default; whole frames
+// anyway where the surface does not keep its pixels) and drawing every frame whole.
+// `--frame-hashes FILE` reads back every drawn frame and writes one line per frame: its number
+// and a 64-bit hash of all its pixels (the proof that both ways draw the same).
 // `--showcase` (start on the interaction kit's showcase) is acted on by the Java host, which
 // tells the game before the renderer starts; the runner only accepts it.
 // Parsing never throws and never exits: a bad argument comes back as an error message that
@@ -25,6 +29,8 @@ struct RunnerOptions {
     std::string dataDir;     // chosen by the Java host (its default included), always given
     std::string scriptPath;  // empty: no script
     std::string statsPath;   // empty: no statistics
+    std::string frameHashesPath;  // empty: no hashes
+    bool partialRedraw = true;
     bool trace = false;
     bool showcase = false;
 };

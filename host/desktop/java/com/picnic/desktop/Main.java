@@ -47,6 +47,8 @@ public final class Main {
                     case "--script":
                     case "--size":
                     case "--stats":
+                    case "--redraw":
+                    case "--frame-hashes":
                         if (i + 1 >= args.length || args[i + 1].isEmpty()) {
                             System.err.println("picnic: " + args[i] + " needs a value");
                             return null;

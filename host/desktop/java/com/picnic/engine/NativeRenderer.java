@@ -43,6 +43,9 @@ public final class NativeRenderer {
 
     public static native void nativeSetDpi(int dpi);
 
+    /** True (the default): redraw only what changed where the surface keeps its pixels; false: every frame whole. */
+    public static native void nativeSetPartialRedraw(boolean partial);
+
     /** True once the game has ended its director: the host quits. */
     public static native boolean nativeIsEnded();
 
