@@ -76,7 +76,7 @@ void Damage::add(const PixelRect& r) {
     add(joined);
 }
 
-void Damage::add(const Damage& other) {
+void Damage::addAll(const Damage& other) {
     for (int i = 0; i < other.count; ++i) add(other.rects[i]);
 }
 

@@ -88,7 +88,7 @@ struct Damage {
     /// Adds `r`, merging it with what it overlaps, or with the rectangle it grows least once
     /// there are kMaxRects.
     void add(const PixelRect& r);
-    void add(const Damage& other);
+    void addAll(const Damage& other);
     long long area() const;
     /// The rectangle around every part.
     PixelRect bounds() const;

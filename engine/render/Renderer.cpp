@@ -428,7 +428,7 @@ void Renderer::presentRecorded() {
         findDamage(f.before(), f.now(), f.damage);
         redraw = f.damage;
         // An older buffer also misses what changed in the frames it did not see.
-        for (int i = 0; i < age - 1; ++i) redraw.add(f.history[i]);
+        for (int i = 0; i < age - 1; ++i) redraw.addAll(f.history[i]);
         whole = redraw.area() >= frame.area();
     }
     if (whole) {
