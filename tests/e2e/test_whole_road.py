@@ -32,18 +32,24 @@ BURGER_ON_SHOW = 4.5
 RUN_SECONDS = 900
 
 
-def road(size):
-    """The script for a frame `size`."""
+def road_stretches(size):
+    """The script for a frame `size`, stretch by stretch: the burger, the hot dog, the ice
+    chest, the other things, the picnic, playing outside and home."""
     fit = fitting.Screen(*size)
     edges = monkey_screen.Screen(*size)
-    script = shapes.stacking_script(fit)
-    script += f"wait {BURGER_ON_SHOW}\n" + fitting.tap(fit.next_button()) + "wait 1.2\n"
-    script += hotdog.from_the_card(edges) + "wait 0.5\n"
-    script += icechest.icechest_steps(fit)
-    script += icechest.packing_steps(fit, PACKED)
-    script += picnic.picnic_steps(picnic.Screen(*size), PLACES) + "wait 1.5\n"
-    script += playing.SAND + playing.home_then(edges, True)
-    return script
+    return [
+        shapes.stacking_script(fit) + f"wait {BURGER_ON_SHOW}\n" + fitting.tap(fit.next_button()) + "wait 1.2\n",
+        hotdog.from_the_card(edges) + "wait 0.5\n",
+        icechest.icechest_steps(fit),
+        icechest.packing_steps(fit, PACKED),
+        picnic.picnic_steps(picnic.Screen(*size), PLACES) + "wait 1.5\n",
+        playing.SAND + playing.home_then(edges, True),
+    ]
+
+
+def road(size):
+    """The script for a frame `size`."""
+    return "".join(road_stretches(size))
 
 
 BENCH_SCRIPT = os.path.join(e2e.ROOT, "tools", "bench", "whole_road.txt")
