@@ -1,11 +1,40 @@
 #include "platform/WindowContext.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
+
+#include <cstring>
 
 #include "base/Log.h"
 #include "platform/FramebufferReadback.h"
 
 namespace lark {
+
+namespace {
+
+// The renderer redraws only what changed when the back buffer still holds the last frame.
+// Drivers with buffer age say how old it is; without it, swaps are asked to keep it where
+// the config allows (otherwise every frame is drawn whole).
+void askForKeptBackBuffer() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return;
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (extensions && std::strstr(extensions, "EGL_EXT_buffer_age")) return;
+    EGLint id = 0;
+    if (!eglQuerySurface(display, surface, EGL_CONFIG_ID, &id)) return;
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint found = 0;
+    if (!eglChooseConfig(display, wanted, &config, 1, &found) || found < 1) return;
+    EGLint types = 0;
+    if (!eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &types)) return;
+    if ((types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+        !eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED))
+        log("WindowContext: the window's swaps cannot keep the back buffer; frames are drawn whole");
+}
+
+}  // namespace
 
 std::unique_ptr<WindowContext> WindowContext::create(const std::string& title, int width,
                                                      int height, bool resizable) {
@@ -49,6 +78,7 @@ std::unique_ptr<WindowContext> WindowContext::create(const std::string& title, i
     result->context_ = context;
     result->makeCurrent();
     result->setVsync(true);
+    askForKeptBackBuffer();
     return result;
 }
 

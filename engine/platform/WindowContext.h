@@ -3,7 +3,9 @@
 //
 // GLX on this system refuses ES contexts, so SDL is told to use EGL on X11 before the window
 // is made. The window does not pump events: the runner owns the SDL event loop and calls
-// `swap()` after each frame. Sizes are in pixels of the drawable (which may differ from the
+// `swap()` after each frame. Where the driver has no buffer age, the window's swaps are asked to
+// keep the back buffer when its config allows, so the renderer can redraw only what changed
+// (platform/SurfaceAge.h). Sizes are in pixels of the drawable (which may differ from the
 // window's size in screen units on high-density displays).
 //
 // Ownership: the object owns the SDL window and its GL context; it initialises SDL's video

@@ -2,7 +2,7 @@
 """Frame, start-up and memory figures of the game, headless.
 
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...]
-                                                              plays SCRIPT through ./picnic
+                                    [--redraw partial|whole]  plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
 
@@ -11,13 +11,15 @@ it (from one frame's end to the next: the touches handled between frames, update
 present, where the rasteriser's cost lands), the same as a ratio to the floor (a clear and one
 full-screen blended quad at the same size, measured in the same run by floor_bench), the
 thread's CPU time of update and draw, draw calls with the texture / program / blend changes
-between them, the fill (quad area over screen area) and texture bytes resident; then the time
+between them, the fill (quad area over screen area), texture bytes resident and the share of the
+frame's pixels redrawn (mean; 1 = whole frames, less where only what changed is redrawn); then the time
 from start to the first drawn frame, the time of each scene change (the switching frame and the
 one before it, taps included) and the peak memory of the process. With --runs N the frames of
 all runs are pooled and the start-up figures are medians; each --setting starts the runs with that
 setting kept (true/false or a number), so a script can begin where progress has been made
-(canEatFood=true opens the picnic). The machine is shared and noisy: quote medians and ratios, not
-single numbers.
+(canEatFood=true opens the picnic). --redraw is handed to the runner, to compare redrawing only what
+changed (its default) with whole frames. The machine is shared and noisy: quote medians and ratios,
+not single numbers.
 """
 import argparse
 import json
@@ -95,13 +97,15 @@ def keep_settings(settings, data_dir):
         plistlib.dump(values, f)
 
 
-def play(script, size, workdir, settings=()):
+def play(script, size, workdir, settings=(), redraw=None):
     """One headless run; returns (status, start time µs, peak RSS KiB, events)."""
     stats = os.path.join(workdir, "stats.txt")
     keep_settings(settings, os.path.join(workdir, "data"))
     command = [os.path.join(ROOT, "picnic"), "--headless", "--size", size,
                "--data-dir", os.path.join(workdir, "data"), "--script", os.path.abspath(script),
                "--stats", stats]
+    if redraw:
+        command += ["--redraw", redraw]
     env = dict(os.environ, PICNIC_BUILD_DIR=BUILD)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     with open(os.path.join(workdir, "stderr.txt"), "w") as log:
@@ -173,7 +177,7 @@ class Figures:
                       f" p99 {floor[1] / 1000:.2f} ms\n")
         out.write("\n")
         out.write(f"{'scene':22} {'frames':>6} {'frame med':>9} {'frame p99':>9} {'x floor':>7} {'x fl p99':>8}"
-                  f" {'cpu med':>8} {'draws':>5} {'tex/prog/blend':>14} {'fill':>5} {'tex MiB':>7}\n")
+                  f" {'cpu med':>8} {'draws':>5} {'tex/prog/blend':>14} {'fill':>5} {'tex MiB':>7} {'redrawn':>7}\n")
         for scene, frames in self.frames.items():
             interval = [f["interval_us"] for f in frames]
             cpu = [f["cpu_us"] for f in frames]
@@ -181,13 +185,15 @@ class Figures:
             med = lambda key: statistics.median(f.get(key, 0) for f in frames)
             changes = f"{med('tex_changes'):.0f}/{med('prog_changes'):.0f}/{med('blend_changes'):.0f}"
             tex = max(f["tex_bytes"] for f in frames) / (1 << 20)
+            redrawn = statistics.mean(f.get("redrawn", 1) for f in frames)
             frame_med, frame_p99 = statistics.median(interval), percentile(interval, 99)
             out.write(f"{scene:22} {len(frames):6} {ms(frame_med):>9} {ms(frame_p99):>9}"
                       f" {ratio(frame_med, floor[0] if floor else 0):>7} {ratio(frame_p99, floor[1] if floor else 0):>8}"
                       f" {ms(statistics.median(cpu))} {statistics.median(draws):5.0f} {changes:>14}"
-                      f" {med('fill'):5.2f} {tex:7.2f}\n")
+                      f" {med('fill'):5.2f} {tex:7.2f} {redrawn:7.2f}\n")
         out.write("(ms; frame: from the end of one frame to the end of the next, present and touches included;"
-                  " cpu: update and draw; draws and changes per frame: medians; fill: screens covered)\n\n")
+                  " cpu: update and draw; draws and changes per frame: medians; fill: screens covered;"
+                  " redrawn: mean share of the frame drawn again)\n\n")
         med = lambda xs: f"{statistics.median(xs):.0f} ms" if xs else "n/a"
         out.write(f"start to first drawn frame: {med(self.to_first_frame)}"
                   f" (JVM, libraries and host {med(self.to_start)}, drawing surface"
@@ -224,7 +230,7 @@ def bench_script(args):
     for i in range(args.runs):
         workdir = tempfile.mkdtemp(prefix="picnic-bench-")
         try:
-            status, start, peak, events = play(args.script, args.size, workdir, args.setting)
+            status, start, peak, events = play(args.script, args.size, workdir, args.setting, args.redraw)
             if status != 0:
                 with open(os.path.join(workdir, "stderr.txt")) as f:
                     sys.stderr.write(f.read())
@@ -233,7 +239,8 @@ def bench_script(args):
         finally:
             shutil.rmtree(workdir, ignore_errors=True)
     floor = measure_floor(args.size, max(1, args.runs))
-    print(f"{args.script} at {args.size}, {args.runs} run(s)")
+    redraw = args.redraw or "partial (the runner's default)"
+    print(f"{args.script} at {args.size}, {args.runs} run(s), {redraw} redraw")
     figures.report(sys.stdout, floor)
     if args.slowest:
         figures.report_slowest(sys.stdout, args.slowest)
@@ -281,6 +288,8 @@ def main():
     parser.add_argument("--runs", type=int, default=1, help="repeat and pool the figures")
     parser.add_argument("--slowest", type=int, default=0, metavar="N",
                         help="also list each scene's N slowest frames")
+    parser.add_argument("--redraw", choices=("partial", "whole"),
+                        help="hand --redraw to the runner (default: its own, partial)")
     parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
