@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     if (!renderer.init()) return 1;
     renderer.setView(&view);
     renderer.setFrameSize(width, height);
+    // The floor is the cost of a whole frame: every pixel cleared and covered again.
+    renderer.setRedraw(lark::Renderer::Redraw::Whole);
     auto* director = lark::Director::instance();
     director->setView(&view);
     director->setRenderer(&renderer);

@@ -53,6 +53,8 @@ struct Stage {
         if (!renderer.init()) return false;
         renderer.setView(&view);
         renderer.setFrameSize(kWidth, kHeight);
+        // Whole frames, so the figures stay comparable with those measured before partial redraw.
+        renderer.setRedraw(lark::Renderer::Redraw::Whole);
         auto* director = lark::Director::instance();
         director->setView(&view);
         director->setRenderer(&renderer);

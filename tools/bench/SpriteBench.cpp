@@ -47,6 +47,8 @@ struct Stage {
         if (!renderer.init()) return false;
         renderer.setView(&view);
         renderer.setFrameSize(kWidth, kHeight);
+        // What is measured is submitting every sprite, so every frame is drawn whole.
+        renderer.setRedraw(lark::Renderer::Redraw::Whole);
         auto* director = lark::Director::instance();
         director->setView(&view);
         director->setRenderer(&renderer);
