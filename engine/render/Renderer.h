@@ -28,7 +28,7 @@
 // Redrawing only what changed. With `Redraw::Partial` the screen's draws of a frame are
 // recorded (render/DrawStream.h) instead of drawn, and `endFrame()` compares them with the
 // previous frame's: only the rectangles where they differ are cleared and drawn again,
-// scissored, and a frame that changed nothing makes no GL call at all. The pixels are
+// scissored, and a frame that changed nothing draws (and clears) nothing at all. The pixels are
 // exactly those of a whole frame. It needs a surface that keeps its pixels between frames
 // (platform/SurfaceAge.h: a pbuffer, or a window with buffer age or preserved swaps); where
 // it does not, and after the first frame, a size or view change, a lost context, a clear
@@ -52,16 +52,17 @@
 // (ShaderCache::reloadDefaultShaders), every texture re-uploaded
 // (TextureCache::reloadAllTextures), defaults restored; nodes keep their objects.
 //
-// Ownership: the renderer owns its GL buffers and points to the view (not owned). The host
-// makes one renderer, `init()`s it once the first context is current, attaches it to the
-// director, and after a context loss calls `handleContextRecreated()` (not `init()`) once
-// the new context is current.
+// Ownership: the renderer owns its GL buffers and the last two frames' recorded screen draws,
+// and points to the view (not owned). The host makes one renderer, `init()`s it once the
+// first context is current, attaches it to the director, and after a context loss calls
+// `handleContextRecreated()` (not `init()`) once the new context is current.
 //
 //     lark::Renderer renderer;
 //     renderer.init();                       // a GL context is current
 //     renderer.setView(&view);
 //     director->setRenderer(&renderer);      // each frame the director calls drawScene
 //     ...
+//     renderer.setRedraw(lark::Renderer::Redraw::Whole);   // or draw every frame whole
 //     renderer.handleContextRecreated();     // the surface came back with a new context
 //     int calls = renderer.drawCallsLastFrame();
 #include <cstddef>
