@@ -101,18 +101,33 @@ class RunnerContract(e2e.PicnicTestCase):
         self.assertEqual(foreground, background + 1, "frames ran in the background")
         self.assertEqual(kinds[foreground + 1:].count("frame"), 1 + 6)
 
-    def test_frame_statistics_name_the_scene_and_count_draw_calls_and_texture_bytes(self):
-        run = e2e.run_picnic("frame-stats", "wait 0.1\n", args=["--stats", "stats.txt"])
+    def frame_stats(self, name, args=()):
+        run = e2e.run_picnic(name, "wait 0.1\n", args=["--stats", "stats.txt", *args])
         self.assertRanCleanly(run)
         with open(run.path("stats.txt")) as f:
             frames = [dict(w.split("=", 1) for w in line.split()[1:]) for line in f if line.startswith("frame ")]
         self.assertTrue(frames)
+        return run, frames
+
+    def test_frame_statistics_name_the_scene_and_count_draw_calls_and_texture_bytes(self):
+        # Whole frames: every frame draws, so the last one's draw calls count.
+        run, frames = self.frame_stats("frame-stats", ["--redraw", "whole"])
         last = frames[-1]
-        for key in ["mono_us", "cpu_us", "wall_us", "draws", "quads", "tex_bytes", "scene_serial", "scene"]:
+        for key in ["mono_us", "cpu_us", "wall_us", "draws", "quads", "tex_bytes", "redrawn", "scene_serial",
+                    "scene"]:
             self.assertIn(key, last)
         self.assertGreater(int(last["draws"]), 0)
         self.assertGreater(int(last["tex_bytes"]), 0)
+        self.assertEqual(float(last["redrawn"]), 1.0)
         self.assertEqual(last["scene"], run.lines("scene")[-1])
+
+    def test_a_frame_that_changed_nothing_draws_nothing_by_default(self):
+        _, frames = self.frame_stats("frame-stats-partial")
+        self.assertGreater(int(frames[0]["draws"]), 0)
+        self.assertEqual(float(frames[0]["redrawn"]), 1.0, "the first frame is drawn whole")
+        still = [f for f in frames[1:] if float(f["redrawn"]) == 0.0]
+        self.assertTrue(still, "the loading screen stands still for some frames")
+        self.assertEqual({int(f["draws"]) for f in still}, {0})
 
 
 if __name__ == "__main__":
