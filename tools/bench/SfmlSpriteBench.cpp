@@ -21,36 +21,29 @@
 #include <utility>
 #include <vector>
 
-#include "BenchClock.h"
+#include "SpriteScenes.h"
 
 namespace {
 
-constexpr unsigned kWidth = 1024;
-constexpr unsigned kHeight = 768;
-constexpr int kSpriteCount = 500;
-constexpr unsigned kSpriteSide = 32;
+using bench::kSpriteCount;
+using bench::Layout;
 constexpr float kDelta = 1.0f / 60;
-const sf::Color kColorA{240, 120, 60};
-const sf::Color kColorB{60, 120, 240};
 
-enum class Layout { OneTexture, TwoTexturesAlternating };
-
-sf::Vector2f gridPosition(int i) {
-    return {static_cast<float>(20 + (i % 25) * 40), static_cast<float>(20 + (i / 25) * 36)};
-}
+sf::Color color(bench::Rgb c) { return {c.r, c.g, c.b}; }
+sf::Vector2f gridPosition(int i) { return {bench::gridX(i), bench::gridY(i)}; }
 
 struct Stage {
     sf::RenderTexture target;
     sf::Texture a, b;
 
     bool open() {
-        if (!target.create(kWidth, kHeight)) return false;
-        return solid(a, kColorA) && solid(b, kColorB);
+        if (!target.create(bench::kSceneWidth, bench::kSceneHeight)) return false;
+        return solid(a, color(bench::kColorA)) && solid(b, color(bench::kColorB));
     }
 
     static bool solid(sf::Texture& texture, sf::Color color) {
         sf::Image image;
-        image.create(kSpriteSide, kSpriteSide, color);
+        image.create(bench::kSpriteSide, bench::kSpriteSide, color);
         return texture.loadFromImage(image);
     }
 
@@ -58,8 +51,8 @@ struct Stage {
         std::vector<sf::Sprite> out;
         out.reserve(kSpriteCount);
         for (int i = 0; i < kSpriteCount; ++i) {
-            sf::Sprite s(layout == Layout::TwoTexturesAlternating && i % 2 ? b : a);
-            s.setOrigin(kSpriteSide / 2.0f, kSpriteSide / 2.0f);
+            sf::Sprite s(bench::usesTextureB(layout, i) ? b : a);
+            s.setOrigin(bench::kSpriteSide / 2.0f, bench::kSpriteSide / 2.0f);
             s.setPosition(gridPosition(i));
             out.push_back(s);
         }
@@ -70,8 +63,8 @@ struct Stage {
         target.clear(sf::Color::Black);
         if (moving) {
             for (sf::Sprite& s : sprites) {
-                s.setRotation(s.getRotation() + 90 * kDelta);
-                s.setPosition(s.getPosition() + sf::Vector2f(kDelta, 0));
+                s.setRotation(s.getRotation() + bench::kTurnPerSecond * kDelta);
+                s.setPosition(s.getPosition() + sf::Vector2f(bench::kDriftPerSecond * kDelta, 0));
             }
         }
         for (const sf::Sprite& s : sprites) target.draw(s);
@@ -103,37 +96,8 @@ void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
     gStage->frame(sprites, moving);  // textures and the target's state are made
     gStage->finish();
 
-    std::vector<double> cpu, finished;
-    cpu.reserve(4096);
-    finished.reserve(4096);
-    for (auto _ : state) {
-        double wall0 = bench::wallSeconds();
-        double cpu0 = bench::threadCpuSeconds();
-        gStage->frame(sprites, moving);
-        cpu.push_back(bench::threadCpuSeconds() - cpu0);
-        state.SetIterationTime(bench::wallSeconds() - wall0);
-        gStage->finish();
-        finished.push_back(bench::wallSeconds() - wall0);
-    }
-    state.counters["cpu_median_us"] = bench::percentile(cpu, 0.5) * 1e6;
-    state.counters["cpu_p99_us"] = bench::percentile(cpu, 0.99) * 1e6;
-    // The other way of timing it: until the GPU (the rasteriser's threads) has finished the frame.
-    state.counters["finished_median_us"] = bench::percentile(finished, 0.5) * 1e6;
+    bench::timeFrames(state, [&] { gStage->frame(sprites, moving); }, [] { gStage->finish(); });
 }
-
-void BM_SpritesOneTextureStill(benchmark::State& state) {
-    runSpriteFrames(state, Layout::OneTexture, false);
-}
-void BM_SpritesOneTextureMoving(benchmark::State& state) {
-    runSpriteFrames(state, Layout::OneTexture, true);
-}
-void BM_SpritesTwoTexturesAlternating(benchmark::State& state) {
-    runSpriteFrames(state, Layout::TwoTexturesAlternating, true);
-}
-
-BENCHMARK(BM_SpritesOneTextureStill)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesOneTextureMoving)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesTwoTexturesAlternating)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A timing of nothing would look fast: one frame must show sprite 0 in A's colour and
 // sprite 1 in B's, and the black gap between them.
@@ -148,7 +112,7 @@ int checkDrawing() {
     sf::Image shot = gStage->target.getTexture().copyToImage();
     auto at = [&](sf::Vector2f p) { return shot.getPixel(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)); };
     sf::Vector2f gap = (gridPosition(0) + gridPosition(1)) / 2.0f;
-    bool ok = at(gridPosition(0)) == kColorA && at(gridPosition(1)) == kColorB && at(gap) == sf::Color::Black;
+    bool ok = at(gridPosition(0)) == color(bench::kColorA) && at(gridPosition(1)) == color(bench::kColorB) && at(gap) == sf::Color::Black;
     std::printf("SFML frame of %d sprites: %s\n", kSpriteCount, ok ? "drawn as laid out" : "NOT drawn as laid out");
     return ok ? 0 : 1;
 }
@@ -160,6 +124,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) {
         status = checkDrawing();
     } else {
+        bench::registerSpriteScenes(runSpriteFrames);
         benchmark::Initialize(&argc, argv);
         if (openStage() && gStage->target.setActive(true))
             benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

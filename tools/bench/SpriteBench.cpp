@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
-#include "BenchClock.h"
 #include "BenchStage.h"
+#include "SpriteScenes.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Sprite.h"
@@ -24,10 +24,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kSpriteCount = 500;
-constexpr int kSpriteSide = 32;
+using bench::kSpriteCount;
+using bench::Layout;
 
 // One headless stage for the whole process, as a host has.
 bench::BenchStage& stage() {
@@ -35,29 +33,29 @@ bench::BenchStage& stage() {
     return s;
 }
 
-bool openStage() { return stage().open(kWidth, kHeight, lark::Size(kWidth, kHeight)); }
+bool openStage() {
+    lark::Size frame(bench::kSceneWidth, bench::kSceneHeight);
+    return stage().open(bench::kSceneWidth, bench::kSceneHeight, frame);
+}
 
-lark::Texture2D* solidTexture(const char* key, lark::Color4B color) {
+lark::Texture2D* solidTexture(const char* key, bench::Rgb color) {
     lark::Image* image = new lark::Image();
-    image->initWithColor(kSpriteSide, kSpriteSide, color);
+    image->initWithColor(bench::kSpriteSide, bench::kSpriteSide, {color.r, color.g, color.b, 255});
     lark::Texture2D* texture = lark::TextureCache::instance()->addImage(*image, key);
     image->release();
     return texture;
 }
 
-enum class Layout { OneTexture, TwoTexturesAlternating };
-
 // Sprites laid out on a grid, every one moved each frame when `moving` (so every transform
 // is recomputed), or left still.
 lark::Scene* buildScene(Layout layout, bool moving) {
-    lark::Texture2D* a = solidTexture("bench-a", {240, 120, 60, 255});
-    lark::Texture2D* b = solidTexture("bench-b", {60, 120, 240, 255});
+    lark::Texture2D* a = solidTexture("bench-a", bench::kColorA);
+    lark::Texture2D* b = solidTexture("bench-b", bench::kColorB);
     auto* scene = lark::Scene::create();
     std::vector<lark::Sprite*> sprites;
     for (int i = 0; i < kSpriteCount; ++i) {
-        lark::Texture2D* texture = layout == Layout::TwoTexturesAlternating && i % 2 ? b : a;
-        auto* sprite = lark::Sprite::createWithTexture(texture);
-        sprite->setPosition({static_cast<float>(20 + (i % 25) * 40), static_cast<float>(20 + (i / 25) * 36)});
+        auto* sprite = lark::Sprite::createWithTexture(bench::usesTextureB(layout, i) ? b : a);
+        sprite->setPosition({bench::gridX(i), bench::gridY(i)});
         scene->addChild(sprite);
         sprites.push_back(sprite);
     }
@@ -65,8 +63,8 @@ lark::Scene* buildScene(Layout layout, bool moving) {
         scene->schedule(
             [sprites](float dt) {
                 for (lark::Sprite* s : sprites) {
-                    s->setRotation(s->rotation() + 90 * dt);
-                    s->setPosition(s->position() + lark::Vec2(dt, 0));
+                    s->setRotation(s->rotation() + bench::kTurnPerSecond * dt);
+                    s->setPosition(s->position() + lark::Vec2(bench::kDriftPerSecond * dt, 0));
                 }
             },
             "move");
@@ -85,41 +83,12 @@ void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
     director->mainLoop();  // the scene enters; textures and programs are made
     glFinish();
 
-    std::vector<double> cpu, finished;
-    cpu.reserve(4096);
-    finished.reserve(4096);
-    for (auto _ : state) {
-        double wall0 = bench::wallSeconds();
-        double cpu0 = bench::threadCpuSeconds();
-        director->mainLoop();
-        cpu.push_back(bench::threadCpuSeconds() - cpu0);
-        state.SetIterationTime(bench::wallSeconds() - wall0);
-        glFinish();
-        finished.push_back(bench::wallSeconds() - wall0);
-    }
-    state.counters["cpu_median_us"] = bench::percentile(cpu, 0.5) * 1e6;
-    state.counters["cpu_p99_us"] = bench::percentile(cpu, 0.99) * 1e6;
-    // The other way of timing it: until the GPU (the rasteriser's threads) has finished the frame.
-    state.counters["finished_median_us"] = bench::percentile(finished, 0.5) * 1e6;
+    bench::timeFrames(state, [director] { director->mainLoop(); }, [] { glFinish(); });
     state.counters["draws"] = stage().renderer.drawCallsLastFrame();
     state.counters["quads"] = stage().renderer.quadsLastFrame();
     state.counters["tex_bytes"] = static_cast<double>(lark::TextureCache::instance()->totalBytes());
     director->reset();
 }
-
-void BM_SpritesOneTextureStill(benchmark::State& state) {
-    runSpriteFrames(state, Layout::OneTexture, false);
-}
-void BM_SpritesOneTextureMoving(benchmark::State& state) {
-    runSpriteFrames(state, Layout::OneTexture, true);
-}
-void BM_SpritesTwoTexturesAlternating(benchmark::State& state) {
-    runSpriteFrames(state, Layout::TwoTexturesAlternating, true);
-}
-
-BENCHMARK(BM_SpritesOneTextureStill)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesOneTextureMoving)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesTwoTexturesAlternating)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The batching promise: one texture, one program, one blend function = one draw call.
 int checkBatching() {
@@ -141,6 +110,7 @@ int checkBatching() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) return checkBatching();
+    bench::registerSpriteScenes(runSpriteFrames);
     benchmark::Initialize(&argc, argv);
     // Which GL drew: a comparison with the yardstick holds only on the same one.
     if (openStage()) benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
