@@ -243,6 +243,39 @@ TEST_F(Renderer, ARunLongerThanTheBatchIsSplit) {
     EXPECT_EQ(renderer_->quadsLastFrame(), static_cast<int>(quads.size()));
 }
 
+// Upright rectangles and turned quads go to GL in different forms; in one batch or apart,
+// each shows where it stands and nowhere else, in one draw call.
+TEST_F(Renderer, UprightAndTurnedSpritesOfOneBatchEachDrawInTheirOwnPlace) {
+    struct Case {
+        const char* what;
+        float leftTurn, rightTurn;
+    } cases[] = {{"both upright", 0, 0}, {"upright, then turned", 0, 45}, {"turned, then upright", 45, 0},
+                 {"both turned", 45, 45}, {"upright, upside down", 0, 180}};
+    lark::Texture2D* texture = rendertest::solidTexture(20, 20, {255, 255, 255, 255});
+    for (const Case& c : cases) {
+        auto* root = lark::Node::create();
+        lark::Vec2 centres[] = {{32, 48}, {96, 48}};
+        float turns[] = {c.leftTurn, c.rightTurn};
+        for (int i = 0; i < 2; ++i) {
+            auto* sprite = lark::Sprite::createWithTexture(texture);
+            sprite->setPosition(centres[i]);
+            sprite->setRotation(turns[i]);
+            root->addChild(sprite);
+        }
+        std::vector<uint8_t> px = frame(root);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), 1) << c.what;
+        for (int i = 0; i < 2; ++i) {
+            int x = static_cast<int>(centres[i].x), y = static_cast<int>(centres[i].y);
+            bool turned = turns[i] == 45;
+            EXPECT_TRUE(near(at(px, x, y), kLit, kTolerance)) << c.what << ", sprite " << i << ": its centre";
+            // A corner of the upright square: inside it, outside the turned one.
+            EXPECT_TRUE(near(at(px, x + 8, y + 8), turned ? kDark : kLit, kTolerance)) << c.what << ", sprite " << i;
+            EXPECT_TRUE(near(at(px, x + 13, y), turned ? kLit : kDark, kTolerance)) << c.what << ", sprite " << i;
+        }
+        EXPECT_TRUE(near(at(px, 64, 48), kDark, kTolerance)) << c.what << ": between them";
+    }
+}
+
 TEST_F(Renderer, ClearColourFillsTheWholeFrameEvenWhenTheViewportIsCut) {
     view_.setDesignResolutionSize(128, 64, lark::ResolutionPolicy::NoBorder);
     renderer_->setClearColor({0, 0, 1, 1});
