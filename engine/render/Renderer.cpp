@@ -19,13 +19,8 @@ namespace lark {
 namespace {
 
 Renderer* gCurrent = nullptr;
-// The vertex stream holds one full batch, also as separate triangles.
-constexpr size_t kStreamBytes = sizeof(Vertex) * 6 * Renderer::kBatchCapacity;
-
-// An axis-aligned rectangle, as a sprite that is not turned gives (scaled or flipped alike).
-bool isUpright(const Quad& q) {
-    return q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x;
-}
+// The vertex stream holds one full batch.
+constexpr size_t kStreamBytes = sizeof(Quad) * Renderer::kBatchCapacity;
 // Programs remember the serial of the projection they hold; serials are unique across
 // renderers and contexts so a program never keeps a stale matrix.
 unsigned gProjectionSerial = 0;
@@ -55,7 +50,6 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 Renderer::Renderer() {
     queue_.resize(kBatchCapacity);
-    triangles_.resize(static_cast<size_t>(kBatchCapacity) * 6);
     scissors_.reserve(16);
     targets_.reserve(4);
 }
@@ -239,8 +233,6 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
         if (queued_ == kBatchCapacity) flush();
         int n = std::min(count, kBatchCapacity - queued_);
         std::memcpy(&queue_[static_cast<size_t>(queued_)], quads, sizeof(Quad) * static_cast<size_t>(n));
-        if (queued_ == 0) queuedUpright_ = true;
-        for (int i = 0; i < n && queuedUpright_; ++i) queuedUpright_ = isUpright(quads[i]);
         queued_ += n;
         quads += n;
         count -= n;
@@ -291,28 +283,16 @@ void Renderer::flush() {
     // Each batch goes after the previous ones in the stream buffer, and only its own bytes
     // are uploaded: no draw already issued is overwritten, so the driver never waits. When
     // the buffer is full it is orphaned (new storage, same size) and filling starts again.
-    // A batch of upright rectangles goes as separate triangles: Mesa's software rasteriser
-    // sets those up as rectangles, a quarter cheaper for the frame than indexed triangles.
-    const bool upright = queuedUpright_;
-    const Vertex* vertices = &queue_[0].bl;
-    size_t count = static_cast<size_t>(queued_) * 4;
-    if (upright) {
-        for (int i = 0; i < queued_; ++i) {
-            const Quad& q = queue_[static_cast<size_t>(i)];
-            Vertex* t = &triangles_[static_cast<size_t>(i) * 6];
-            t[0] = q.bl, t[1] = q.br, t[2] = q.tl, t[3] = q.tl, t[4] = q.br, t[5] = q.tr;
-        }
-        vertices = triangles_.data();
-        count = static_cast<size_t>(queued_) * 6;
-    }
-    const size_t bytes = sizeof(Vertex) * count;
+    const size_t bytes = sizeof(Quad) * static_cast<size_t>(queued_);
     if (streamOffset_ + bytes > kStreamBytes) {
         glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
         streamOffset_ = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_), static_cast<GLsizeiptr>(bytes), vertices);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_), static_cast<GLsizeiptr>(bytes),
+                    queue_.data());
     const char* base = reinterpret_cast<const char*>(streamOffset_);
     streamOffset_ += bytes;
+    glstate::bindElementBuffer(indexBuffer_);
     glstate::enableAttributes(glstate::kAllAttributes);
     glVertexAttribPointer(ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, x));
@@ -320,12 +300,7 @@ void Renderer::flush() {
                           base + offsetof(Vertex, color));
     glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, u));
-    if (upright) {
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
-    } else {
-        glstate::bindElementBuffer(indexBuffer_);
-        glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
-    }
+    glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
     if (drawnAny_) {
         counts_.textureChanges += drawnKey_.texture != key.texture;
         counts_.programChanges += drawnKey_.program != key.program;

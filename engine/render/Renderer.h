@@ -8,9 +8,7 @@
 // the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
 // texture in a row cost one draw call. Vertices stream through one buffer made once: each
 // batch uploads only its own bytes behind the previous one, and the buffer is orphaned
-// only when full. A batch whose quads are all upright rectangles is drawn as separate
-// triangles (six vertices a quad), any other through the shared index buffer (four). A frame
-// allocates nothing.
+// only when full. A frame allocates nothing.
 //
 // Screen. The projection maps design points (origin bottom-left) onto the view's viewport
 // (View: design resolution, no-border fitting). `beginFrame()` clears the whole frame with
@@ -239,9 +237,7 @@ private:
     GLuint indexBuffer_ = 0;
     size_t streamOffset_ = 0;      // where the next batch goes in the vertex buffer
     std::vector<Quad> queue_;
-    std::vector<Vertex> triangles_;   // a queue of upright rectangles, as separate triangles
     int queued_ = 0;
-    bool queuedUpright_ = true;       // every queued quad is an axis-aligned rectangle
     BatchKey queuedKey_;
 
     int drawCalls_ = 0;

@@ -243,8 +243,8 @@ TEST_F(Renderer, ARunLongerThanTheBatchIsSplit) {
     EXPECT_EQ(renderer_->quadsLastFrame(), static_cast<int>(quads.size()));
 }
 
-// Upright rectangles and turned quads go to GL in different forms; in one batch or apart,
-// each shows where it stands and nowhere else, in one draw call.
+// Upright and turned sprites of one texture share a batch; each shows where it stands and
+// nowhere else, in one draw call.
 TEST_F(Renderer, UprightAndTurnedSpritesOfOneBatchEachDrawInTheirOwnPlace) {
     struct Case {
         const char* what;
