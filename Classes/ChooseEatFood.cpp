@@ -231,7 +231,6 @@ TouchSprite* ChooseEatFood::makeIcon(unsigned index) {
 
 void ChooseEatFood::onEnterTransitionDidFinish() {
     GameLayerBase::onEnterTransitionDidFinish();
-    dropShareBar();
 
     lark::Sprite* basket = m_pBasket;
     m_pBasket->runAction(lark::Sequence::create({
@@ -263,7 +262,6 @@ void ChooseEatFood::onEnterTransitionDidFinish() {
 }
 
 void ChooseEatFood::onExit() {
-    shareSceneLeft();
     m_pDragged = nullptr;
     GameLayerBase::onExit();
 }

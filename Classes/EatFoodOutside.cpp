@@ -405,8 +405,6 @@ void EatFoodOutside::onEnterTransitionDidFinish() {
             lark::CallFunc::create(enable),
         }));
 
-    dropShareBar();
-
     if (m_pNext) {
         lark::MenuItemSprite* next = m_pNext;
         m_pNext->runAction(lark::Sequence::create({
@@ -414,11 +412,6 @@ void EatFoodOutside::onEnterTransitionDidFinish() {
             lark::CallFunc::create([next] { NextButton::comeUp(next); }),
         }));
     }
-}
-
-void EatFoodOutside::onExit() {
-    shareSceneLeft();
-    GameLayerBase::onExit();
 }
 
 void EatFoodOutside::modelAddAction(lark::Sprite* sprite) {

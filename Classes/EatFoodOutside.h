@@ -76,7 +76,6 @@ public:
     bool init() override;
 
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     // Table data source and delegate.
     unsigned numberOfCellsInTableView(lark::TableView* table) override;

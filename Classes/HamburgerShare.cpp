@@ -82,13 +82,6 @@ void HamburgerShare::onEnterTransitionDidFinish() {
         lark::DelayTime::create(kNextWait),
         lark::CallFunc::create([next] { NextButton::comeUp(next); }),
     }));
-    dropShareBar();
-}
-
-void HamburgerShare::onExit() {
-    // A share-sheet answer that comes after the scene has gone must not reach it.
-    shareSceneLeft();
-    GameLayerBase::onExit();
 }
 
 // --- next -------------------------------------------------------------------------------------

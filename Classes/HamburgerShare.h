@@ -38,7 +38,6 @@ public:
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     /// The next button pulses for ever, whatever the sender.
     void runForeverAnimation(lark::Node* sender);

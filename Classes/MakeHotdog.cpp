@@ -157,7 +157,7 @@ bool MakeHotdog::init() {
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;
     bar.hiddenInPhotos = [this] { return std::vector<lark::Node*>{m_pNext}; };
-    addShareBar(bar, kBarWait);
+    addShareBar(bar, kBarWait, Drop::WhenAsked);
     return true;
 }
 
@@ -202,11 +202,6 @@ void MakeHotdog::onEnterTransitionDidFinish() {
             if (m_pKnife) m_pKnife->setcanTouch(true);
         }),
     }));
-}
-
-void MakeHotdog::onExit() {
-    shareSceneLeft();
-    StationLayer::onExit();
 }
 
 // --- touches ------------------------------------------------------------------------------

@@ -59,7 +59,6 @@ public:
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     void onTouchMoved(lark::Touch* touch) override;
 

@@ -241,12 +241,6 @@ void PlayingOutside::onEnterTransitionDidFinish() {
             lark::DelayTime::create(kEntryShakeWait),
             Shake::create(kShakeTime, kShakeStrength, false),
         }));
-    dropShareBar();
-}
-
-void PlayingOutside::onExit() {
-    shareSceneLeft();
-    GameLayerBase::onExit();
 }
 
 void PlayingOutside::modelAddAction() {

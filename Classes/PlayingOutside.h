@@ -58,7 +58,6 @@ public:
     bool init() override;
 
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     // --- the toys ---------------------------------------------------------------------------
     /// The rolling ball, red ball, balloon, shovel, bucket and rope.

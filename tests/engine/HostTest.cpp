@@ -20,6 +20,7 @@
 namespace {
 
 using lark::Host;
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::Rgba;
 
@@ -116,7 +117,7 @@ TEST_F(HostTest, FirstStartLaunchesTheApplicationOnceAndDrawsItsScene) {
     ASSERT_NE(app_, nullptr);
     EXPECT_EQ(app_->launches, 1);
     EXPECT_EQ(Host::runningSceneName(), "HostStage");
-    EXPECT_TRUE(near(centre(), kRed)) << centre();
+    EXPECT_TRUE(near(centre(), kRed, kTolerance)) << centre();
 }
 
 TEST_F(HostTest, RestartAfterALostContextKeepsTheSceneAndBringsItsPicturesBack) {
@@ -143,7 +144,7 @@ TEST_F(HostTest, RestartAfterALostContextKeepsTheSceneAndBringsItsPicturesBack) 
     EXPECT_EQ(app_->foregrounds, 1);
     EXPECT_EQ(foregroundNotices, 1);
     EXPECT_EQ(lark::Director::instance()->runningScene(), before);
-    EXPECT_TRUE(near(centre(), kRed)) << "shaders and the render texture came back: " << centre();
+    EXPECT_TRUE(near(centre(), kRed, kTolerance)) << "shaders and the render texture came back: " << centre();
 }
 
 TEST_F(HostTest, RestartWithANewSizeRefitsTheView) {

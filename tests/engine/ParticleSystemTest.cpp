@@ -353,6 +353,7 @@ TEST_F(ParticleRunTest, SameSeedGivesTheSameParticles) {
 
 // --- drawing ------------------------------------------------------------------------------
 
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::Rgba;
 
@@ -370,10 +371,10 @@ TEST_F(ParticleDrawTest, ParticlesAreDrawnAtTheEmitterInOneBatch) {
     ASSERT_EQ(fx->particleCount(), 50u);
 
     auto pixels = frame(root);
-    EXPECT_TRUE(near(at(pixels, 64, 48), {255, 0, 0, 255})) << at(pixels, 64, 48);
-    EXPECT_TRUE(near(at(pixels, 68, 52), {255, 0, 0, 255})) << at(pixels, 68, 52);
-    EXPECT_TRUE(near(at(pixels, 75, 48), {0, 0, 0, 255})) << at(pixels, 75, 48);
-    EXPECT_TRUE(near(at(pixels, 10, 10), {0, 0, 0, 255})) << at(pixels, 10, 10);
+    EXPECT_TRUE(near(at(pixels, 64, 48), {255, 0, 0, 255}, kTolerance)) << at(pixels, 64, 48);
+    EXPECT_TRUE(near(at(pixels, 68, 52), {255, 0, 0, 255}, kTolerance)) << at(pixels, 68, 52);
+    EXPECT_TRUE(near(at(pixels, 75, 48), {0, 0, 0, 255}, kTolerance)) << at(pixels, 75, 48);
+    EXPECT_TRUE(near(at(pixels, 10, 10), {0, 0, 0, 255}, kTolerance)) << at(pixels, 10, 10);
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
 }
 
@@ -406,8 +407,8 @@ TEST_F(ParticleDrawTest, PositionTypeDecidesWhatParticlesFollow) {
 
         auto pixels = frame(root);
         int darkX = c.litX == 30 ? 90 : 30;
-        EXPECT_TRUE(near(at(pixels, c.litX, 48), {255, 255, 255, 255})) << at(pixels, c.litX, 48);
-        EXPECT_TRUE(near(at(pixels, darkX, 48), {0, 0, 0, 255})) << at(pixels, darkX, 48);
+        EXPECT_TRUE(near(at(pixels, c.litX, 48), {255, 255, 255, 255}, kTolerance)) << at(pixels, c.litX, 48);
+        EXPECT_TRUE(near(at(pixels, darkX, 48), {0, 0, 0, 255}, kTolerance)) << at(pixels, darkX, 48);
     }
 }
 

@@ -6,6 +6,7 @@
 namespace {
 
 using lark::Rect;
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 using rendertest::Rgba;
@@ -48,11 +49,11 @@ TEST_F(Renderer, NestedScissorsClipToTheirIntersection) {
     root->addChild(outer);
     auto px = frame(root);
     EXPECT_EQ(inner->seen, Rect(40, 30, 30, 20));
-    EXPECT_TRUE(near(at(px, 45, 35), kLit));
-    EXPECT_TRUE(near(at(px, 69, 49), kLit));
-    EXPECT_TRUE(near(at(px, 35, 35), kDark)) << "inside outer only";
-    EXPECT_TRUE(near(at(px, 80, 35), kDark)) << "inside inner only";
-    EXPECT_TRUE(near(at(px, 45, 55), kDark));
+    EXPECT_TRUE(near(at(px, 45, 35), kLit, kTolerance));
+    EXPECT_TRUE(near(at(px, 69, 49), kLit, kTolerance));
+    EXPECT_TRUE(near(at(px, 35, 35), kDark, kTolerance)) << "inside outer only";
+    EXPECT_TRUE(near(at(px, 80, 35), kDark, kTolerance)) << "inside inner only";
+    EXPECT_TRUE(near(at(px, 45, 55), kDark, kTolerance));
     EXPECT_FALSE(renderer_->isScissorEnabled()) << "balanced pushes and pops";
 }
 
@@ -62,8 +63,8 @@ TEST_F(Renderer, PoppingAScissorRestoresTheOuterOne) {
     outer->addChild(inner);
     outer->addChild(white(128, 96), 1);   // drawn after the inner clip was popped
     auto px = frame(outer);
-    EXPECT_TRUE(near(at(px, 30, 50), kLit));
-    EXPECT_TRUE(near(at(px, 100, 50), kDark));
+    EXPECT_TRUE(near(at(px, 30, 50), kLit, kTolerance));
+    EXPECT_TRUE(near(at(px, 100, 50), kDark, kTolerance));
 }
 
 TEST_F(Renderer, DisjointScissorsDrawNothing) {
@@ -72,8 +73,8 @@ TEST_F(Renderer, DisjointScissorsDrawNothing) {
     inner->addChild(white(128, 96));
     outer->addChild(inner);
     auto px = frame(outer);
-    EXPECT_TRUE(near(at(px, 10, 10), kDark));
-    EXPECT_TRUE(near(at(px, 60, 60), kDark));
+    EXPECT_TRUE(near(at(px, 10, 10), kDark, kTolerance));
+    EXPECT_TRUE(near(at(px, 60, 60), kDark, kTolerance));
 }
 
 struct FitCase {
@@ -92,7 +93,7 @@ TEST_P(RendererFit, DesignPointsLandWhereTheViewFitsThem) {
     dot->setPosition(c.point);
     auto px = frame(dot);
     EXPECT_TRUE(near(at(px, c.px, c.py), kLit, 16)) << c.what << ": " << at(px, c.px, c.py);
-    EXPECT_TRUE(near(at(px, c.px + 6, c.py), kDark)) << c.what;
+    EXPECT_TRUE(near(at(px, c.px + 6, c.py), kDark, kTolerance)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,8 +109,8 @@ TEST_F(Renderer, ScissorPointsFollowTheViewScale) {
     auto* clip = Clip::create(Rect(0, 0, 16, 16));   // pixels 0..32
     clip->addChild(white(64, 48));
     auto px = frame(clip);
-    EXPECT_TRUE(near(at(px, 30, 30), kLit));
-    EXPECT_TRUE(near(at(px, 34, 10), kDark));
+    EXPECT_TRUE(near(at(px, 30, 30), kLit, kTolerance));
+    EXPECT_TRUE(near(at(px, 34, 10), kDark, kTolerance));
 }
 
 TEST_F(Renderer, RenderTargetStartsUnclippedAndTheScreenClipReturnsAfterIt) {
@@ -133,8 +134,8 @@ TEST_F(Renderer, RenderTargetStartsUnclippedAndTheScreenClipReturnsAfterIt) {
     clip->addChild(white(128, 96), 1);
     auto px = frame(clip);
     EXPECT_FALSE(capture->clippedInside);
-    EXPECT_TRUE(near(at(px, 5, 5), kLit));
-    EXPECT_TRUE(near(at(px, 15, 5), kDark)) << "the screen clip is back after the pass";
+    EXPECT_TRUE(near(at(px, 5, 5), kLit, kTolerance));
+    EXPECT_TRUE(near(at(px, 15, 5), kDark, kTolerance)) << "the screen clip is back after the pass";
     lark::Image* img = rt->newImage();
     EXPECT_EQ(img->pixelAt(15, 15).a, 255) << "the whole target was filled";
     img->release();
@@ -203,8 +204,8 @@ TEST_F(Renderer, ASpriteDrawsOnlyTheVisiblePartOfItsPictureInItsOwnPlace) {
         sprite->setFlipY(c.flipY);
         EXPECT_EQ(sprite->contentSize(), lark::Size(32, 16)) << "the layout keeps the whole picture";
         auto px = frame(sprite);
-        EXPECT_TRUE(near(at(px, c.blockX, c.blockY), {255, 0, 0, 255})) << at(px, c.blockX, c.blockY);
-        EXPECT_TRUE(near(at(px, 128 - c.blockX, c.blockY), kDark)) << "the other side stays empty";
+        EXPECT_TRUE(near(at(px, c.blockX, c.blockY), {255, 0, 0, 255}, kTolerance)) << at(px, c.blockX, c.blockY);
+        EXPECT_TRUE(near(at(px, 128 - c.blockX, c.blockY), kDark, kTolerance)) << "the other side stays empty";
         EXPECT_NEAR(renderer_->countsLastFrame().fillScreens, 36.0f / (kWidth * kHeight), 1e-5f);
     }
     texture->release();
@@ -224,9 +225,9 @@ TEST_F(Renderer, AnOpaquePictureIsDrawnWithoutBlendingAndLooksTheSame) {
     faded->setOpacity(128);   // blends again
     root->addChild(faded);
     auto px = frame(root);
-    EXPECT_TRUE(near(at(px, 20, 20), {0, 0, 255, 255})) << at(px, 20, 20);
+    EXPECT_TRUE(near(at(px, 20, 20), {0, 0, 255, 255}, kTolerance)) << at(px, 20, 20);
     EXPECT_TRUE(near(at(px, 60, 20), {127, 255, 127, 255}, 3)) << at(px, 60, 20);
-    EXPECT_TRUE(near(at(px, 100, 60), kLit)) << "the white layer beside them";
+    EXPECT_TRUE(near(at(px, 100, 60), kLit, kTolerance)) << "the white layer beside them";
     // White layer (blended), the opaque picture (copy), the faded one (blended).
     EXPECT_EQ(renderer_->countsLastFrame().blendChanges, 2);
 }
@@ -242,14 +243,47 @@ TEST_F(Renderer, ARunLongerThanTheBatchIsSplit) {
     EXPECT_EQ(renderer_->quadsLastFrame(), static_cast<int>(quads.size()));
 }
 
+// Upright and turned sprites of one texture share a batch; each shows where it stands and
+// nowhere else, in one draw call.
+TEST_F(Renderer, UprightAndTurnedSpritesOfOneBatchEachDrawInTheirOwnPlace) {
+    struct Case {
+        const char* what;
+        float leftTurn, rightTurn;
+    } cases[] = {{"both upright", 0, 0}, {"upright, then turned", 0, 45}, {"turned, then upright", 45, 0},
+                 {"both turned", 45, 45}, {"upright, upside down", 0, 180}};
+    lark::Texture2D* texture = rendertest::solidTexture(20, 20, {255, 255, 255, 255});
+    for (const Case& c : cases) {
+        auto* root = lark::Node::create();
+        lark::Vec2 centres[] = {{32, 48}, {96, 48}};
+        float turns[] = {c.leftTurn, c.rightTurn};
+        for (int i = 0; i < 2; ++i) {
+            auto* sprite = lark::Sprite::createWithTexture(texture);
+            sprite->setPosition(centres[i]);
+            sprite->setRotation(turns[i]);
+            root->addChild(sprite);
+        }
+        std::vector<uint8_t> px = frame(root);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), 1) << c.what;
+        for (int i = 0; i < 2; ++i) {
+            int x = static_cast<int>(centres[i].x), y = static_cast<int>(centres[i].y);
+            bool turned = turns[i] == 45;
+            EXPECT_TRUE(near(at(px, x, y), kLit, kTolerance)) << c.what << ", sprite " << i << ": its centre";
+            // A corner of the upright square: inside it, outside the turned one.
+            EXPECT_TRUE(near(at(px, x + 8, y + 8), turned ? kDark : kLit, kTolerance)) << c.what << ", sprite " << i;
+            EXPECT_TRUE(near(at(px, x + 13, y), turned ? kLit : kDark, kTolerance)) << c.what << ", sprite " << i;
+        }
+        EXPECT_TRUE(near(at(px, 64, 48), kDark, kTolerance)) << c.what << ": between them";
+    }
+}
+
 TEST_F(Renderer, ClearColourFillsTheWholeFrameEvenWhenTheViewportIsCut) {
     view_.setDesignResolutionSize(128, 64, lark::ResolutionPolicy::NoBorder);
     renderer_->setClearColor({0, 0, 1, 1});
     auto px = frame(nullptr);
-    EXPECT_TRUE(near(at(px, 0, 0), {0, 0, 255, 255}));
-    EXPECT_TRUE(near(at(px, 127, 95), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(px, 0, 0), {0, 0, 255, 255}, kTolerance));
+    EXPECT_TRUE(near(at(px, 127, 95), {0, 0, 255, 255}, kTolerance));
     renderer_->restoreDefaults();
-    EXPECT_TRUE(near(at(frame(nullptr), 64, 48), kDark)) << "defaults clear to black";
+    EXPECT_TRUE(near(at(frame(nullptr), 64, 48), kDark, kTolerance)) << "defaults clear to black";
 }
 
 }  // namespace

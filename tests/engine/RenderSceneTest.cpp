@@ -14,6 +14,7 @@
 namespace {
 
 using lark::Color4B;
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 using rendertest::Rgba;
@@ -148,7 +149,7 @@ TEST_F(RenderScene, RecreatedContextDrawsTheSameSceneWithoutRebuildingNodes) {
 
     // The render texture still works as a target in the new context.
     rt_->clear(0, 1, 0, 1);
-    EXPECT_TRUE(near(at(frame(root_), 72, 28), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(frame(root_), 72, 28), {0, 255, 0, 255}, kTolerance));
 }
 
 TEST_F(RenderScene, RenderTextureThatStoppedObservingComesBackTransparent) {
@@ -156,8 +157,8 @@ TEST_F(RenderScene, RenderTextureThatStoppedObservingComesBackTransparent) {
     lark::NotificationCenter::instance()->postNotification(lark::LifeCycle::kComeToBackground);
     ASSERT_NO_FATAL_FAILURE(recreateContext());
     auto px = frame(root_);
-    EXPECT_TRUE(near(at(px, 72, 28), {0, 0, 0, 255})) << at(px, 72, 28);
-    EXPECT_TRUE(near(at(px, 30, 70), {255, 0, 0, 255})) << "file textures reload";
+    EXPECT_TRUE(near(at(px, 72, 28), {0, 0, 0, 255}, kTolerance)) << at(px, 72, 28);
+    EXPECT_TRUE(near(at(px, 30, 70), {255, 0, 0, 255}, kTolerance)) << "file textures reload";
 }
 
 }  // namespace

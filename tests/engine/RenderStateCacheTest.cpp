@@ -6,6 +6,7 @@
 
 namespace {
 
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 using rendertest::Rgba;
@@ -32,7 +33,7 @@ TEST_F(StateCache, AFrameLikeTheOneBeforeBindsNothing) {
     auto px = frame(root);
     EXPECT_EQ(lark::glstate::callsMade() - before, 0u);
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
-    EXPECT_TRUE(near(at(px, 50, 10), kRed)) << at(px, 50, 10);
+    EXPECT_TRUE(near(at(px, 50, 10), kRed, kTolerance)) << at(px, 50, 10);
 }
 
 TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
@@ -49,8 +50,8 @@ TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 3);
     // The frame before ended on red, so the first batch binds nothing.
     EXPECT_EQ(lark::glstate::callsMade() - before, 2u) << "only the texture of each batch that differs";
-    EXPECT_TRUE(near(at(px, 30, 10), kBlue));
-    EXPECT_TRUE(near(at(px, 50, 10), kRed));
+    EXPECT_TRUE(near(at(px, 30, 10), kBlue, kTolerance));
+    EXPECT_TRUE(near(at(px, 50, 10), kRed, kTolerance));
 }
 
 TEST_F(StateCache, AnUploadBetweenFramesDoesNotLeaveTheDrawnTextureUnbound) {
@@ -61,7 +62,7 @@ TEST_F(StateCache, AnUploadBetweenFramesDoesNotLeaveTheDrawnTextureUnbound) {
     // A new texture is uploaded on unit 0 and never drawn.
     rendertest::solidTexture(8, 8, {0, 0, 255, 255});
     auto px = frame(root);
-    EXPECT_TRUE(near(at(px, 10, 10), kRed)) << at(px, 10, 10);
+    EXPECT_TRUE(near(at(px, 10, 10), kRed, kTolerance)) << at(px, 10, 10);
 }
 
 TEST_F(StateCache, ABlendedBatchAfterACopyTurnsBlendingBackOn) {
@@ -97,7 +98,7 @@ TEST_F(StateCache, CustomGlCodeThatSaysSoIsFollowedByACorrectBatch) {
     root->addChild(square(red, 30, 10));
     raw->release();
     auto px = frame(root);
-    EXPECT_TRUE(near(at(px, 30, 10), kRed)) << at(px, 30, 10);
+    EXPECT_TRUE(near(at(px, 30, 10), kRed, kTolerance)) << at(px, 30, 10);
 }
 
 TEST_F(StateCache, ANewContextStartsWithNothingKnown) {
@@ -110,7 +111,7 @@ TEST_F(StateCache, ANewContextStartsWithNothingKnown) {
     // Names start again in the new context: the same number must be bound again.
     root->addChild(square(rendertest::solidTexture(8, 8, {0, 0, 255, 255}), 10, 10));
     auto px = frame(root);
-    EXPECT_TRUE(near(at(px, 10, 10), kBlue)) << at(px, 10, 10);
+    EXPECT_TRUE(near(at(px, 10, 10), kBlue, kTolerance)) << at(px, 10, 10);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <ostream>
+#include <string>
 #include <vector>
 
 #include "FileTestSupport.h"
+#include "PixelProbe.h"
 #include "base/Ref.h"
 #include "platform/OffscreenContext.h"
 #include "render/Image.h"
@@ -21,25 +21,13 @@
 
 namespace rendertest {
 
-struct Rgba {
-    int r = 0, g = 0, b = 0, a = 0;
-};
+using pixelprobe::near;
+using pixelprobe::pixelAt;
+using pixelprobe::Rgba;
 
-inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-/// True when every channel is within `tolerance`.
-inline bool near(const Rgba& got, const Rgba& want, int tolerance = 8) {
-    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-           std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance;
-}
-
-/// Pixel (x, y) of a bottom-up RGBA8 buffer of the given width.
-inline Rgba pixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y) {
-    size_t i = (static_cast<size_t>(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
+/// How far a pixel these tests draw (through blending and filtering) may be from the colour
+/// they expect.
+constexpr int kTolerance = 8;
 
 /// A fixture that owns a current offscreen context of kWidth x kHeight.
 class ContextTest : public ::testing::Test {
@@ -68,21 +56,7 @@ inline std::string scratchPath(const std::string& name) {
     return dir / name;
 }
 
-/// A picture made in memory: `paint(x, y)` gives the straight-alpha colour of each pixel
-/// (y from the top).
-template <typename Paint>
-lark::Image* makeImage(int width, int height, Paint paint) {
-    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            lark::Color4B c = paint(x, y);
-            uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    auto* image = new lark::Image();
-    image->initWithRgba(px.data(), width, height);
-    return image;
-}
+using pixelprobe::makeImage;
 
 /// A texture of one colour (autoreleased).
 inline lark::Texture2D* solidTexture(int width, int height, lark::Color4B color) {

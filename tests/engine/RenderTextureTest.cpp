@@ -10,6 +10,7 @@ using lark::Color4B;
 using lark::Image;
 using lark::RenderTexture;
 using lark::Sprite;
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 using rendertest::Rgba;
@@ -86,9 +87,9 @@ TEST_F(RenderTextureTest, ItsSpriteShowsTheContentUprightCentredOnTheNode) {
     rt_->setPosition({64, 48});   // covers x 56..72, y 40..56
     EXPECT_EQ(rt_->contentSize(), lark::Size(16, 16));
     auto px = frame(rt_);
-    EXPECT_TRUE(near(at(px, 64, 52), {255, 0, 0, 255})) << at(px, 64, 52);
-    EXPECT_TRUE(near(at(px, 64, 44), {0, 0, 0, 255})) << at(px, 64, 44);
-    EXPECT_TRUE(near(at(px, 54, 52), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(px, 64, 52), {255, 0, 0, 255}, kTolerance)) << at(px, 64, 52);
+    EXPECT_TRUE(near(at(px, 64, 44), {0, 0, 0, 255}, kTolerance)) << at(px, 64, 44);
+    EXPECT_TRUE(near(at(px, 54, 52), {0, 0, 0, 255}, kTolerance));
 }
 
 TEST_F(RenderTextureTest, ScreenDrawingResumesAfterARenderPassMidFrame) {
@@ -104,8 +105,8 @@ TEST_F(RenderTextureTest, ScreenDrawingResumesAfterARenderPassMidFrame) {
     renderer_->endFrame();
     std::vector<uint8_t> px;
     context_->readPixels(px);
-    EXPECT_TRUE(near(at(px, 5, 5), {0, 255, 0, 255}));
-    EXPECT_TRUE(near(at(px, 105, 5), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(px, 5, 5), {0, 255, 0, 255}, kTolerance));
+    EXPECT_TRUE(near(at(px, 105, 5), {255, 255, 255, 255}, kTolerance));
     Image* img = rt_->newImage();
     EXPECT_TRUE(close(img->pixelAt(8, 8), {0, 0, 255, 255}, 1));
     img->release();
@@ -117,19 +118,19 @@ TEST_F(RenderTextureTest, ANodeDrawnIntoItOnItsOwnStaysInItsPlaceOnScreen) {
     auto* dot = lark::LayerColor::create({0, 255, 0, 255}, 4, 4);
     dot->setPosition({10, 10});   // on screen: x 50..54, y 40..44
     holder->addChild(dot);
-    EXPECT_TRUE(near(at(frame(holder), 52, 42), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(frame(holder), 52, 42), {0, 255, 0, 255}, kTolerance));
 
     rt_->begin();
     rt_->drawNode(dot);   // as if at the root: texture pixels 10..14
     rt_->end();
     auto px = frame(holder);
-    EXPECT_TRUE(near(at(px, 52, 42), {0, 255, 0, 255})) << "still under its parent";
-    EXPECT_TRUE(near(at(px, 12, 12), {0, 0, 0, 255})) << at(px, 12, 12);
+    EXPECT_TRUE(near(at(px, 52, 42), {0, 255, 0, 255}, kTolerance)) << "still under its parent";
+    EXPECT_TRUE(near(at(px, 12, 12), {0, 0, 0, 255}, kTolerance)) << at(px, 12, 12);
 
     holder->setPosition({60, 30});   // the parent moves: the child follows
     px = frame(holder);
-    EXPECT_TRUE(near(at(px, 72, 42), {0, 255, 0, 255}));
-    EXPECT_TRUE(near(at(px, 52, 42), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(px, 72, 42), {0, 255, 0, 255}, kTolerance));
+    EXPECT_TRUE(near(at(px, 52, 42), {0, 0, 0, 255}, kTolerance));
 }
 
 struct SaveCase {

@@ -269,6 +269,7 @@ TEST_F(ScrollViewTest, SubclassCanHandAShortTapToAMenuInItsContainer) {
 
 // --- clipping -----------------------------------------------------------------------------
 
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 using rendertest::Rgba;
@@ -310,12 +311,12 @@ TEST_F(ScrollViewClipping, PixelsOutsideTheViewStayUntouched) {
     for (const PixelProbe& p : probes) {
         SCOPED_TRACE(p.what);
         Rgba got = at(pixels, p.x, p.y);
-        EXPECT_TRUE(near(got, p.expected)) << got;
+        EXPECT_TRUE(near(got, p.expected, kTolerance)) << got;
     }
 
     view->setClippingToBounds(false);
     pixels = frame(root);
-    EXPECT_TRUE(near(at(pixels, 15, 20), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(pixels, 15, 20), {0, 255, 0, 255}, kTolerance));
 }
 
 TEST_F(ScrollViewClipping, NestedViewsDrawOnlyWhereBothClip) {
@@ -339,7 +340,7 @@ TEST_F(ScrollViewClipping, NestedViewsDrawOnlyWhereBothClip) {
     for (const PixelProbe& p : probes) {
         SCOPED_TRACE(p.what);
         Rgba got = at(pixels, p.x, p.y);
-        EXPECT_TRUE(near(got, p.expected)) << got;
+        EXPECT_TRUE(near(got, p.expected, kTolerance)) << got;
     }
     EXPECT_FALSE(renderer_->isScissorEnabled());   // every clip was popped
 }

@@ -8,6 +8,7 @@ using lark::Color4B;
 using lark::ShaderCache;
 using lark::ShaderProgram;
 using lark::Sprite;
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 
@@ -60,8 +61,8 @@ TEST_F(Shader, CustomFragmentShaderSamplesTheSecondTextureOnUnitOne) {
     Sprite* s = whiteSquare(64, 48);   // x 54..74
     s->setShaderProgram(mask);
     auto px = frame(s);
-    EXPECT_TRUE(near(at(px, 58, 48), {255, 255, 255, 255})) << at(px, 58, 48);
-    EXPECT_TRUE(near(at(px, 70, 48), {0, 0, 0, 255})) << at(px, 70, 48);
+    EXPECT_TRUE(near(at(px, 58, 48), {255, 255, 255, 255}, kTolerance)) << at(px, 58, 48);
+    EXPECT_TRUE(near(at(px, 70, 48), {0, 0, 0, 255}, kTolerance)) << at(px, 70, 48);
 }
 
 TEST_F(Shader, UniformChangedBetweenDrawsAppliesToLaterDrawsOnly) {
@@ -82,12 +83,12 @@ TEST_F(Shader, UniformChangedBetweenDrawsAppliesToLaterDrawsOnly) {
     renderer_->endFrame();
     std::vector<uint8_t> px;
     context_->readPixels(px);
-    EXPECT_TRUE(near(at(px, 30, 48), {255, 0, 0, 255})) << at(px, 30, 48);
-    EXPECT_TRUE(near(at(px, 90, 48), {0, 255, 0, 255})) << at(px, 90, 48);
+    EXPECT_TRUE(near(at(px, 30, 48), {255, 0, 0, 255}, kTolerance)) << at(px, 30, 48);
+    EXPECT_TRUE(near(at(px, 90, 48), {0, 255, 0, 255}, kTolerance)) << at(px, 90, 48);
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 2);
 
     tint->setUniform("u_off", true);
-    EXPECT_TRUE(near(at(frame(a), 30, 48), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(frame(a), 30, 48), {0, 0, 0, 255}, kTolerance));
 }
 
 TEST_F(Shader, CustomProgramsAreFoundByKeyAndDefaultsExist) {
@@ -129,10 +130,10 @@ TEST_F(Shader, ProgramsAndTheirUniformsSurviveAContextLoss) {
     tint->setUniform("u_tint", 0.f, 0.f, 1.f, 1.f);
     Sprite* s = whiteSquare(64, 48);
     s->setShaderProgram(tint);
-    EXPECT_TRUE(near(at(frame(s), 64, 48), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(frame(s), 64, 48), {0, 0, 255, 255}, kTolerance));
 
     ASSERT_NO_FATAL_FAILURE(recreateContext());
-    EXPECT_TRUE(near(at(frame(s), 64, 48), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(frame(s), 64, 48), {0, 0, 255, 255}, kTolerance));
     EXPECT_EQ(ShaderCache::instance()->programForKey("tint"), tint);
 }
 

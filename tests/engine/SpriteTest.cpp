@@ -10,6 +10,7 @@ using lark::Color4B;
 using lark::Rect;
 using lark::Sprite;
 using lark::Vec2;
+using rendertest::kTolerance;
 using rendertest::near;
 using rendertest::RenderTest;
 using rendertest::Rgba;
@@ -40,10 +41,10 @@ TEST_F(SpriteDrawing, SpriteCoversItsBoundingBoxAroundTheCentreAnchor) {
     root->addChild(s);
     EXPECT_EQ(s->anchorPoint(), Vec2(0.5f, 0.5f));
     auto px = frame(root);
-    EXPECT_TRUE(near(at(px, 55, 44), {255, 0, 0, 255})) << at(px, 55, 44);
-    EXPECT_TRUE(near(at(px, 73, 52), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(at(px, 52, 48), {0, 0, 0, 255})) << "left of the box";
-    EXPECT_TRUE(near(at(px, 64, 55), {0, 0, 0, 255})) << "above the box";
+    EXPECT_TRUE(near(at(px, 55, 44), {255, 0, 0, 255}, kTolerance)) << at(px, 55, 44);
+    EXPECT_TRUE(near(at(px, 73, 52), {255, 0, 0, 255}, kTolerance));
+    EXPECT_TRUE(near(at(px, 52, 48), {0, 0, 0, 255}, kTolerance)) << "left of the box";
+    EXPECT_TRUE(near(at(px, 64, 55), {0, 0, 0, 255}, kTolerance)) << "above the box";
 }
 
 struct TintCase {
@@ -97,9 +98,9 @@ TEST_P(SpriteFlip, FlippingMirrorsThePictureInPlace) {
     s->setFlipX(c.flipX);
     s->setFlipY(c.flipY);
     auto px = frame(s);
-    EXPECT_TRUE(near(at(px, 52, 48), c.left)) << at(px, 52, 48);
-    EXPECT_TRUE(near(at(px, 76, 48), c.right)) << at(px, 76, 48);
-    EXPECT_TRUE(near(at(px, 64 + (c.flipX ? -8 : 8) * -1, 62), c.top)) << at(px, 56, 62);
+    EXPECT_TRUE(near(at(px, 52, 48), c.left, kTolerance)) << at(px, 52, 48);
+    EXPECT_TRUE(near(at(px, 76, 48), c.right, kTolerance)) << at(px, 76, 48);
+    EXPECT_TRUE(near(at(px, 64 + (c.flipX ? -8 : 8) * -1, 62), c.top, kTolerance)) << at(px, 56, 62);
     EXPECT_EQ(s->boundingBox(), Rect(48, 32, 32, 32)) << "the geometry does not flip";
 }
 
@@ -118,9 +119,9 @@ TEST_F(SpriteDrawing, TextureRectShowsOnlyThatPartOfThePicture) {
     s->setPosition({64, 48});   // 32 x 16: x 48..80, y 40..56
     EXPECT_EQ(s->contentSize(), lark::Size(4, 2));
     auto px = frame(s);
-    EXPECT_TRUE(near(at(px, 64, 52), {0, 255, 0, 255})) << "top half: the green row";
-    EXPECT_TRUE(near(at(px, 64, 44), {0, 0, 255, 255})) << "bottom half: blue, never red";
-    EXPECT_TRUE(near(at(px, 50, 44), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(px, 64, 52), {0, 255, 0, 255}, kTolerance)) << "top half: the green row";
+    EXPECT_TRUE(near(at(px, 64, 44), {0, 0, 255, 255}, kTolerance)) << "bottom half: blue, never red";
+    EXPECT_TRUE(near(at(px, 50, 44), {0, 0, 255, 255}, kTolerance));
 }
 
 TEST_F(SpriteDrawing, FiveHundredSpritesOfOneTextureTakeOneDrawCall) {

@@ -17,6 +17,7 @@
 
 namespace {
 
+using kitstage::kTolerance;
 using kitstage::near;
 using kitstage::Rgba;
 
@@ -230,11 +231,11 @@ TEST_F(KitPixels, APolygonDrawsAsStraightLinesClosingToItsFirstVertex) {
     dot.addVec({500, 500});
     layer_->addChild(PolygonOutline::create(dot, 4));
     frames(1);
-    EXPECT_TRUE(near(screenAt({200, 100}), {255, 0, 0, 255})) << "the first side";
-    EXPECT_TRUE(near(screenAt({200, 200}), {255, 0, 0, 255})) << "the slope";
-    EXPECT_TRUE(near(screenAt({100, 200}), {255, 0, 0, 255})) << "back to the first vertex";
-    EXPECT_TRUE(near(screenAt({150, 150}), {0, 0, 0, 255})) << "an outline, not a fill";
-    EXPECT_TRUE(near(screenAt({500, 500}), {0, 0, 0, 255})) << "one vertex draws nothing";
+    EXPECT_TRUE(near(screenAt({200, 100}), {255, 0, 0, 255}, kTolerance)) << "the first side";
+    EXPECT_TRUE(near(screenAt({200, 200}), {255, 0, 0, 255}, kTolerance)) << "the slope";
+    EXPECT_TRUE(near(screenAt({100, 200}), {255, 0, 0, 255}, kTolerance)) << "back to the first vertex";
+    EXPECT_TRUE(near(screenAt({150, 150}), {0, 0, 0, 255}, kTolerance)) << "an outline, not a fill";
+    EXPECT_TRUE(near(screenAt({500, 500}), {0, 0, 0, 255}, kTolerance)) << "one vertex draws nothing";
 }
 
 // --- drinks -------------------------------------------------------------------------------
@@ -338,8 +339,8 @@ protected:
 
 TEST_F(FoodPixels, TheFoodShowsUprightAtTheWindowCentre) {
     food();
-    EXPECT_TRUE(near(screenAt({512, 384 + 60}), {230, 40, 40, 255})) << "the top half on top";
-    EXPECT_TRUE(near(screenAt({512, 384 - 60}), {40, 40, 230, 255}));
+    EXPECT_TRUE(near(screenAt({512, 384 + 60}), {230, 40, 40, 255}, kTolerance)) << "the top half on top";
+    EXPECT_TRUE(near(screenAt({512, 384 - 60}), {40, 40, 230, 255}, kTolerance));
 }
 
 TEST_F(FoodPixels, OneTouchTakesOneBiteUnderTheFingerAndADragNoMore) {
@@ -351,13 +352,13 @@ TEST_F(FoodPixels, OneTouchTakesOneBiteUnderTheFingerAndADragNoMore) {
     EXPECT_GT(oneBite, 1000) << "a bite the size of the brush's solid middle";
     EXPECT_LT(oneBite, 64 * 64);
     EXPECT_EQ(screenAt({450, 420}).a, 255);
-    EXPECT_TRUE(near(screenAt({450, 420}), {0, 0, 0, 255})) << "bitten through to the black screen";
-    EXPECT_TRUE(near(screenAt({450, 768 - 420}), {40, 40, 230, 255})) << "its mirror is untouched";
+    EXPECT_TRUE(near(screenAt({450, 420}), {0, 0, 0, 255}, kTolerance)) << "bitten through to the black screen";
+    EXPECT_TRUE(near(screenAt({450, 768 - 420}), {40, 40, 230, 255}, kTolerance)) << "its mirror is untouched";
 
     int afterOne = clearPixels(f->foodTexture());
     fingerDrag({560, 340}, {620, 320}, 8);
     EXPECT_EQ(clearPixels(f->foodTexture()) - afterOne, oneBite) << "the drag bites once, where it began";
-    EXPECT_TRUE(near(screenAt({620, 320}), {40, 40, 230, 255})) << "no bite where the drag ended";
+    EXPECT_TRUE(near(screenAt({620, 320}), {40, 40, 230, 255}, kTolerance)) << "no bite where the drag ended";
 
     f->setBitingEnabled(false);
     int afterDrag = clearPixels(f->foodTexture());
@@ -400,7 +401,7 @@ TEST_F(KitPixels, AMaskPictureDrawsItselfInOneCall) {
     Rgba centre = screenAt({300, 290});
     EXPECT_GT(centre.r, 200) << centre;
     EXPECT_LT(centre.b, 120) << centre;
-    EXPECT_TRUE(near(screenAt({300 + 60, 300}), {0, 0, 0, 255})) << "nothing outside it";
+    EXPECT_TRUE(near(screenAt({300 + 60, 300}), {0, 0, 0, 255}, kTolerance)) << "nothing outside it";
 }
 
 TEST_F(KitPixels, PaintingsBitesAndDrainedDrinksSurviveALostContextWithoutWarning) {
@@ -431,9 +432,9 @@ TEST_F(KitPixels, PaintingsBitesAndDrainedDrinksSurviveALostContextWithoutWarnin
     std::vector<Rgba> before;
     for (lark::Vec2 p : probes) before.push_back(screenAt(p));
     ASSERT_TRUE(near(before[0], targetAt(100, 100), 8)) << "painted";
-    ASSERT_TRUE(near(before[2], {0, 0, 0, 255})) << "drunk";
-    ASSERT_TRUE(near(before[3], {120, 60, 20, 255})) << "still in the glass";
-    ASSERT_TRUE(near(before[4], {0, 0, 0, 255})) << "bitten";
+    ASSERT_TRUE(near(before[2], {0, 0, 0, 255}, kTolerance)) << "drunk";
+    ASSERT_TRUE(near(before[3], {120, 60, 20, 255}, kTolerance)) << "still in the glass";
+    ASSERT_TRUE(near(before[4], {0, 0, 0, 255}, kTolerance)) << "bitten";
 
     ASSERT_NO_FATAL_FAILURE(loseContext());   // no background notice first
     frames(1);

@@ -15,6 +15,7 @@
 
 namespace {
 
+using kitstage::kTolerance;
 using kitstage::near;
 using kitstage::Rgba;
 
@@ -63,7 +64,7 @@ TEST_F(Showcase, EveryPieceStandsAtItsDesignPoint) {
         Rgba tomato = screenAt(world(768, 576));
         EXPECT_GT(tomato.r, 200) << "the food shows at its point: " << tomato;
         EXPECT_LT(tomato.g, 120);
-        EXPECT_TRUE(near(screenAt(world(30, 30)), kCream)) << "background";
+        EXPECT_TRUE(near(screenAt(world(30, 30)), kCream, kTolerance)) << "background";
         EXPECT_EQ(traced("scene").back(), "KitShowcase");
     }
 }
@@ -78,7 +79,7 @@ TEST_F(Showcase, AStrokeAndABiteLandUnderTheFingerAtEveryFrameSize) {
         lark::Vec2 mirrored = world(260, 768 - 480);
         Rgba faint = screenAt(onStroke);
         Rgba mirroredBefore = screenAt(mirrored);
-        EXPECT_FALSE(near(faint, burgerAt(onStroke, painterAt))) << "only a faint outline before";
+        EXPECT_FALSE(near(faint, burgerAt(onStroke, painterAt), kTolerance)) << "only a faint outline before";
         fingerDrag(world(180, 480), world(340, 480), 8);
         EXPECT_TRUE(near(screenAt(onStroke), burgerAt(onStroke, painterAt), 12))
             << screenAt(onStroke) << " is not the burger's " << burgerAt(onStroke, painterAt);
@@ -90,7 +91,7 @@ TEST_F(Showcase, AStrokeAndABiteLandUnderTheFingerAtEveryFrameSize) {
         ASSERT_GT(before.r, 180) << "on the tomato: " << before;
         fingerDown(bite);
         fingerUp(bite);
-        EXPECT_TRUE(near(screenAt(bite), kCream)) << "bitten through to the background: " << screenAt(bite);
+        EXPECT_TRUE(near(screenAt(bite), kCream, kTolerance)) << "bitten through to the background: " << screenAt(bite);
         Rgba aside = screenAt(world(820, 560));
         EXPECT_GT(aside.r, 180) << "the rest of the tomato stays: " << aside;
     }
@@ -104,19 +105,19 @@ TEST_F(Showcase, TheDrinkDrainsTheItemFollowsAndTheMenuItemsBehave) {
         lark::Vec2 bottle = world(768, 192);
         lark::Vec2 neck = world(768, 300);   // near the top of the bottle (twice 130 tall)
         Rgba cola = screenAt(neck);
-        EXPECT_FALSE(near(cola, kCream)) << "the bottle's neck shows first";
+        EXPECT_FALSE(near(cola, kCream, kTolerance)) << "the bottle's neck shows first";
         fingerDown(bottle);
         frames(40);
         fingerUp(bottle);
-        EXPECT_TRUE(near(screenAt(neck), kCream)) << "drunk from the top";
-        EXPECT_FALSE(near(screenAt(world(768, 80)), kCream)) << "the bottom is still full";
+        EXPECT_TRUE(near(screenAt(neck), kCream, kTolerance)) << "drunk from the top";
+        EXPECT_FALSE(near(screenAt(world(768, 80)), kCream, kTolerance)) << "the bottom is still full";
         EXPECT_FALSE(kit->drink()->isFinished());
 
         fingerDrag(world(512, 384), world(600, 300), 10);
         EXPECT_EQ(kit->item()->position(), world(600, 300));
         Rgba juice = screenAt(world(600, 300));
         EXPECT_GT(juice.r, 200) << juice;
-        EXPECT_TRUE(near(screenAt(world(512, 420)), kCream)) << "gone from where it stood";
+        EXPECT_TRUE(near(screenAt(world(512, 420)), kCream, kTolerance)) << "gone from where it stood";
 
         fingerDown(world(430, 90));
         fingerUp(world(430, 90));

@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <ostream>
 #include <vector>
 
+#include "PixelProbe.h"
 #include "TouchSpriteStage.h"
 #include "platform/OffscreenContext.h"
 #include "render/Image.h"
@@ -22,35 +21,20 @@
 
 namespace kitstage {
 
-struct Rgba {
-    int r = 0, g = 0, b = 0, a = 0;
-};
+using pixelprobe::near;
+using pixelprobe::Rgba;
+using pixelprobe::rgba;
 
-inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-inline bool near(const Rgba& got, const Rgba& want, int tolerance = 10) {
-    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-           std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance;
-}
-
-inline Rgba rgba(lark::Color4B c) { return {c.r, c.g, c.b, c.a}; }
+/// How far a pixel of the kit's pictures on screen may be from the colour a test expects.
+constexpr int kTolerance = 10;
 
 /// A picture made in memory (straight alpha; y from the top), as a texture (autoreleased).
 template <typename Paint>
 lark::Texture2D* madeTexture(int width, int height, Paint paint) {
-    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            lark::Color4B c = paint(x, y);
-            uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    lark::Image image;
-    image.initWithRgba(px.data(), width, height);
+    lark::Image* image = pixelprobe::makeImage(width, height, paint);
     auto* texture = new lark::Texture2D();
-    texture->initWithImage(image);
+    texture->initWithImage(*image);
+    image->release();
     texture->autorelease();
     return texture;
 }
@@ -120,8 +104,7 @@ protected:
         lark::Vec2 p = pixelOf(worldPoint);
         int x = static_cast<int>(p.x), yUp = height_ - 1 - static_cast<int>(p.y);
         if (px.empty() || x < 0 || yUp < 0 || x >= width_ || yUp >= height_) return {};
-        size_t i = (static_cast<size_t>(yUp) * width_ + x) * 4;
-        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+        return pixelprobe::pixelAt(px, width_, x, yUp);
     }
 
     // One finger through the view, in screen pixels, at world points; one frame after each.

@@ -11,6 +11,7 @@
 #include "GameLayerBase.h"
 #include "GameStage.h"
 #include "ShareScene.h"
+#include "UIActionSheetAdapter.h"
 #include "actions/Actions.h"
 #include "render/LayerColor.h"
 #include "render/ParticleSystem.h"
@@ -33,24 +34,17 @@ public:
     static constexpr int kOwnDialogTag = 4242;
     static constexpr float kBarDelay = 1.0f;
 
-    static ToyScene* create() { return lark::createAutoreleased<ToyScene>(); }
+    // Like the game's share scenes, it says nothing of the bar's life: the bar follows the scene's.
+    static ToyScene* create(Drop drop = Drop::OnEntry) { return lark::createAutoreleased<ToyScene>(drop); }
     ToyScene() : ShareScene(this) {}
-    bool init() override {
+    bool init(Drop drop) {
         if (!initWithBgFileName("hotdog_image/bg_hotdog2.jpg", false)) return false;
         setName("ToyScene");
         next = NextButton::addTo(this, kNextTag, &ToyScene::onNext, 20);
         ShareBar::Config bar;
         bar.menuZOrder = 30;
-        addShareBar(bar, kBarDelay);
+        addShareBar(bar, kBarDelay, drop);
         return true;
-    }
-    void onEnterTransitionDidFinish() override {
-        GameLayerBase::onEnterTransitionDidFinish();
-        dropShareBar();
-    }
-    void onExit() override {
-        shareSceneLeft();
-        GameLayerBase::onExit();
     }
     void onNext(lark::Ref*) { ++nextPresses; }
     void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) override {
@@ -68,8 +62,8 @@ public:
 
 class SharedPiecesTest : public stage::GameStage {
 protected:
-    ToyScene* enter() {
-        start(GameLayerBase::sceneOf(ToyScene::create()));
+    ToyScene* enter(ShareScene::Drop drop = ShareScene::Drop::OnEntry) {
+        start(GameLayerBase::sceneOf(ToyScene::create(drop)));
         return runningAs<ToyScene>();
     }
 };
@@ -154,6 +148,36 @@ TEST_F(SharedPiecesTest, TheShareBarWaitsAboveThenDropsInAfterItsDelayWithABounc
     scene->dropShareBar();   // only once
     seconds(2.5);
     EXPECT_NEAR(bar->position().y, 0, kTol);
+}
+
+TEST_F(SharedPiecesTest, ABarTheSceneCallsForStaysAboveUntilCalledThenDropsAfterItsDelay) {
+    ToyScene* scene = enter(ShareScene::Drop::WhenAsked);
+    float h = KelVisibleRect::getGlvisibleSize().height;
+    SMMenu* bar = scene->shareMenu();
+    ASSERT_NE(bar, nullptr);
+    seconds(3);
+    EXPECT_NEAR(bar->position().y, h, kTol) << "the entry alone does not bring it";
+    scene->dropShareBar();
+    seconds(ToyScene::kBarDelay - 0.1f);
+    EXPECT_NEAR(bar->position().y, h, kTol) << "its delay counts from the call";
+    seconds(0.1f + ShareScene::kDropDuration + 2 * ShareScene::kBounceStepDuration + 0.1f);
+    EXPECT_NEAR(bar->position().y, 0, kTol) << "down, bounced and settled";
+}
+
+TEST_F(SharedPiecesTest, LeavingTheSceneForgetsItsShareSheetSoALateAnswerReachesNobody) {
+    ToyScene* scene = enter();
+    seconds(2.5);
+    auto* share = static_cast<lark::MenuItem*>(scene->shareMenu()->getChildByTag(ShareBar::kShareTag));
+    ASSERT_NE(share, nullptr);
+    scene->onShareBtnClicked(share);
+    EXPECT_EQ(UIActionSheetAdapter::getInstance()->getDelegate(), static_cast<UIActionSheetAdapterDelegate*>(scene));
+    // Kept alive past its exit, so only leaving the stage (not its end) can forget the sheet.
+    scene->retain();
+    scene->alertViewDidDismissWithButtonIndex(ShareBar::kHomeTag, ShareBar::kYesButton);
+    frames(2);
+    EXPECT_EQ(runningName(), "MainMenu");
+    EXPECT_EQ(UIActionSheetAdapter::getInstance()->getDelegate(), nullptr);
+    scene->release();
 }
 
 TEST_F(SharedPiecesTest, TheBarsDialogAnswerIsForwardedAndTheScenesOwnStaysItsOwn) {

@@ -7,21 +7,18 @@
 //   floor_bench WxH [FRAMES]    prints "floor frames=N median_us=M p99_us=P"
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <memory>
+#include <cstdlib>
 #include <vector>
 
+#include "BenchClock.h"
+#include "BenchStage.h"
 #include "platform/FramePacer.h"
-#include "platform/OffscreenContext.h"
 #include "render/GL.h"
 #include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/ShaderCache.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scene/View.h"
 
 namespace {
 
@@ -29,11 +26,7 @@ constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 constexpr int kWarmupFrames = 30;
 
-long long monotonicMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
+long long monotonicMicros() { return static_cast<long long>(bench::wallSeconds() * 1e6); }
 
 // A design-size picture with some transparency, so the quad really blends.
 lark::Texture2D* screenTexture() {
@@ -63,29 +56,17 @@ int main(int argc, char** argv) {
     }
     if (argc > 2) frames = std::max(10, std::atoi(argv[2]));
 
-    auto context = lark::OffscreenContext::create(width, height);
-    if (!context) return 1;
-    lark::View view;
-    lark::Renderer renderer;
-    view.setFrameSize(width, height);
-    view.setDesignResolutionSize(kDesignWidth, kDesignHeight, lark::ResolutionPolicy::NoBorder);
-    if (!renderer.init()) return 1;
-    renderer.setView(&view);
-    renderer.setFrameSize(width, height);
-    // The floor is the cost of a whole frame: every pixel cleared and covered again.
-    renderer.setRedraw(lark::Renderer::Redraw::Whole);
+    bench::BenchStage stage;
+    if (!stage.open(width, height, lark::Size(kDesignWidth, kDesignHeight))) return 1;
     auto* director = lark::Director::instance();
-    director->setView(&view);
-    director->setRenderer(&renderer);
-    director->setFixedDelta(1.0 / 60);
 
     lark::Texture2D* texture = screenTexture();
     if (!texture) return 1;
     auto* scene = lark::Scene::create();
     auto* sprite = lark::Sprite::createWithTexture(texture);
     // Cover the whole frame, as a background does.
-    lark::Size visible = view.visibleSize();
-    lark::Vec2 origin = view.visibleOrigin();
+    lark::Size visible = stage.view.visibleSize();
+    lark::Vec2 origin = stage.view.visibleOrigin();
     sprite->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
     sprite->setScale(std::max(visible.width / kDesignWidth, visible.height / kDesignHeight));
     scene->addChild(sprite);
@@ -102,14 +83,11 @@ int main(int argc, char** argv) {
         if (i >= kWarmupFrames) intervals.push_back(now - last);
         last = now;
     }
-    std::sort(intervals.begin(), intervals.end());
-    long long median = intervals[intervals.size() / 2];
-    long long p99 = intervals[std::min(intervals.size() - 1, (intervals.size() * 99 + 99) / 100 - 1)];
+    long long median = bench::percentile(intervals, 0.5);
+    long long p99 = bench::percentile(intervals, 0.99);
     std::printf("floor frames=%zu median_us=%lld p99_us=%lld\n", intervals.size(), median, p99);
 
     pacer.reset();
-    director->reset();
-    lark::TextureCache::instance()->removeAllTextures();
-    lark::ShaderCache::instance()->purge();
+    stage.close();
     return 0;
 }

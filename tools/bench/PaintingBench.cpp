@@ -6,21 +6,15 @@
 //   painting_bench      Google Benchmark report: wall time (GPU work finished) and thread CPU
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
-#include <memory>
 #include <vector>
 
+#include "BenchClock.h"
+#include "BenchStage.h"
 #include "KitShowcase.h"
 #include "input/TouchDispatcher.h"
-#include "platform/OffscreenContext.h"
 #include "render/GL.h"
-#include "render/Renderer.h"
-#include "render/ShaderCache.h"
-#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scene/View.h"
 #include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/Scribble.h"
@@ -35,30 +29,16 @@ const lark::Vec2 kStrokeTo{296, 384};
 constexpr int kMovesPerWay = 2;
 
 struct Stage {
-    std::unique_ptr<lark::OffscreenContext> context;
-    lark::View view;
-    lark::Renderer renderer;
+    bench::BenchStage headless;
     KitShowcase* showcase = nullptr;
     int move = 0;
 
     bool open() {
-        context = lark::OffscreenContext::create(kWidth, kHeight);
-        if (!context) return false;
         lark::FileUtils::instance()->setResourceRoot(PICNIC_SOURCE_DIR "/assets");
         using namespaceKel::KelVisibleRect;
         KelVisibleRect::setupVisibleRect(lark::Size(kWidth, kHeight), lark::Size(1024, 768));
-        view.setFrameSize(kWidth, kHeight);
-        lark::Size real = KelVisibleRect::getRealDesignSize();
-        view.setDesignResolutionSize(real.width, real.height, lark::ResolutionPolicy::NoBorder);
-        if (!renderer.init()) return false;
-        renderer.setView(&view);
-        renderer.setFrameSize(kWidth, kHeight);
-        // Whole frames, so the figures stay comparable with those measured before partial redraw.
-        renderer.setRedraw(lark::Renderer::Redraw::Whole);
+        if (!headless.open(kWidth, kHeight, KelVisibleRect::getRealDesignSize())) return false;
         auto* director = lark::Director::instance();
-        director->setView(&view);
-        director->setRenderer(&renderer);
-        director->setFixedDelta(1.0 / 60);
         lark::Scene* scene = KitShowcase::scene();
         director->runWithScene(scene);
         director->mainLoop();
@@ -85,28 +65,10 @@ Stage& stage() {
     return s;
 }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 enum class Work { Move, FrameWithMove, FrameOnly, ReadBack };
 
 void run(benchmark::State& state, Work work) {
-    if (!stage().context && !stage().open()) {
+    if (!stage().headless.isOpen() && !stage().open()) {
         state.SkipWithError("no offscreen GL context or no showcase");
         return;
     }
@@ -114,8 +76,8 @@ void run(benchmark::State& state, Work work) {
     std::vector<double> cpu;
     cpu.reserve(4096);
     for (auto _ : state) {
-        double wall0 = wallSeconds();
-        double cpu0 = threadCpuSeconds();
+        double wall0 = bench::wallSeconds();
+        double cpu0 = bench::threadCpuSeconds();
         if (work == Work::ReadBack) {
             // Drawing nothing still ends with the copy every drawing of the painter makes.
             stage().showcase->painter()->begin();
@@ -124,15 +86,15 @@ void run(benchmark::State& state, Work work) {
         if (work == Work::Move || work == Work::FrameWithMove) stage().nextMove();
         if (work == Work::FrameWithMove || work == Work::FrameOnly) director->mainLoop();
         glFinish();
-        cpu.push_back(threadCpuSeconds() - cpu0);
-        state.SetIterationTime(wallSeconds() - wall0);
+        cpu.push_back(bench::threadCpuSeconds() - cpu0);
+        state.SetIterationTime(bench::wallSeconds() - wall0);
         if (work == Work::Move || work == Work::ReadBack) {
             // Frames between moves, untimed, as on a device.
             director->mainLoop();
             glFinish();
         }
     }
-    state.counters["cpu_median_us"] = median(cpu) * 1e6;
+    state.counters["cpu_median_us"] = bench::percentile(cpu, 0.5) * 1e6;
     state.counters["painted"] = stage().showcase->painter()->paintPercent();
 }
 
@@ -155,8 +117,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     lark::TouchDispatcher::instance()->cancelAllTouches();
-    lark::Director::instance()->reset();
-    lark::TextureCache::instance()->removeAllTextures();
-    lark::ShaderCache::instance()->purge();
+    stage().headless.close();
     return 0;
 }

@@ -1,95 +1,61 @@
 // Engine stress benchmark: frames of a scene of many sprites, headless, through the real
 // director, view and renderer (no game code). Each frame's update and draw are timed on their
-// own; the GPU work is finished outside the timed part so frames do not overlap.
+// own; the GPU work is finished outside the timed part so frames do not overlap, and timed
+// with it as well (finished_median_us). tools/bench/SfmlSpriteBench.cpp draws the same scenes
+// with SFML, as a yardstick.
 //
 //   sprite_bench                          Google Benchmark report (median, p99, draw calls)
 //   sprite_bench --check                  exit 1 unless 500 sprites of one texture and blend
 //                                         function take exactly one draw call
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/OffscreenContext.h"
+#include "BenchStage.h"
+#include "SpriteScenes.h"
 #include "render/GL.h"
 #include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/ShaderCache.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scene/View.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kSpriteCount = 500;
-constexpr int kSpriteSide = 32;
+using bench::kSpriteCount;
+using bench::Layout;
 
-// One headless context, view and renderer for the whole process, as a host has.
-struct Stage {
-    std::unique_ptr<lark::OffscreenContext> context;
-    lark::View view;
-    lark::Renderer renderer;
-
-    bool open() {
-        context = lark::OffscreenContext::create(kWidth, kHeight);
-        if (!context) return false;
-        view.setFrameSize(kWidth, kHeight);
-        view.setDesignResolutionSize(kWidth, kHeight, lark::ResolutionPolicy::NoBorder);
-        if (!renderer.init()) return false;
-        renderer.setView(&view);
-        renderer.setFrameSize(kWidth, kHeight);
-        // What is measured is submitting every sprite, so every frame is drawn whole.
-        renderer.setRedraw(lark::Renderer::Redraw::Whole);
-        auto* director = lark::Director::instance();
-        director->setView(&view);
-        director->setRenderer(&renderer);
-        director->setFixedDelta(1.0 / 60);
-        return true;
-    }
-};
-
-Stage& stage() {
-    static Stage s;
+// One headless stage for the whole process, as a host has.
+bench::BenchStage& stage() {
+    static bench::BenchStage s;
     return s;
 }
 
-// Everything the engine's caches hold goes before the context does.
-void closeStage() {
-    lark::Director::instance()->reset();
-    lark::TextureCache::instance()->removeAllTextures();
-    lark::ShaderCache::instance()->purge();
+bool openStage() {
+    lark::Size frame(bench::kSceneWidth, bench::kSceneHeight);
+    return stage().open(bench::kSceneWidth, bench::kSceneHeight, frame);
 }
 
-lark::Texture2D* solidTexture(const char* key, lark::Color4B color) {
+lark::Texture2D* solidTexture(const char* key, bench::Rgb color) {
     lark::Image* image = new lark::Image();
-    image->initWithColor(kSpriteSide, kSpriteSide, color);
+    image->initWithColor(bench::kSpriteSide, bench::kSpriteSide, {color.r, color.g, color.b, 255});
     lark::Texture2D* texture = lark::TextureCache::instance()->addImage(*image, key);
     image->release();
     return texture;
 }
 
-enum class Layout { OneTexture, TwoTexturesAlternating };
-
 // Sprites laid out on a grid, every one moved each frame when `moving` (so every transform
 // is recomputed), or left still.
 lark::Scene* buildScene(Layout layout, bool moving) {
-    lark::Texture2D* a = solidTexture("bench-a", {240, 120, 60, 255});
-    lark::Texture2D* b = solidTexture("bench-b", {60, 120, 240, 255});
+    lark::Texture2D* a = solidTexture("bench-a", bench::kColorA);
+    lark::Texture2D* b = solidTexture("bench-b", bench::kColorB);
     auto* scene = lark::Scene::create();
     std::vector<lark::Sprite*> sprites;
     for (int i = 0; i < kSpriteCount; ++i) {
-        lark::Texture2D* texture = layout == Layout::TwoTexturesAlternating && i % 2 ? b : a;
-        auto* sprite = lark::Sprite::createWithTexture(texture);
-        sprite->setPosition({static_cast<float>(20 + (i % 25) * 40), static_cast<float>(20 + (i / 25) * 36)});
+        auto* sprite = lark::Sprite::createWithTexture(bench::usesTextureB(layout, i) ? b : a);
+        sprite->setPosition({bench::gridX(i), bench::gridY(i)});
         scene->addChild(sprite);
         sprites.push_back(sprite);
     }
@@ -97,8 +63,8 @@ lark::Scene* buildScene(Layout layout, bool moving) {
         scene->schedule(
             [sprites](float dt) {
                 for (lark::Sprite* s : sprites) {
-                    s->setRotation(s->rotation() + 90 * dt);
-                    s->setPosition(s->position() + lark::Vec2(dt, 0));
+                    s->setRotation(s->rotation() + bench::kTurnPerSecond * dt);
+                    s->setPosition(s->position() + lark::Vec2(bench::kDriftPerSecond * dt, 0));
                 }
             },
             "move");
@@ -106,27 +72,8 @@ lark::Scene* buildScene(Layout layout, bool moving) {
     return scene;
 }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(p * (values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
-    if (!stage().context && !stage().open()) {
+    if (!stage().isOpen() && !openStage()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -136,41 +83,16 @@ void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
     director->mainLoop();  // the scene enters; textures and programs are made
     glFinish();
 
-    std::vector<double> cpu;
-    cpu.reserve(4096);
-    for (auto _ : state) {
-        double wall0 = wallSeconds();
-        double cpu0 = threadCpuSeconds();
-        director->mainLoop();
-        cpu.push_back(threadCpuSeconds() - cpu0);
-        state.SetIterationTime(wallSeconds() - wall0);
-        glFinish();
-    }
-    state.counters["cpu_median_us"] = percentile(cpu, 0.5) * 1e6;
-    state.counters["cpu_p99_us"] = percentile(cpu, 0.99) * 1e6;
+    bench::timeFrames(state, [director] { director->mainLoop(); }, [] { glFinish(); });
     state.counters["draws"] = stage().renderer.drawCallsLastFrame();
     state.counters["quads"] = stage().renderer.quadsLastFrame();
     state.counters["tex_bytes"] = static_cast<double>(lark::TextureCache::instance()->totalBytes());
     director->reset();
 }
 
-void BM_SpritesOneTextureStill(benchmark::State& state) {
-    runSpriteFrames(state, Layout::OneTexture, false);
-}
-void BM_SpritesOneTextureMoving(benchmark::State& state) {
-    runSpriteFrames(state, Layout::OneTexture, true);
-}
-void BM_SpritesTwoTexturesAlternating(benchmark::State& state) {
-    runSpriteFrames(state, Layout::TwoTexturesAlternating, true);
-}
-
-BENCHMARK(BM_SpritesOneTextureStill)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesOneTextureMoving)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpritesTwoTexturesAlternating)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 // The batching promise: one texture, one program, one blend function = one draw call.
 int checkBatching() {
-    if (!stage().open()) {
+    if (!openStage()) {
         std::fprintf(stderr, "sprite_bench: no offscreen GL context\n");
         return 1;
     }
@@ -180,7 +102,7 @@ int checkBatching() {
     int draws = stage().renderer.drawCallsLastFrame();
     int quads = stage().renderer.quadsLastFrame();
     std::printf("%d sprites of one texture: %d draw call(s), %d quads\n", kSpriteCount, draws, quads);
-    closeStage();
+    stage().close();
     return draws == 1 && quads == kSpriteCount ? 0 : 1;
 }
 
@@ -188,10 +110,13 @@ int checkBatching() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) return checkBatching();
+    bench::registerSpriteScenes(runSpriteFrames);
     benchmark::Initialize(&argc, argv);
+    // Which GL drew: a comparison with the yardstick holds only on the same one.
+    if (openStage()) benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    closeStage();
+    stage().close();
     return 0;
 }

@@ -3,7 +3,8 @@
 
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...]
                                     [--redraw partial|whole]  plays SCRIPT through ./picnic
-    tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene
+    tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene,
+                                                              against SFML's drawing the same
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
 
 A script run reports, per scene: median and 99th-percentile time of a frame as a player feels
@@ -246,18 +247,65 @@ def bench_script(args):
         figures.report_slowest(sys.stdout, args.slowest)
 
 
+SPRITE_SCENES = {"BM_SpritesOneTextureStill": "one texture, still",
+                 "BM_SpritesOneTextureMoving": "one texture, moving",
+                 "BM_SpritesTwoTexturesAlternating": "two textures alternating"}
+
+
+def sprite_runs(tool, runs, under_x):
+    """The per-scene figures of each run of a sprite benchmark (one process a run)."""
+    command = [tool, "--benchmark_format=json"]
+    if under_x:
+        command = ["xvfb-run", "-a"] + command
+    done = subprocess.run(command, capture_output=True, text=True, check=True)
+    report = json.loads(done.stdout)
+    results = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            results[b["name"].split("/")[0]] = b
+    return report["context"].get("gl_renderer", "?"), results
+
+
 def bench_sprites(args):
-    tool = os.path.join(BUILD, "tools", "bench", "sprite_bench")
-    if not os.path.exists(tool):
+    ours = os.path.join(BUILD, "tools", "bench", "sprite_bench")
+    sfml = os.path.join(BUILD, "tools", "bench", "sfml_sprite_bench")
+    if not os.path.exists(ours):
         subprocess.run(["cmake", "--build", BUILD, "--target", "sprite_bench"], check=True, stdout=sys.stderr)
-    done = subprocess.run([tool, "--benchmark_format=json", f"--benchmark_repetitions={args.runs}"],
-                          capture_output=True, text=True, check=True)
-    results = [b for b in json.loads(done.stdout)["benchmarks"] if b.get("run_type") == "iteration"]
-    print(f"{'stress scene':36} {'cpu med':>8} {'cpu p99':>8} {'draws':>6} {'quads':>6} {'tex KiB':>8}")
-    for b in results:
-        print(f"{b['name'].split('/')[0]:36} {b['cpu_median_us'] / 1000:8.3f} {b['cpu_p99_us'] / 1000:8.3f}"
-              f" {b['draws']:6.0f} {b['quads']:6.0f} {b['tex_bytes'] / 1024:8.1f}")
-    print("(frame times in ms: update and draw of one frame)")
+    with_sfml = os.path.exists(sfml) and shutil.which("xvfb-run") is not None
+    if not with_sfml:
+        print("(no SFML comparison: build sfml_sprite_bench, which needs libsfml-dev, and install xvfb)")
+    # Both under the same X server and in turn, run by run, so they meet the same GL and the
+    # same load; SFML's context needs the X server, ours ignores it.
+    figures = {"ours": [], "sfml": []}
+    renderers = set()
+    for _ in range(max(1, args.runs)):
+        for side, tool in (("ours", ours), ("sfml", sfml)):
+            if side == "sfml" and not with_sfml:
+                continue
+            renderer, results = sprite_runs(tool, args.runs, with_sfml)
+            renderers.add(renderer)
+            figures[side].append(results)
+
+    def median(side, name, counter):
+        values = [run[name][counter] for run in figures[side] if name in run]
+        return statistics.median(values) if values else None
+
+    print(f"500 sprites at 1024x768, {args.runs} run(s) each; GL: {', '.join(sorted(renderers))}")
+    print(f"{'stress scene':26} {'cpu med':>8} {'cpu p99':>8} {'finished':>9} {'draws':>6}"
+          + (f" {'SFML cpu':>9} {'SFML fin':>9} {'SFML/ours':>9}" if with_sfml else ""))
+    for name, label in SPRITE_SCENES.items():
+        cpu = median("ours", name, "cpu_median_us")
+        if cpu is None:
+            continue
+        line = (f"{label:26} {cpu / 1000:8.3f} {median('ours', name, 'cpu_p99_us') / 1000:8.3f}"
+                f" {median('ours', name, 'finished_median_us') / 1000:9.3f} {median('ours', name, 'draws'):6.0f}")
+        theirs = median("sfml", name, "cpu_median_us") if with_sfml else None
+        if theirs is not None:
+            line += (f" {theirs / 1000:9.3f} {median('sfml', name, 'finished_median_us') / 1000:9.3f}"
+                     f" {theirs / cpu:8.2f}x")
+        print(line)
+    print("(ms; cpu: the thread's CPU time to submit one frame, update and draw calls, the GPU work finished"
+          " outside it; finished: wall time until glFinish returns; SFML/ours above 1 means ours is faster)")
 
 
 def bench_painting(args):
@@ -290,7 +338,7 @@ def main():
                         help="also list each scene's N slowest frames")
     parser.add_argument("--redraw", choices=("partial", "whole"),
                         help="hand --redraw to the runner (default: its own, partial)")
-    parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene")
+    parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene, against SFML's")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                         help="a setting kept before the runs (repeatable)")
