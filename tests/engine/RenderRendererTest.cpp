@@ -252,6 +252,8 @@ TEST_F(Renderer, UprightAndTurnedSpritesOfOneBatchEachDrawInTheirOwnPlace) {
     } cases[] = {{"both upright", 0, 0}, {"upright, then turned", 0, 45}, {"turned, then upright", 45, 0},
                  {"both turned", 45, 45}, {"upright, upside down", 0, 180}};
     lark::Texture2D* texture = rendertest::solidTexture(20, 20, {255, 255, 255, 255});
+    // Whole frames: partial redraw would draw the two far-apart sprites as two damages.
+    renderer_->setRedraw(lark::Renderer::Redraw::Whole);
     for (const Case& c : cases) {
         auto* root = lark::Node::create();
         lark::Vec2 centres[] = {{32, 48}, {96, 48}};
