@@ -46,7 +46,10 @@ void measureAlpha(const uint8_t* rgba, int width, int height, bool& opaque, Rect
 
 // --- one picture ----------------------------------------------------------------------------
 
-Decoding::Decoding(std::vector<uint8_t> bytes, std::string path) : bytes_(std::move(bytes)), path_(std::move(path)) {}
+Decoding::Decoding(std::vector<uint8_t> bytes, std::string path, size_t pixelBytes)
+    : bytes_(std::move(bytes)), path_(std::move(path)) {
+    pixels_.reserve(pixelBytes);
+}
 
 bool Decoding::claim() {
     int expected = kQueued;
@@ -55,6 +58,7 @@ bool Decoding::claim() {
 
 void Decoding::run() {
     Image image;
+    image.pixels().swap(pixels_);   // decoded into the memory reserved for it
     ok_ = image.initWithData(bytes_.data(), bytes_.size());
     std::vector<uint8_t>().swap(bytes_);
     if (ok_) {
@@ -106,8 +110,8 @@ DecodePool::~DecodePool() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-std::shared_ptr<Decoding> DecodePool::decode(std::vector<uint8_t> bytes, std::string path) {
-    auto decoding = std::make_shared<Decoding>(std::move(bytes), std::move(path));
+std::shared_ptr<Decoding> DecodePool::decode(std::vector<uint8_t> bytes, std::string path, size_t pixelBytes) {
+    auto decoding = std::make_shared<Decoding>(std::move(bytes), std::move(path), pixelBytes);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return decoding;   // finish() decodes it on the spot

@@ -34,7 +34,8 @@ namespace lark {
 
 class Decoding {
 public:
-    Decoding(std::vector<uint8_t> bytes, std::string path);
+    /// `pixelBytes`, from the header, is reserved here, on the caller's thread (see decode).
+    Decoding(std::vector<uint8_t> bytes, std::string path, size_t pixelBytes = 0);
 
     /// Decodes now on this thread if no thread has started, else waits for the one that did.
     void finish();
@@ -79,8 +80,10 @@ class DecodePool {
 public:
     static DecodePool* instance();
 
-    /// Queues the bytes of a PNG or JPEG file (`path` names it in log lines).
-    std::shared_ptr<Decoding> decode(std::vector<uint8_t> bytes, std::string path);
+    /// Queues the bytes of a PNG or JPEG file (`path` names it in log lines). The pixels'
+    /// memory (`pixelBytes`, from the header) is taken on the calling thread, so that the
+    /// pictures do not pile up in the decoding threads' own malloc arenas once freed.
+    std::shared_ptr<Decoding> decode(std::vector<uint8_t> bytes, std::string path, size_t pixelBytes = 0);
 
     /// Threads that decode (fixed at the first decode).
     int threadCount() const { return static_cast<int>(threads_.size()); }

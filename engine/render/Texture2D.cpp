@@ -189,7 +189,7 @@ bool Texture2D::decodeSourceFile() {
         return false;
     width_ = width;
     height_ = height;
-    setDecoding(DecodePool::instance()->decode(std::move(bytes), sourceFile_));
+    setDecoding(DecodePool::instance()->decode(std::move(bytes), sourceFile_, size_t(width) * height * 4));
     return true;
 }
 
