@@ -96,18 +96,25 @@ void Decoding::finish() {
 // --- the threads ----------------------------------------------------------------------------
 
 DecodePool* DecodePool::instance() {
-    static DecodePool pool;
-    return &pool;
+    // The pool itself stays (late callers still find it, and decode on their own thread); its
+    // threads stop at exit, with the statics that were made before it still alive.
+    static DecodePool* pool = new DecodePool();
+    static struct Stopper {
+        ~Stopper() { pool->stop(); }
+    } stopper;
+    return pool;
 }
 
-DecodePool::~DecodePool() {
+void DecodePool::stop() {
+    std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         queue_.clear();   // a texture still waiting for one decodes it itself
+        threads.swap(threads_);
     }
     wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    for (std::thread& thread : threads) thread.join();
 }
 
 std::shared_ptr<Decoding> DecodePool::decode(std::vector<uint8_t> bytes, std::string path, size_t pixelBytes) {
@@ -124,6 +131,22 @@ std::shared_ptr<Decoding> DecodePool::decode(std::vector<uint8_t> bytes, std::st
     }
     wake_.notify_one();
     return decoding;
+}
+
+bool DecodePool::runOneQueued() {
+    for (;;) {
+        std::shared_ptr<Decoding> decoding;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.empty()) return false;
+            decoding = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (decoding.use_count() > 1 && decoding->claim()) {
+            decoding->run();
+            return true;
+        }
+    }
 }
 
 void DecodePool::run() {

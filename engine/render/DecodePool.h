@@ -12,7 +12,7 @@
 // and the texture waiting for it; it holds nothing but its own bytes and pixels, so a texture
 // may be destroyed while its decoding runs (the result is then simply dropped). The pool (and
 // its threads, started at the first decode) stops at process exit: decodings not started are
-// dropped, those running are finished and the threads joined.
+// left to whoever waits for them, those running are finished and the threads joined.
 //
 //     auto decoding = lark::DecodePool::instance()->decode(std::move(bytes), path);
 //     ...
@@ -85,15 +85,24 @@ public:
     /// pictures do not pile up in the decoding threads' own malloc arenas once freed.
     std::shared_ptr<Decoding> decode(std::vector<uint8_t> bytes, std::string path, size_t pixelBytes = 0);
 
+    /// Decodes the oldest queued decoding on the calling thread; false when none is queued.
+    /// A draw waiting for a picture that another thread decodes lends a hand this way, since
+    /// the pictures after it in the queue are mostly for the same frame.
+    bool runOneQueued();
+
     /// Threads that decode (fixed at the first decode).
     int threadCount() const { return static_cast<int>(threads_.size()); }
 
+    /// Drops what is queued and joins the threads (at process exit); later decodings run
+    /// on the thread that finishes them.
+    void stop();
+
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
-    ~DecodePool();
 
 private:
     DecodePool() = default;
+    ~DecodePool() = default;   // never destroyed, see instance()
     void run();
 
     std::mutex mutex_;

@@ -149,6 +149,13 @@ void Texture2D::finishDecoding() {
     std::shared_ptr<Decoding> decoding = std::move(decoding_);
     decoding_.reset();
     forgetDecoding(this);
+    // Another thread has it: decode what waits behind it meanwhile, then wait for it.
+    if (!decoding->ready() && !decoding->claim()) {
+        while (!decoding->ready() && DecodePool::instance()->runOneQueued()) {
+        }
+    } else if (!decoding->ready()) {
+        decoding->run();
+    }
     decoding->finish();
     if (decoding->succeeded() && (decoding->width() != width_ || decoding->height() != height_)) {
         log("Texture2D: %s decoded as %dx%d, not %dx%d as its header said; it stays transparent",
