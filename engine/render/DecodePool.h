@@ -52,9 +52,6 @@ public:
     const Rect& visibleRect() const { return visible_; }
     const std::string& path() const { return path_; }
 
-    /// Frees the pixels once they are uploaded.
-    void dropPixels() { std::vector<uint8_t>().swap(pixels_); }
-
     /// Takes the decoding if nobody has (the pool's threads and finish() race for it).
     bool claim();
     /// Decodes a claimed decoding and wakes whoever waits.

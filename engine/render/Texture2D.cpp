@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "support/FileUtils.h"
 #include "render/DecodePool.h"
 #include "render/GLState.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "support/FileUtils.h"
 
 namespace lark {
 
@@ -149,12 +149,12 @@ void Texture2D::finishDecoding() {
     std::shared_ptr<Decoding> decoding = std::move(decoding_);
     decoding_.reset();
     forgetDecoding(this);
-    // Another thread has it: decode what waits behind it meanwhile, then wait for it.
-    if (!decoding->ready() && !decoding->claim()) {
+    // Not started: decode it here. Running elsewhere: decode what waits behind it meanwhile.
+    if (decoding->claim()) {
+        decoding->run();
+    } else {
         while (!decoding->ready() && DecodePool::instance()->runOneQueued()) {
         }
-    } else if (!decoding->ready()) {
-        decoding->run();
     }
     decoding->finish();
     if (decoding->succeeded() && (decoding->width() != width_ || decoding->height() != height_)) {
