@@ -88,6 +88,7 @@ struct JpegDecoding {
     size_t length = 0;
     Image* image = nullptr;
     int maxWidth = 0, maxHeight = 0;
+    int width = 0, height = 0;   // readJpegSize's answer
 };
 
 struct PngReduction {
@@ -155,6 +156,27 @@ bool Image::runJpegDecoding(JpegDecoding& job) {
     return true;
 }
 
+bool Image::readJpegSize(JpegDecoding& job) {
+    jpeg_decompress_struct& info = job.info;
+    info.err = jpeg_std_error(&job.error.manager);
+    job.error.manager.error_exit = jpegErrorExit;
+    job.error.manager.emit_message = jpegSilence;
+    jpeg_create_decompress(&info);
+    if (setjmp(job.error.jump)) {
+        log("Image: JPEG header: %s", job.error.message);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, job.bytes, static_cast<unsigned long>(job.length));
+    jpeg_read_header(&info, TRUE);
+    bool ok = sizeAcceptable(info.image_width, info.image_height);
+    if (!ok) log("Image: JPEG of %ux%u refused", info.image_width, info.image_height);
+    job.width = static_cast<int>(info.image_width);
+    job.height = static_cast<int>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
 bool Image::runJpegEncoding(JpegEncoding& job) {
     jpeg_compress_struct& info = job.info;
     info.err = jpeg_std_error(&job.error.manager);
@@ -198,6 +220,51 @@ Image::FileFormat Image::detectFormat(const uint8_t* bytes, size_t length) {
     if (bytes && length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return FileFormat::Jpeg;
     return FileFormat::Unknown;
+}
+
+bool Image::readSize(const uint8_t* bytes, size_t length, int& width, int& height) {
+    width = height = 0;
+    switch (detectFormat(bytes, length)) {
+        case FileFormat::Png: {
+            png_image png;
+            std::memset(&png, 0, sizeof png);
+            png.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_memory(&png, bytes, length)) {
+                log("Image: PNG header: %s", png.message);
+                return false;
+            }
+            png_image_free(&png);
+            if (!sizeAcceptable(png.width, png.height)) {
+                log("Image: PNG of %ux%u refused", png.width, png.height);
+                return false;
+            }
+            width = static_cast<int>(png.width);
+            height = static_cast<int>(png.height);
+            return true;
+        }
+        case FileFormat::Jpeg: {
+            JpegDecoding job;
+            job.bytes = bytes;
+            job.length = length;
+            if (!readJpegSize(job)) return false;
+            width = job.width;
+            height = job.height;
+            return true;
+        }
+        case FileFormat::Unknown: break;
+    }
+    log("Image: data is neither PNG nor JPEG (%zu bytes)", length);
+    return false;
+}
+
+void Image::premultiplyAlpha(uint8_t* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
+        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+    }
 }
 
 bool Image::initWithFile(const std::string& path) {

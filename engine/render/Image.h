@@ -66,6 +66,9 @@ public:
     Color4B pixelAt(int x, int y) const;
     size_t byteSize() const { return pixels_.size(); }
 
+    /// Empties the image.
+    void clear();
+
     /// Turns the picture upside down (GL reads rows bottom-up).
     void flipVertically();
 
@@ -80,14 +83,20 @@ public:
     bool encodeJpeg(std::vector<uint8_t>& out, int quality) const;
 
     static FileFormat detectFormat(const uint8_t* bytes, size_t length);
+    /// The picture's size from its header alone (PNG IHDR, JPEG frame header), with the same
+    /// refusals as decoding (unknown format, broken header, over kMaxPixels), so a texture can
+    /// be sized at once while its pixels are decoded elsewhere. False with a log line.
+    static bool readSize(const uint8_t* bytes, size_t length, int& width, int& height);
+    /// Multiplies colour by alpha in place, as textures hold their pixels.
+    static void premultiplyAlpha(uint8_t* rgba, size_t bytes);
 
 private:
     bool decodePng(const uint8_t* bytes, size_t length);
     bool decodePngReduced(const uint8_t* bytes, size_t length, int maxWidth, int maxHeight);
     bool decodeJpeg(const uint8_t* bytes, size_t length, int maxWidth = 0, int maxHeight = 0);
     static bool runPngReduction(PngReduction& job);
-    void clear();
     static bool runJpegDecoding(JpegDecoding& job);
+    static bool readJpegSize(JpegDecoding& job);
     static bool runJpegEncoding(JpegEncoding& job);
 
     std::vector<uint8_t> pixels_;

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "render/DecodePool.h"
 #include "render/GLState.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "support/FileUtils.h"
 
 namespace lark {
 
@@ -19,18 +21,16 @@ std::vector<Texture2D*>& registry() {
     return *live;
 }
 
-// The image's straight-alpha pixels, premultiplied as every texture holds them.
-std::vector<uint8_t> premultipliedPixels(const Image& image) {
-    const std::vector<uint8_t>& in = image.pixels();
-    std::vector<uint8_t> out(in.size());
-    for (size_t i = 0; i < in.size(); i += 4) {
-        unsigned a = in[i + 3];
-        out[i] = static_cast<uint8_t>((in[i] * a + 127) / 255);
-        out[i + 1] = static_cast<uint8_t>((in[i + 1] * a + 127) / 255);
-        out[i + 2] = static_cast<uint8_t>((in[i + 2] * a + 127) / 255);
-        out[i + 3] = static_cast<uint8_t>(a);
-    }
-    return out;
+// Textures whose decodings have not been uploaded yet, oldest first.
+std::vector<Texture2D*>& decodingRegistry() {
+    static auto* pending = new std::vector<Texture2D*>();
+    return *pending;
+}
+
+void forgetDecoding(Texture2D* texture) {
+    auto& pending = decodingRegistry();
+    auto found = std::find(pending.begin(), pending.end(), texture);
+    if (found != pending.end()) pending.erase(found);
 }
 
 }  // namespace
@@ -40,6 +40,8 @@ Texture2D::Texture2D() { registry().push_back(this); }
 Texture2D::~Texture2D() {
     auto& live = registry();
     live.erase(std::find(live.begin(), live.end(), this));
+    // A decoding still running finishes into its own memory and is dropped with its last owner.
+    if (decoding_) forgetDecoding(this);
     if (name_ && !gl::isProcessExiting()) {
         Renderer::flushIfPendingTexture(name_);
         glstate::forgetTexture(name_);
@@ -96,11 +98,107 @@ bool Texture2D::initWithImage(const Image& image, bool keepPixels) {
         log("Texture2D: empty image");
         return false;
     }
-    std::vector<uint8_t> premultiplied = premultipliedPixels(image);
-    if (!upload(premultiplied.data(), image.width(), image.height())) return false;
+    // The one copy the texture needs anyway (kept for reloads), premultiplied where it lies.
+    std::vector<uint8_t> pixels = image.pixels();
+    return initWithStraightPixels(pixels, image.width(), image.height(), keepPixels);
+}
+
+bool Texture2D::initWithImage(Image&& image, bool keepPixels) {
+    if (image.empty()) {
+        log("Texture2D: empty image");
+        return false;
+    }
+    int width = image.width(), height = image.height();
+    std::vector<uint8_t> pixels = std::move(image.pixels());
+    image.clear();
+    return initWithStraightPixels(pixels, width, height, keepPixels);
+}
+
+bool Texture2D::initWithStraightPixels(std::vector<uint8_t>& pixels, int width, int height, bool keepPixels) {
+    Image::premultiplyAlpha(pixels.data(), pixels.size());
+    if (!upload(pixels.data(), width, height)) return false;
     measured_ = true;
-    measure(premultiplied.data(), image.width(), image.height());
-    if (keepPixels) kept_ = std::move(premultiplied);
+    measure(pixels.data(), width, height);
+    if (keepPixels) kept_ = std::move(pixels);
+    return true;
+}
+
+bool Texture2D::initWithDecoding(std::shared_ptr<Decoding> decoding, int width, int height) {
+    if (!decoding || width <= 0 || height <= 0) {
+        log("Texture2D: invalid size %dx%d", width, height);
+        return false;
+    }
+    if (gl::hasContext()) {
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+            log("Texture2D: %dx%d exceeds the largest texture (%d)", width, height, maxSize);
+            return false;
+        }
+    }
+    width_ = width;
+    height_ = height;
+    setDecoding(std::move(decoding));
+    return true;
+}
+
+void Texture2D::setDecoding(std::shared_ptr<Decoding> decoding) {
+    if (!decoding_) decodingRegistry().push_back(this);
+    decoding_ = std::move(decoding);
+}
+
+void Texture2D::finishDecoding() {
+    std::shared_ptr<Decoding> decoding = std::move(decoding_);
+    decoding_.reset();
+    forgetDecoding(this);
+    // Not started: decode it here. Running elsewhere: decode what waits behind it meanwhile.
+    if (decoding->claim()) {
+        decoding->run();
+    } else {
+        while (!decoding->ready() && DecodePool::instance()->runOneQueued()) {
+        }
+    }
+    decoding->finish();
+    if (decoding->succeeded() && (decoding->width() != width_ || decoding->height() != height_)) {
+        log("Texture2D: %s decoded as %dx%d, not %dx%d as its header said; it stays transparent",
+            decoding->path().c_str(), decoding->width(), decoding->height(), width_, height_);
+    } else if (decoding->succeeded() && upload(decoding->pixels().data(), width_, height_)) {
+        measured_ = true;
+        opaque_ = decoding->opaque();
+        visible_ = decoding->visibleRect();
+        return;
+    } else {
+        log("Texture2D: %s could not be loaded; it stays transparent", decoding->path().c_str());
+    }
+    initEmpty(width_, height_);
+}
+
+int Texture2D::uploadFinishedDecodes() {
+    auto& pending = decodingRegistry();
+    if (pending.empty()) return 0;
+    std::vector<Texture2D*> finished;
+    for (Texture2D* texture : pending)
+        if (texture->decoding_->ready()) finished.push_back(texture);
+    for (Texture2D* texture : finished) texture->finishDecoding();
+    return static_cast<int>(finished.size());
+}
+
+void Texture2D::finishAllDecodes() {
+    auto& pending = decodingRegistry();
+    while (!pending.empty()) pending.front()->finishDecoding();
+}
+
+size_t Texture2D::decodingCount() { return decodingRegistry().size(); }
+
+bool Texture2D::decodeSourceFile() {
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    if (!FileUtils::instance()->readFile(sourceFile_, bytes) ||   // logged there
+        !Image::readSize(bytes.data(), bytes.size(), width, height))
+        return false;
+    width_ = width;
+    height_ = height;
+    setDecoding(DecodePool::instance()->decode(std::move(bytes), sourceFile_, size_t(width) * height * 4));
     return true;
 }
 
@@ -126,36 +224,7 @@ bool Texture2D::initEmpty(int width, int height) {
 }
 
 void Texture2D::measure(const uint8_t* rgba, int width, int height) {
-    int minX = width, minY = height, maxX = -1, maxY = -1;
-    bool opaque = true;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
-        int first = -1, last = -1;
-        for (int x = 0; x < width; ++x) {
-            uint8_t a = row[x * 4 + 3];
-            if (a != 255) opaque = false;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        minX = std::min(minX, first);
-        maxX = std::max(maxX, last);
-        minY = std::min(minY, y);
-        maxY = y;
-    }
-    opaque_ = opaque;
-    if (maxX < 0) {
-        visible_ = Rect();
-        return;
-    }
-    minX = std::max(0, minX - 1);
-    minY = std::max(0, minY - 1);
-    maxX = std::min(width - 1, maxX + 1);
-    maxY = std::min(height - 1, maxY + 1);
-    visible_ = Rect(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
-                    static_cast<float>(maxY - minY + 1));
+    measureAlpha(rgba, width, height, opaque_, visible_);
 }
 
 void Texture2D::markDrawnInto() { contentSerial_ = ++gUploads; }
@@ -190,15 +259,11 @@ void Texture2D::keepPixels(std::vector<uint8_t> premultipliedRgba) {
 
 bool Texture2D::reload() {
     name_ = 0;   // abandoned with its context
+    // Pixels still being decoded are uploaded into the new context when they come.
+    if (decoding_) return true;
     if (!kept_.empty()) return upload(kept_.data(), width_, height_);
     if (!sourceFile_.empty()) {
-        Image image;
-        if (image.initWithFile(sourceFile_)) {
-            std::vector<uint8_t> pixels = premultipliedPixels(image);
-            if (!upload(pixels.data(), image.width(), image.height())) return false;
-            measure(pixels.data(), image.width(), image.height());
-            return true;
-        }
+        if (decodeSourceFile()) return true;
         log("Texture2D: %s could not be reloaded; it stays transparent", sourceFile_.c_str());
     }
     return width_ > 0 && height_ > 0 && initEmpty(width_, height_);

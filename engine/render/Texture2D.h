@@ -14,11 +14,19 @@
 // Sizes: the engine draws one texture pixel per design point, so `contentSize()` equals
 // the pixel size.
 //
+// Decoding elsewhere: a file texture (TextureCache::addImage) is sized from the file's header
+// at once and its pixels are decoded on DecodePool's threads. Finished pixels are uploaded at
+// the start of a frame (uploadFinishedDecodes); anything that needs them before (name(),
+// isOpaque(), visibleRect(), so the first draw) waits for this one decoding only. So a
+// texture always shows from its first draw, whatever the threads' timing. A file whose
+// header reads but whose data is broken is logged and stays transparent, as on a failed reload.
+//
 // Context loss: each texture remembers how to make its pixels again, so that after the
 // context is recreated `reload()` (through TextureCache::reloadAllTextures) re-uploads it
 // into a fresh GL name while the Texture2D object, and every sprite pointing at it, stays.
-// File textures decode their file again; textures made from memory keep a copy of their
-// pixels; render textures keep the snapshot they were given (or come back transparent).
+// File textures decode their file again (on the pool); textures made from memory keep a
+// copy of their pixels; render textures keep the snapshot they were given (or come back
+// transparent).
 //
 // Ownership: the texture owns its GL name and its kept pixels. Sprites retain the texture
 // they show; TextureCache retains the textures it caches.
@@ -28,6 +36,7 @@
 //     auto* sky = lark::Sprite::createWithTexture(tex);
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +46,7 @@
 
 namespace lark {
 
+class Decoding;
 class Image;
 
 class Texture2D : public Ref {
@@ -47,20 +57,28 @@ public:
     /// Uploads the image (premultiplying it). With `keepPixels` the premultiplied pixels are
     /// kept for reloads; file textures pass false and record their file with setSourceFile.
     bool initWithImage(const Image& image, bool keepPixels = true);
+    /// The same, taking the image's pixels (premultiplied where they are; the image is left empty).
+    bool initWithImage(Image&& image, bool keepPixels = true);
     /// Uploads w x h RGBA8 pixels that are already premultiplied, first row at t = 0.
     bool initWithPremultipliedData(const uint8_t* rgba, int width, int height, bool keepPixels = true);
     /// A transparent w x h texture (render targets).
     bool initEmpty(int width, int height);
+    /// A width x height texture whose pixels `decoding` is making (the size read from the
+    /// file's header). False when no texture of that size can be made here.
+    bool initWithDecoding(std::shared_ptr<Decoding> decoding, int width, int height);
 
-    GLuint name() const { return name_; }
+    /// Waits for a pending decoding, if any, and uploads its pixels.
+    GLuint name() const { resolve(); return name_; }
     /// Changes on every upload (process-wide unique), so holders of GL objects tied to the
     /// name, such as a render texture's framebuffer, can tell the name was made again.
-    unsigned uploadSerial() const { return uploadSerial_; }
+    unsigned uploadSerial() const { resolve(); return uploadSerial_; }
     /// Changes whenever what the texture shows may have changed (an upload, a filter change,
     /// drawing into it), process-wide unique: the renderer tells unchanged pictures by it.
-    unsigned contentSerial() const { return contentSerial_; }
+    unsigned contentSerial() const { resolve(); return contentSerial_; }
     /// GL drew into the texture (a render target).
     void markDrawnInto();
+    /// Its pixels are still being decoded.
+    bool isDecoding() const { return decoding_ != nullptr; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     /// In points; equal to the pixel size.
@@ -76,12 +94,12 @@ public:
 
     /// Every pixel fully opaque: such a picture can be drawn without blending. Known for
     /// pictures uploaded from memory or files; false for render targets, whose pixels GL draws.
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const { resolve(); return opaque_; }
     /// The pixels that are not fully transparent, with a margin of one pixel (so linear
     /// filtering at their edge draws as before), in pixels from the top-left like a texture
     /// rectangle. A sprite draws only this part of its rectangle. Empty when nothing shows;
     /// the whole texture for render targets.
-    const Rect& visibleRect() const { return visible_; }
+    const Rect& visibleRect() const { resolve(); return visible_; }
 
     /// GPU memory this texture occupies (width x height x 4).
     size_t bytesResident() const { return static_cast<size_t>(width_) * height_ * 4; }
@@ -102,8 +120,23 @@ public:
 
     /// Every texture alive, in creation order (TextureCache reloads them all).
     static const std::vector<Texture2D*>& liveTextures();
+    /// Uploads the textures whose decodings have finished, without waiting for the others
+    /// (the rendering thread, at the start of a frame). The number uploaded.
+    static int uploadFinishedDecodes();
+    /// Waits for every pending decoding and uploads it.
+    static void finishAllDecodes();
+    /// Textures whose pixels are still being decoded.
+    static size_t decodingCount();
 
 private:
+    /// Decodes the source file again on the pool (reloads); false when it cannot be read.
+    bool decodeSourceFile();
+    void resolve() const {
+        if (decoding_) const_cast<Texture2D*>(this)->finishDecoding();
+    }
+    void finishDecoding();
+    void setDecoding(std::shared_ptr<Decoding> decoding);
+    bool initWithStraightPixels(std::vector<uint8_t>& pixels, int width, int height, bool keepPixels);
     bool upload(const uint8_t* rgba, int width, int height);
     /// Works out isOpaque and visibleRect from premultiplied pixels.
     void measure(const uint8_t* rgba, int width, int height);
@@ -120,6 +153,7 @@ private:
     Rect visible_;
     std::string sourceFile_;
     std::vector<uint8_t> kept_;
+    std::shared_ptr<Decoding> decoding_;
 };
 
 }  // namespace lark

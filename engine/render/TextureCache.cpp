@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "base/Log.h"
+#include "render/DecodePool.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
@@ -32,14 +33,18 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
 
-    Image image;
-    if (!image.initWithFile(path)) {
+    // Read and sized here, so a missing or unreadable file gives no texture as before; the
+    // pixels are decoded on the pool, and the first draw waits for them if need be.
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    if (!FileUtils::instance()->readFile(path, bytes) ||   // logged there
+        !Image::readSize(bytes.data(), bytes.size(), width, height)) {
         log("TextureCache: cannot load %s", name.c_str());
         return nullptr;
     }
     auto* texture = new Texture2D();
     // The file is the reload source, so the pixels need not stay in memory.
-    if (!texture->initWithImage(image, false)) {
+    if (!texture->initWithDecoding(DecodePool::instance()->decode(std::move(bytes), path, size_t(width) * height * 4), width, height)) {
         log("TextureCache: cannot upload %s", name.c_str());
         texture->release();
         return nullptr;

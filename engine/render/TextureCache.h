@@ -3,7 +3,9 @@
 //
 // `addImage(name)` resolves the name through FileUtils (relative names live under the
 // resource root), and caches the texture by that full path, so every sprite of one file
-// shares one texture. `removeUnusedTextures()` drops cached textures that nothing else holds
+// shares one texture. The texture comes back at once with its size; its pixels are decoded
+// on other threads (see Texture2D), so a scene that asks for many pictures does not decode
+// them one after another. Asking again while it decodes gives the same texture. `removeUnusedTextures()` drops cached textures that nothing else holds
 // (their reference count is 1: only the cache); scenes call it when they enter the stage.
 //
 // After the drawing context was lost and recreated, `reloadAllTextures()` re-uploads every
@@ -33,7 +35,7 @@ public:
     static TextureCache* instance();
 
     /// The cached texture of the file, loading it on first use; null (logged) when the file
-    /// is missing or not a PNG/JPEG picture. Not retained for the caller.
+    /// is missing, not a PNG/JPEG picture or too large. Not retained for the caller.
     Texture2D* addImage(const std::string& name);
     /// Caches a texture made from `image` under `key` (any string), or returns the texture
     /// already cached under it. Its pixels are kept for reloads.

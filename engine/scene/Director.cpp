@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "render/Renderer.h"
+#include "render/Texture2D.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
 #include "scene/View.h"
@@ -227,6 +228,8 @@ void Director::mainLoop() {
     }
     deltaTime_ = static_cast<float>(dt);
 
+    // Pictures decoded since the last frame go up now rather than at the draw that needs them.
+    Texture2D::uploadFinishedDecodes();
     applyPendingChange();
     if (!ended_) {
         scheduler_->update(deltaTime_);
