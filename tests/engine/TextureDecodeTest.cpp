@@ -87,9 +87,9 @@ TEST_F(TextureDecodeTest, AFileTextureIsSizedAtOnceAndDrawsRightFromItsFirstFram
 
     std::vector<uint8_t> frame = this->frame(stageWith(framed));
     EXPECT_FALSE(framed->isDecoding());
-    EXPECT_TRUE(near(framedAt(frame, 15, 10), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(framedAt(frame, 25, 10), {0, 0, 128, 255})) << "half blue over the black frame";
-    EXPECT_TRUE(near(framedAt(frame, 5, 2), kBlack));
+    EXPECT_TRUE(near(framedAt(frame, 15, 10), {255, 0, 0, 255}, rendertest::kTolerance));
+    EXPECT_TRUE(near(framedAt(frame, 25, 10), {0, 0, 128, 255}, rendertest::kTolerance)) << "half blue over the black frame";
+    EXPECT_TRUE(near(framedAt(frame, 5, 2), kBlack, rendertest::kTolerance));
     EXPECT_FALSE(framed->isOpaque());
     EXPECT_EQ(framed->visibleRect(), lark::Rect(9, 4, 22, 17)) << "the block and a one-texel margin";
 }
@@ -176,7 +176,7 @@ TEST_F(TextureDecodeTest, TexturesSurviveWhatHappensToThemWhileTheyDecode) {
             continue;
         }
         std::vector<uint8_t> frame = this->frame(stageWith(framed));
-        EXPECT_TRUE(near(framedAt(frame, 15, 10), {255, 0, 0, 255})) << "drawn in the context of the day";
+        EXPECT_TRUE(near(framedAt(frame, 15, 10), {255, 0, 0, 255}, rendertest::kTolerance)) << "drawn in the context of the day";
         Texture2D::finishAllDecodes();
         EXPECT_EQ(Texture2D::decodingCount(), 0u);
     }
@@ -189,7 +189,7 @@ TEST_F(TextureDecodeTest, AFileTakenAwayBeforeAReloadComesBackTransparent) {
     recreateContext();
     std::vector<uint8_t> frame = this->frame(stageWith(framed));
     EXPECT_EQ(framed->contentSize(), lark::Size(40, 30));
-    EXPECT_TRUE(near(framedAt(frame, 15, 10), kBlack));
+    EXPECT_TRUE(near(framedAt(frame, 15, 10), kBlack, rendertest::kTolerance));
 }
 
 TEST_F(TextureDecodeTest, BadFilesGiveNoTextureOrATransparentOneOfTheirSize) {
@@ -222,7 +222,7 @@ TEST_F(TextureDecodeTest, BadFilesGiveNoTextureOrATransparentOneOfTheirSize) {
         }
         EXPECT_EQ(texture->contentSize(), lark::Size(40, 30));
         std::vector<uint8_t> frame = this->frame(stageWith(texture));
-        EXPECT_TRUE(near(framedAt(frame, 15, 10), kBlack)) << "transparent, like a failed reload";
+        EXPECT_TRUE(near(framedAt(frame, 15, 10), kBlack, rendertest::kTolerance)) << "transparent, like a failed reload";
         EXPECT_FALSE(texture->isDecoding());
     }
 }
