@@ -185,26 +185,29 @@ TEST_F(AudioEngineTest, DecoderTurnsAacIntoPcmAtTheRequestedFormat) {
     }
 }
 
-// Whether the process has the decoder module mapped.
-bool decoderModuleLoaded() {
+// Whether the process has a file of that name mapped.
+bool mapped(const std::string& name) {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.find(lark::kPcmDecoderModule) != std::string::npos) return true;
+        if (line.find(name) != std::string::npos) return true;
     return false;
 }
 
-TEST_F(AudioEngineTest, FfmpegIsLoadedOnlyWhenTheFirstFileNeedsIt) {
-    // In a fresh process: nothing of the game's start may have loaded the decoder module.
+TEST_F(AudioEngineTest, FfmpegNeverEntersTheProcessThatDecodes) {
+    // In a fresh process: FFmpeg stays out of it before, during and after decodes, and a second
+    // decode of the same file gives the same sound.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string tone = Fixtures::get().path("sound/tone.m4a");
     EXPECT_EXIT(
         {
-            bool before = decoderModuleLoaded();
-            std::vector<uint8_t> pcm;
-            bool decoded = lark::decodeToPcm(tone, lark::PcmFormat{}, pcm);
-            bool after = decoderModuleLoaded();
-            std::exit(!before && decoded && after ? 0 : 1 + before * 2 + !decoded * 4 + !after * 8);
+            bool before = mapped("libavcodec") || mapped("libavformat");
+            std::vector<uint8_t> first;
+            std::vector<uint8_t> second;
+            bool decoded = lark::decodeToPcm(tone, lark::PcmFormat{}, first);
+            bool again = lark::decodeToPcm(tone, lark::PcmFormat{}, second) && second == first;
+            bool after = mapped("libavcodec") || mapped("libavformat");
+            std::exit(!before && decoded && again && !after ? 0 : 1 + before * 2 + !decoded * 4 + !again * 8 + after * 16);
         },
         ::testing::ExitedWithCode(0), "");
 }
