@@ -223,6 +223,28 @@ TEST_F(AudioEngineTest, DecoderRefusesFilesWithoutSoundAndSaysWhich) {
     }
 }
 
+TEST_F(AudioEngineTest, DecoderTakesAFileNameAsItIsWhateverItHolds) {
+    // The name reaches the decoder program as one argument: quotes, spaces, a leading dash and
+    // shell syntax are plain characters of a file name.
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(lark::decodeToPcm(Fixtures::get().path("sound/tone.m4a"), lark::PcmFormat{}, expected));
+    fs::path planted = fs::path(Fixtures::get().dir()) / "planted";
+    setenv("PLANTED", planted.c_str(), 1);  // where a shell that read the name would leave a file
+    for (const char* name : {"sound/it's \"$(touch \"$PLANTED\")\"; touch \"$PLANTED\".m4a",
+                             "sound/-tone `touch \"$PLANTED\"`.m4a"}) {
+        SCOPED_TRACE(name);
+        std::string odd = Fixtures::get().path(name);
+        fs::copy_file(Fixtures::get().path("sound/tone.m4a"), odd, fs::copy_options::overwrite_existing);
+        std::vector<uint8_t> pcm;
+        std::string error;
+        EXPECT_TRUE(lark::decodeToPcm(odd, lark::PcmFormat{}, pcm, &error)) << error;
+        EXPECT_EQ(pcm, expected);
+        EXPECT_FALSE(fs::exists(planted));
+        fs::remove(odd);
+    }
+    unsetenv("PLANTED");
+}
+
 // --- hearing every format ---------------------------------------------------------------------
 
 TEST_F(AudioEngineTest, EveryFormatIsHeardAsALoopedEffectAndAsMusic) {
