@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -100,30 +101,42 @@ bool runProgram(const std::string& program, const std::string& path, const PcmFo
         return false;
     }
 
+    // Both pipes are read as they fill, so a chatty library on the program's error output can
+    // never leave it waiting on a full pipe while this side waits for the sound.
     const size_t limit = kMaxSeconds * size_t(format.sampleRate) * size_t(format.bytesPerFrame());
     bool tooLong = false;
+    std::string errors;
     uint8_t chunk[64 * 1024];
-    for (;;) {
-        ssize_t got = read(pcmPipe[0], chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (out.size() + size_t(got) > limit) {
-            tooLong = true;
+    pollfd fds[2] = {{pcmPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
+    int reading = 2;
+    while (reading > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
             kill(child, SIGKILL);
             break;
         }
-        out.insert(out.end(), chunk, chunk + got);
+        for (pollfd& fd : fds) {
+            if (fd.fd < 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t got = read(fd.fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got > 0 && fd.fd == pcmPipe[0]) {
+                if (out.size() + size_t(got) > limit) {
+                    tooLong = true;
+                    kill(child, SIGKILL);
+                } else {
+                    out.insert(out.end(), chunk, chunk + got);
+                }
+            } else if (got > 0) {
+                if (errors.size() < 4096) errors.append(reinterpret_cast<char*>(chunk), size_t(got));
+            }
+            if (got <= 0 || tooLong) {
+                fd.fd = -1;  // poll skips it from now on
+                --reading;
+            }
+        }
+        if (tooLong) break;
     }
     close(pcmPipe[0]);
-    // The program writes its one line before it exits; a pipe holds far more than a line.
-    std::string errors;
-    char text[512];
-    for (;;) {
-        ssize_t got = read(errorPipe[0], text, sizeof text);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || errors.size() > 4096) break;
-        errors.append(text, size_t(got));
-    }
     close(errorPipe[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
