@@ -1,76 +1,199 @@
 #include "audio/PcmDecoder.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/Log.h"
 
+extern char** environ;
+
 namespace lark {
 
 namespace {
 
-using DecodeCall = bool (*)(const std::string&, const PcmFormat&, std::vector<uint8_t>&, std::string*);
+// Sounds are decoded whole into memory; more than this is a broken or wrong file (the program
+// refuses it too), and stopping the read keeps it from eating the device's memory.
+constexpr size_t kMaxSeconds = 600;
 
-// The module by name, as the object holding this code would find a library it needs. The
-// search runs from here explicitly, since a sanitizer's dlopen wrapper searches as itself.
-void* openModule() {
+bool isExecutable(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The program by name, in the folders where the object holding this code finds the libraries
+// it needs (the build folder here, the game's folder on a device). Empty when there is none.
+std::string findProgram() {
 #ifdef __GLIBC__
     Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&openModule), &self) && self.dli_fname) {
+    if (dladdr(reinterpret_cast<void*>(&findProgram), &self) && self.dli_fname) {
         void* me = dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-        if (!me) me = dlopen(nullptr, RTLD_LAZY);   // linked into the program itself
+        if (!me) me = dlopen(nullptr, RTLD_LAZY);  // linked into the program itself
         Dl_serinfo size{};
+        std::string found;
         if (me && dlinfo(me, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size > 0) {
             std::vector<char> buffer(size.dls_size);
             auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
             *info = size;
             if (dlinfo(me, RTLD_DI_SERINFO, info) == 0) {
-                for (unsigned i = 0; i < info->dls_cnt; ++i) {
-                    std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + kPcmDecoderModule;
-                    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-                        dlclose(me);
-                        return module;
-                    }
+                for (unsigned i = 0; i < info->dls_cnt && found.empty(); ++i) {
+                    std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + kPcmDecoderProgram;
+                    if (isExecutable(path)) found = path;
                 }
             }
         }
         if (me) dlclose(me);
+        if (!found.empty()) return found;
+        std::string beside = self.dli_fname;
+        size_t slash = beside.find_last_of('/');
+        if (slash != std::string::npos) {
+            beside = beside.substr(0, slash + 1) + kPcmDecoderProgram;
+            if (isExecutable(beside)) return beside;
+        }
     }
 #endif
-    return dlopen(kPcmDecoderModule, RTLD_NOW | RTLD_LOCAL);
+    return {};
 }
 
-// Loaded once, at the first decode, and kept for the life of the process.
-DecodeCall decoder() {
-    static DecodeCall call = nullptr;
-    static std::once_flag loaded;
-    std::call_once(loaded, [] {
-        void* module = openModule();
-        if (!module) {
-            log("PcmDecoder: cannot load %s (%s); files the mixer cannot read stay silent", kPcmDecoderModule,
-                dlerror());
-            return;
+// Runs the program on one file: its standard output becomes `out`, its first error line `*why`.
+bool runProgram(const std::string& program, const std::string& path, const PcmFormat& format,
+                std::vector<uint8_t>& out, std::string& why) {
+    int pcmPipe[2], errorPipe[2];
+    if (pipe2(pcmPipe, O_CLOEXEC) != 0) {
+        why = "no pipe";
+        return false;
+    }
+    if (pipe2(errorPipe, O_CLOEXEC) != 0) {
+        close(pcmPipe[0]);
+        close(pcmPipe[1]);
+        why = "no pipe";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pcmPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+    std::string rate = std::to_string(format.sampleRate);
+    std::string channels = std::to_string(format.channels);
+    // The file name is one argument of its own: no shell ever reads it.
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()),
+                    const_cast<char*>(rate.c_str()), const_cast<char*>(channels.c_str()), nullptr};
+    pid_t child = -1;
+    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pcmPipe[1]);
+    close(errorPipe[1]);
+    if (spawned != 0) {
+        close(pcmPipe[0]);
+        close(errorPipe[0]);
+        why = std::string("cannot run ") + kPcmDecoderProgram;
+        return false;
+    }
+
+    // Both pipes are read as they fill, so a chatty library on the program's error output can
+    // never leave it waiting on a full pipe while this side waits for the sound.
+    const size_t limit = kMaxSeconds * size_t(format.sampleRate) * size_t(format.bytesPerFrame());
+    bool tooLong = false;
+    std::string errors;
+    uint8_t chunk[64 * 1024];
+    pollfd fds[2] = {{pcmPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}};
+    int reading = 2;
+    while (reading > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            kill(child, SIGKILL);
+            break;
         }
-        call = reinterpret_cast<DecodeCall>(dlsym(module, "lark_ffmpeg_decode_to_pcm"));
-        if (!call) log("PcmDecoder: %s has no decoder entry", kPcmDecoderModule);
-    });
-    return call;
+        for (pollfd& fd : fds) {
+            if (fd.fd < 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t got = read(fd.fd, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got > 0 && fd.fd == pcmPipe[0]) {
+                if (out.size() + size_t(got) > limit) {
+                    tooLong = true;
+                    kill(child, SIGKILL);
+                } else {
+                    out.insert(out.end(), chunk, chunk + got);
+                }
+            } else if (got > 0) {
+                if (errors.size() < 4096) errors.append(reinterpret_cast<char*>(chunk), size_t(got));
+            }
+            if (got <= 0 || tooLong) {
+                fd.fd = -1;  // poll skips it from now on
+                --reading;
+            }
+        }
+        if (tooLong) break;
+    }
+    close(pcmPipe[0]);
+    close(errorPipe[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    if (tooLong) {
+        why = "cannot decode \"" + path + "\": longer than the limit for a sound";
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        size_t end = errors.find('\n');
+        why = errors.substr(0, end);
+        if (why.empty())
+            why = "cannot decode \"" + path + "\": " + kPcmDecoderProgram +
+                  (WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status))
+                                       : " failed with status " + std::to_string(WEXITSTATUS(status)));
+    } else if (out.empty()) {
+        why = "cannot decode \"" + path + "\": no audio decoded";
+    } else if (out.size() % size_t(format.bytesPerFrame()) != 0) {
+        why = "cannot decode \"" + path + "\": " + kPcmDecoderProgram + " wrote a partial frame";
+    } else {
+        return true;
+    }
+    out.clear();
+    return false;
 }
+
+std::mutex searching;
+std::string program;         // guarded by searching
+bool searched = false;       // guarded by searching
 
 }  // namespace
 
 bool decodeToPcm(const std::string& path, const PcmFormat& format, std::vector<uint8_t>& out,
                  std::string* error) {
     out.clear();
-    DecodeCall call = decoder();
-    if (!call) {
-        if (error) *error = path + ": no decoder module (" + kPcmDecoderModule + ")";
+    std::string found;
+    {
+        std::lock_guard<std::mutex> lock(searching);
+        if (!searched) {
+            searched = true;
+            program = findProgram();
+            if (program.empty())
+                log("PcmDecoder: cannot find %s; files the mixer cannot read stay silent", kPcmDecoderProgram);
+        }
+        found = program;
+    }
+    if (found.empty()) {
+        if (error) *error = path + ": no decoder program (" + kPcmDecoderProgram + ")";
         return false;
     }
-    return call(path, format, out, error);
+    if (format.sampleRate <= 0 || format.channels <= 0) {
+        if (error) *error = "cannot decode \"" + path + "\": bad output format";
+        return false;
+    }
+    std::string why;
+    if (runProgram(found, path, format, out, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace lark

@@ -5,10 +5,11 @@
 // an .m4a container above all) are decoded here, resampled and remixed to that format in one go.
 // The result is plain bytes the caller owns; nothing is kept between calls.
 //
-// FFmpeg lives in a module of its own (`kPcmDecoderModule`, found like any shared library:
-// beside the game on a device, through the build's run path here), loaded at the first call and
-// kept, so a game that plays no such file never loads it. Without the module every call fails
-// with a reason and one log line.
+// FFmpeg lives in a program of its own (`kPcmDecoderProgram`, found where the game's library
+// finds the libraries it needs: beside the game on a device, through the build's run path
+// here), run once per call with the file name as its own argument: its ~90 libraries (over
+// 20 MiB once mapped) never enter the game's process, and a decode costs one short process
+// start (tens of ms). Without the program every call fails with a reason and one log line.
 //
 //     PcmFormat format{44100, 2};
 //     std::vector<uint8_t> pcm;
@@ -20,8 +21,8 @@
 
 namespace lark {
 
-/// The module that holds the decoder.
-inline constexpr const char* kPcmDecoderModule = "liblark_ffmpeg.so";
+/// The program that holds the decoder.
+inline constexpr const char* kPcmDecoderProgram = "lark_pcm_decode";
 
 /// The output layout: native-endian signed 16-bit samples, interleaved.
 struct PcmFormat {

@@ -185,26 +185,29 @@ TEST_F(AudioEngineTest, DecoderTurnsAacIntoPcmAtTheRequestedFormat) {
     }
 }
 
-// Whether the process has the decoder module mapped.
-bool decoderModuleLoaded() {
+// Whether the process has a file of that name mapped.
+bool mapped(const std::string& name) {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.find(lark::kPcmDecoderModule) != std::string::npos) return true;
+        if (line.find(name) != std::string::npos) return true;
     return false;
 }
 
-TEST_F(AudioEngineTest, FfmpegIsLoadedOnlyWhenTheFirstFileNeedsIt) {
-    // In a fresh process: nothing of the game's start may have loaded the decoder module.
+TEST_F(AudioEngineTest, FfmpegNeverEntersTheProcessThatDecodes) {
+    // In a fresh process: FFmpeg stays out of it before, during and after decodes, and a second
+    // decode of the same file gives the same sound.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string tone = Fixtures::get().path("sound/tone.m4a");
     EXPECT_EXIT(
         {
-            bool before = decoderModuleLoaded();
-            std::vector<uint8_t> pcm;
-            bool decoded = lark::decodeToPcm(tone, lark::PcmFormat{}, pcm);
-            bool after = decoderModuleLoaded();
-            std::exit(!before && decoded && after ? 0 : 1 + before * 2 + !decoded * 4 + !after * 8);
+            bool before = mapped("libavcodec") || mapped("libavformat");
+            std::vector<uint8_t> first;
+            std::vector<uint8_t> second;
+            bool decoded = lark::decodeToPcm(tone, lark::PcmFormat{}, first);
+            bool again = lark::decodeToPcm(tone, lark::PcmFormat{}, second) && second == first;
+            bool after = mapped("libavcodec") || mapped("libavformat");
+            std::exit(!before && decoded && again && !after ? 0 : 1 + before * 2 + !decoded * 4 + !again * 8 + after * 16);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -218,6 +221,28 @@ TEST_F(AudioEngineTest, DecoderRefusesFilesWithoutSoundAndSaysWhich) {
         EXPECT_TRUE(pcm.empty());
         EXPECT_NE(error.find(name), std::string::npos) << error;
     }
+}
+
+TEST_F(AudioEngineTest, DecoderTakesAFileNameAsItIsWhateverItHolds) {
+    // The name reaches the decoder program as one argument: quotes, spaces, a leading dash and
+    // shell syntax are plain characters of a file name.
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(lark::decodeToPcm(Fixtures::get().path("sound/tone.m4a"), lark::PcmFormat{}, expected));
+    fs::path planted = fs::path(Fixtures::get().dir()) / "planted";
+    setenv("PLANTED", planted.c_str(), 1);  // where a shell that read the name would leave a file
+    for (const char* name : {"sound/it's \"$(touch \"$PLANTED\")\"; touch \"$PLANTED\".m4a",
+                             "sound/-tone `touch \"$PLANTED\"`.m4a"}) {
+        SCOPED_TRACE(name);
+        std::string odd = Fixtures::get().path(name);
+        fs::copy_file(Fixtures::get().path("sound/tone.m4a"), odd, fs::copy_options::overwrite_existing);
+        std::vector<uint8_t> pcm;
+        std::string error;
+        EXPECT_TRUE(lark::decodeToPcm(odd, lark::PcmFormat{}, pcm, &error)) << error;
+        EXPECT_EQ(pcm, expected);
+        EXPECT_FALSE(fs::exists(planted));
+        fs::remove(odd);
+    }
+    unsetenv("PLANTED");
 }
 
 // --- hearing every format ---------------------------------------------------------------------

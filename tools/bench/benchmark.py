@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Frame, start-up and memory figures of the game, headless.
 
-    tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...]
+    tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...] [--max-peak-mib MIB]
                                     [--redraw partial|whole]  plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene,
                                                               against SFML's drawing the same
@@ -18,9 +18,10 @@ from start to the first drawn frame, the time of each scene change (the switchin
 one before it, taps included) and the peak memory of the process. With --runs N the frames of
 all runs are pooled and the start-up figures are medians; each --setting starts the runs with that
 setting kept (true/false or a number), so a script can begin where progress has been made
-(canEatFood=true opens the picnic). --redraw is handed to the runner, to compare redrawing only what
-changed (its default) with whole frames. The machine is shared and noisy: quote medians and ratios,
-not single numbers.
+(canEatFood=true opens the picnic); --max-peak-mib makes a run whose peak memory passes the limit
+a failure (the whole road's guard). --redraw is handed to the runner, to compare redrawing only
+what changed (its default) with whole frames. The machine is shared and noisy: quote medians and
+ratios, not single numbers.
 """
 import argparse
 import json
@@ -245,6 +246,9 @@ def bench_script(args):
     figures.report(sys.stdout, floor)
     if args.slowest:
         figures.report_slowest(sys.stdout, args.slowest)
+    peak_mib = figures.peak_kib / 1024
+    if args.max_peak_mib and peak_mib > args.max_peak_mib:
+        sys.exit(f"benchmark: peak memory {peak_mib:.1f} MiB is over the limit of {args.max_peak_mib:g} MiB")
 
 
 SPRITE_SCENES = {"BM_SpritesOneTextureStill": "one texture, still",
@@ -342,6 +346,8 @@ def main():
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                         help="a setting kept before the runs (repeatable)")
+    parser.add_argument("--max-peak-mib", type=float, default=0, metavar="MIB",
+                        help="fail (status 1) when the peak memory of a run passes MIB")
     args = parser.parse_args()
     if args.sprites:
         bench_sprites(args)

@@ -1,6 +1,6 @@
-// The FFmpeg half of the PCM decoder, built as a module of its own (liblark_ffmpeg.so) that
-// the engine loads at the first file it decodes: FFmpeg and the ~90 libraries it brings are
-// then no part of the game's start-up.
+// The FFmpeg half of the PCM decoder, built into the decoder program (lark_pcm_decode) that
+// the engine runs for each file it decodes: FFmpeg and the ~90 libraries it brings are no part
+// of the game's process.
 #include "audio/PcmDecoder.h"
 
 #include <memory>
@@ -146,8 +146,3 @@ bool ffmpegDecodeToPcm(const std::string& path, const PcmFormat& format, std::ve
 }
 
 }  // namespace lark
-
-extern "C" __attribute__((visibility("default"))) bool lark_ffmpeg_decode_to_pcm(
-    const std::string& path, const lark::PcmFormat& format, std::vector<uint8_t>& out, std::string* error) {
-    return lark::ffmpegDecodeToPcm(path, format, out, error);
-}
