@@ -33,6 +33,17 @@ void forgetDecoding(Texture2D* texture) {
     if (found != pending.end()) pending.erase(found);
 }
 
+// False (logged) when the current context cannot hold a texture of that size.
+bool fitsLargestTexture(int width, int height) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+        log("Texture2D: %dx%d exceeds the largest texture (%d)", width, height, maxSize);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture2D::Texture2D() { registry().push_back(this); }
@@ -65,13 +76,8 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
         contentSerial_ = uploadSerial_;
         return true;
     }
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize > 0 && (width > maxSize || height > maxSize)) {
-        // Refused: the texture keeps its old pixels, so it keeps their size too.
-        log("Texture2D: %dx%d exceeds the largest texture (%d)", width, height, maxSize);
-        return false;
-    }
+    // Refused: the texture keeps its old pixels, so it keeps their size too.
+    if (!fitsLargestTexture(width, height)) return false;
     width_ = width;
     height_ = height;
     if (name_) {
@@ -128,14 +134,7 @@ bool Texture2D::initWithDecoding(std::shared_ptr<Decoding> decoding, int width, 
         log("Texture2D: invalid size %dx%d", width, height);
         return false;
     }
-    if (gl::hasContext()) {
-        GLint maxSize = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        if (maxSize > 0 && (width > maxSize || height > maxSize)) {
-            log("Texture2D: %dx%d exceeds the largest texture (%d)", width, height, maxSize);
-            return false;
-        }
-    }
+    if (gl::hasContext() && !fitsLargestTexture(width, height)) return false;
     width_ = width;
     height_ = height;
     setDecoding(std::move(decoding));
