@@ -14,7 +14,10 @@ cmake --build "$BUILD" -j"$(nproc)"
 # driver and the font libraries (not ours) are named in the suppressions file. Processes that
 # host a JVM (./picnic, tests/host) switch leak checking off themselves, as the leak checker
 # cannot stop the JVM's threads; nothing here may switch it back on for them.
-export ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# intercept_tls_get_addr=0: with this glibc the leak checker can read a dynamic TLS block of the
+# GL driver's threads with bounds not yet set and crash its own tracer at exit (seen on a test that
+# passed). Dynamic TLS is then not scanned; nothing of ours is held only there.
+export ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/reliability/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
