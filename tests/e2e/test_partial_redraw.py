@@ -4,7 +4,7 @@ frame's pixels (--frame-hashes), with the drawing context lost and the game sent
 background and back on the way: the two lists must be equal frame for frame, and the partial run
 must really have redrawn less (so switching partial redraw off cannot pass), with whole frames
 right after the context came back and after the foreground. The whole road on the design's
-shape; on a tall screen the burger and the hot dog."""
+shape and on a tall screen."""
 import concurrent.futures
 import os
 import unittest
@@ -19,11 +19,6 @@ LOST = "context-lost\n"
 def road_with_interruptions(size):
     burger, hotdog, icechest, packing, picnic, playing = whole_road.road_stretches(size)
     return burger + AWAY + hotdog + icechest + LOST + packing + picnic + playing
-
-
-def burger_and_hotdog(size):
-    burger, hotdog = whole_road.road_stretches(size)[:2]
-    return burger + LOST + hotdog + AWAY
 
 
 def read_hashes(path):
@@ -86,10 +81,10 @@ class PartialRedraw(e2e.PicnicTestCase):
         partial, whole = self.play_both_ways("partial-redraw-road", road_with_interruptions(size), size)
         self.check(partial, whole, whole_road.ROAD)
 
-    def test_the_burger_and_the_hot_dog_on_a_tall_screen(self):
+    def test_the_whole_road_on_a_tall_screen(self):
         size = (768, 1024)
-        partial, whole = self.play_both_ways("partial-redraw-tall", burger_and_hotdog(size), size)
-        self.check(partial, whole, whole_road.ROAD[:13])
+        partial, whole = self.play_both_ways("partial-redraw-tall", road_with_interruptions(size), size)
+        self.check(partial, whole, whole_road.ROAD)
 
 
 if __name__ == "__main__":
