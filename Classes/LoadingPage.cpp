@@ -1,7 +1,9 @@
 #include "LoadingPage.h"
 
 #include "GameController.h"
+#include "MainMenu.h"
 #include "actions/Actions.h"
+#include "render/TextureCache.h"
 #include "jni/utils/Kel_SystemFunction_Android.h"
 
 lark::Scene* LoadingPage::scene() { return sceneOf(create()); }
@@ -12,6 +14,9 @@ bool LoadingPage::init() {
     m_bKeepsUnusedTextures = true;
     if (!initWithBgFileName("loading/default_loading.jpg", true)) return false;
     setName("LoadingPage");
+    // Asked now, the menu's pictures are decoded while this page shows, so the menu's first
+    // frame does not wait for them (this page keeps unused textures until the menu holds them).
+    for (const char* picture : MainMenu::pictures()) lark::TextureCache::instance()->addImage(picture);
     runAction(lark::Sequence::create({
         lark::DelayTime::create(kShowSeconds),
         lark::CallFunc::create(this, &LoadingPage::runMainScene),

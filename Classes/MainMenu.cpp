@@ -23,6 +23,10 @@ namespace {
 const char* const kBackground = "bg/start_bg.jpg";
 const char* const kCharacterOpen = "model/welcome_open.png";
 const char* const kCharacterClosed = "model/welcome_close.png";
+const char* const kMoreGamesButton = "ui/btn_more.png";
+const char* const kPlayButton = "ui/btn_play.png";
+const char* const kFavoritesButton = "ui/btn_fav.png";
+const char* const kSettingsButton = "ui/btn_setting.png";
 constexpr float kCharacterScale = 0.9f;
 constexpr float kCharacterRestInset = 100;   // from the left edge to the character's side
 
@@ -45,6 +49,13 @@ constexpr int kTwoButtons = 2;
 void* const kQuitUserData = reinterpret_cast<void*>(static_cast<intptr_t>(1));
 
 }  // namespace
+
+const std::vector<const char*>& MainMenu::pictures() {
+    static const std::vector<const char*> names = {kBackground,     kCharacterOpen,   kCharacterClosed,
+                                                   kMoreGamesButton, kPlayButton,      kFavoritesButton,
+                                                   kSettingsButton};
+    return names;
+}
 
 lark::Scene* MainMenu::scene(bool fromLoading) { return sceneOf(createWithBool(fromLoading)); }
 
@@ -79,24 +90,24 @@ bool MainMenu::init(bool fromLoading) {
     m_pModel->setPosition(origin.x - picture.width, origin.y + picture.height * 0.5f);
     addChild(m_pModel);
 
-    m_pMoreGames = NodeHelper::menuItemSprite("ui/btn_more.png");
+    m_pMoreGames = NodeHelper::menuItemSprite(kMoreGamesButton);
     m_pMoreGames->setAnchorPoint({0, 1});
     m_pMoreGames->setTarget(this, &MainMenu::onbtnclicked);
     m_pMoreGames->setTag(kMoreGamesTag);
     m_pMoreGames->setPosition(KelVisibleRect::getPointOfSceneLeftUp() + kMoreGamesInset);
 
-    m_pPlay = NodeHelper::menuItemSprite("ui/btn_play.png");
+    m_pPlay = NodeHelper::menuItemSprite(kPlayButton);
     m_pPlay->setTarget(this, &MainMenu::onbtnclicked);
     m_pPlay->setTag(kPlayTag);
     m_pPlay->setPosition(KelVisibleRect::getCenterOfScene().x, origin.y + visible.height * kPlayHeight);
 
-    m_pFavorites = NodeHelper::menuItemSprite("ui/btn_fav.png");
+    m_pFavorites = NodeHelper::menuItemSprite(kFavoritesButton);
     m_pFavorites->setAnchorPoint({1, 1});
     m_pFavorites->setTarget(this, &MainMenu::onbtnclicked);
     m_pFavorites->setTag(kFavoritesTag);
     m_pFavorites->setPosition(KelVisibleRect::getPointOfSceneRightUp() + kFavoritesInset);
 
-    m_pSettings = NodeHelper::menuItemSprite("ui/btn_setting.png");
+    m_pSettings = NodeHelper::menuItemSprite(kSettingsButton);
     m_pSettings->setAnchorPoint({1, 1});
     m_pSettings->setTarget(this, &MainMenu::onbtnclicked);
     m_pSettings->setTag(kSettingsTag);

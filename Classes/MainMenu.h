@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 // The start page: a blinking character at the bottom left, a large pulsing play button, and
 // three small corner buttons (more games, settings, favorites). The back key asks whether
@@ -40,6 +41,8 @@ public:
 
     static lark::Scene* scene(bool fromLoading);
     static MainMenu* createWithBool(bool fromLoading);
+    /// The pictures the menu shows on entry, so a screen before it can have them decoded.
+    static const std::vector<const char*>& pictures();
 
     using GameLayerBase::init;   // the flag's overload must not hide the plain one
     bool init(bool fromLoading);
