@@ -16,6 +16,7 @@
 #include "WelcomeLayer.h"
 #include "audio/AudioEngine.h"
 #include "render/Sprite.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "support/Settings.h"
 #include "input/TouchDispatcher.h"
@@ -85,6 +86,22 @@ TEST_F(FrontScreens, TheLoadingScreenHandsOverToTheSlidingMainMenuAfterOneAndAHa
     lark::Vec2 outside = menu->getCharacter()->position();
     EXPECT_LT(outside.x, KelVisibleRect::getOriginalPoint().x) << "it follows the loading screen: it slides in";
     EXPECT_EQ(traced("scene"), (std::vector<std::string>{"LoadingPage", "MainMenu"}));
+}
+
+TEST_F(FrontScreens, TheLoadingScreenHasTheMenusPicturesDecodedAndTheMenuShowsEachOfThem) {
+    auto* cache = lark::TextureCache::instance();
+    GameController::getInstance()->runLoadingPage();
+    frames(1);
+    ASSERT_EQ(runningLayer(), "LoadingPage");
+    ASSERT_FALSE(MainMenu::pictures().empty());
+    for (const char* picture : MainMenu::pictures())
+        EXPECT_NE(cache->textureForKey(picture), nullptr) << picture << " is asked for while the page shows";
+
+    frames(framesFor(1.5));
+    ASSERT_NE(runningAs<MainMenu>(), nullptr);
+    // The menu's entry drops pictures nothing shows: each one asked for early is still there.
+    for (const char* picture : MainMenu::pictures())
+        EXPECT_NE(cache->textureForKey(picture), nullptr) << picture << " is shown by the menu";
 }
 
 // --- welcome screen ------------------------------------------------------------------------
