@@ -86,9 +86,9 @@ struct JpegDecoding {
     JpegError error;
     const uint8_t* bytes = nullptr;
     size_t length = 0;
-    Image* image = nullptr;
+    Image* image = nullptr;      // null: read the header only
     int maxWidth = 0, maxHeight = 0;
-    int width = 0, height = 0;   // readJpegSize's answer
+    int width = 0, height = 0;   // the header's size
 };
 
 struct PngReduction {
@@ -120,7 +120,7 @@ bool Image::runJpegDecoding(JpegDecoding& job) {
     job.error.manager.emit_message = jpegSilence;
     jpeg_create_decompress(&info);
     if (setjmp(job.error.jump)) {
-        log("Image: JPEG data: %s", job.error.message);
+        log("Image: JPEG %s: %s", job.image ? "data" : "header", job.error.message);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -131,6 +131,12 @@ bool Image::runJpegDecoding(JpegDecoding& job) {
         log("Image: JPEG of %ux%u refused", info.image_width, info.image_height);
         jpeg_destroy_decompress(&info);
         return false;
+    }
+    job.width = static_cast<int>(info.image_width);
+    job.height = static_cast<int>(info.image_height);
+    if (!job.image) {   // the header was all that was asked
+        jpeg_destroy_decompress(&info);
+        return true;
     }
     // The decoder itself reduces by 1/2, 1/4 or 1/8; only the reduced picture is held.
     for (unsigned denom = 8; denom > 1; denom /= 2) {
@@ -154,27 +160,6 @@ bool Image::runJpegDecoding(JpegDecoding& job) {
     jpeg_destroy_decompress(&info);
     image.hasAlpha_ = false;
     return true;
-}
-
-bool Image::readJpegSize(JpegDecoding& job) {
-    jpeg_decompress_struct& info = job.info;
-    info.err = jpeg_std_error(&job.error.manager);
-    job.error.manager.error_exit = jpegErrorExit;
-    job.error.manager.emit_message = jpegSilence;
-    jpeg_create_decompress(&info);
-    if (setjmp(job.error.jump)) {
-        log("Image: JPEG header: %s", job.error.message);
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_mem_src(&info, job.bytes, static_cast<unsigned long>(job.length));
-    jpeg_read_header(&info, TRUE);
-    bool ok = sizeAcceptable(info.image_width, info.image_height);
-    if (!ok) log("Image: JPEG of %ux%u refused", info.image_width, info.image_height);
-    job.width = static_cast<int>(info.image_width);
-    job.height = static_cast<int>(info.image_height);
-    jpeg_destroy_decompress(&info);
-    return ok;
 }
 
 bool Image::runJpegEncoding(JpegEncoding& job) {
@@ -246,7 +231,7 @@ bool Image::readSize(const uint8_t* bytes, size_t length, int& width, int& heigh
             JpegDecoding job;
             job.bytes = bytes;
             job.length = length;
-            if (!readJpegSize(job)) return false;
+            if (!runJpegDecoding(job)) return false;   // no image: the header only
             width = job.width;
             height = job.height;
             return true;

@@ -96,7 +96,6 @@ private:
     bool decodeJpeg(const uint8_t* bytes, size_t length, int maxWidth = 0, int maxHeight = 0);
     static bool runPngReduction(PngReduction& job);
     static bool runJpegDecoding(JpegDecoding& job);
-    static bool readJpegSize(JpegDecoding& job);
     static bool runJpegEncoding(JpegEncoding& job);
 
     std::vector<uint8_t> pixels_;
