@@ -7,10 +7,14 @@ right after the context came back and after the foreground. The whole road on th
 shape and on a tall screen."""
 import concurrent.futures
 import os
+import sys
 import unittest
 
 import e2e
 import test_whole_road as whole_road
+
+sys.path.insert(0, os.path.join(e2e.ROOT, "tools", "bench"))
+from benchmark import read_stats  # noqa: E402  the reader of the runner's --stats file
 
 AWAY = "background\nwait 0.5\nforeground\n"
 LOST = "context-lost\n"
@@ -24,17 +28,6 @@ def road_with_interruptions(size):
 def read_hashes(path):
     with open(path) as f:
         return [line.split() for line in f if line.strip()]
-
-
-def read_stats(path):
-    """(kind, fields) per line of the runner's --stats file."""
-    events = []
-    with open(path) as f:
-        for line in f:
-            words = line.split()
-            if words:
-                events.append((words[0], dict(w.split("=", 1) for w in words[1:] if "=" in w)))
-    return events
 
 
 class PartialRedraw(e2e.PicnicTestCase):
