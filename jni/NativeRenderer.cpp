@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "AppDelegate.h"
 #include "base/Log.h"
-#include "platform/Host.h"
 #include "jni/utils/JniText.h"
+#include "platform/Host.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 

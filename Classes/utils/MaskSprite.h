@@ -34,9 +34,9 @@
 #include <string>
 
 #include "input/Touch.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/GL.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 
 namespace lark {
 class ShaderProgram;

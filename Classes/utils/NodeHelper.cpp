@@ -6,7 +6,7 @@
 
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "scene/Node.h"
 #include "ui/MenuItem.h"
 

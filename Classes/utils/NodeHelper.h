@@ -32,8 +32,8 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "base/Color.h"
-#include "render/Animation.h"
-#include "render/Sprite.h"
+#include "nodes/Animation.h"
+#include "nodes/Sprite.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 

@@ -4,11 +4,11 @@
 
 #include "base/Log.h"
 #include "input/TouchDispatcher.h"
+#include "nodes/Sprite.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/ShaderCache.h"
 #include "render/ShaderProgram.h"
-#include "render/Sprite.h"
 #include "render/Texture2D.h"
 
 namespace {

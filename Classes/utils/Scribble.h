@@ -33,7 +33,7 @@
 
 #include "base/Geometry.h"
 #include "input/Touch.h"
-#include "render/RenderTexture.h"
+#include "nodes/RenderTexture.h"
 
 namespace lark {
 class ShaderProgram;

@@ -31,7 +31,7 @@
 
 #include "actions/ActionInterval.h"
 #include "input/Touch.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 
 /// Told by a touch sprite that the application went to the background mid-drag.
 class TouchDelegate {

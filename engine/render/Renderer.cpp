@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "base/Log.h"
-#include "platform/SurfaceAge.h"
 #include "render/DrawStream.h"
 #include "render/GLState.h"
 #include "render/ShaderCache.h"
 #include "render/ShaderProgram.h"
+#include "render/SurfaceAge.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "scene/Node.h"

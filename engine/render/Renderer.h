@@ -30,7 +30,7 @@
 // previous frame's: only the rectangles where they differ are cleared and drawn again,
 // scissored, and a frame that changed nothing draws (and clears) nothing at all. The pixels are
 // exactly those of a whole frame. It needs a surface that keeps its pixels between frames
-// (platform/SurfaceAge.h: a pbuffer, or a window with buffer age or preserved swaps); where
+// (render/SurfaceAge.h: a pbuffer, or a window with buffer age or preserved swaps); where
 // it does not, and after the first frame, a size or view change, a lost context, a clear
 // colour change, `redrawWholeNextFrame()` (the host calls it on going to the background and
 // returning) or a frame whose screen was drawn by custom GL, the whole frame is drawn.

@@ -1,7 +1,7 @@
 #include "ui/MenuItem.h"
 
 #include "base/Log.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 
 namespace lark {
 

@@ -4,8 +4,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include "platform/FramePacer.h"
-#include "platform/OffscreenContext.h"
+#include "device/FramePacer.h"
+#include "device/OffscreenContext.h"
 
 namespace {
 

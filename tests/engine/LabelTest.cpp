@@ -1,7 +1,7 @@
 #include <unistd.h>
 
 #include "RenderTestSupport.h"
-#include "render/Label.h"
+#include "nodes/Label.h"
 
 namespace {
 

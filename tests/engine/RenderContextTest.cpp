@@ -2,11 +2,11 @@
 #include <SDL.h>
 
 #include "RenderTestSupport.h"
-#include "platform/WindowContext.h"
+#include "device/WindowContext.h"
+#include "nodes/Label.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/GL.h"
-#include "render/Label.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "RenderTestSupport.h"
-#include "render/LayerColor.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
+#include "nodes/LayerColor.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include "RenderTestSupport.h"
+#include "nodes/Label.h"
+#include "nodes/LayerColor.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/BlendFunc.h"
-#include "render/Label.h"
-#include "render/LayerColor.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 #include "scene/LifeCycle.h"
 #include "support/NotificationCenter.h"
 

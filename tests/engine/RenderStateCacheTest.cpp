@@ -1,8 +1,8 @@
 // The renderer's GL state cache: a batch binds only what changed, and whatever binds GL state
 // outside a batch (texture uploads, custom GL code) leaves the cache true.
 #include "RenderTestSupport.h"
+#include "nodes/Sprite.h"
 #include "render/GLState.h"
-#include "render/Sprite.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "FileTestSupport.h"
 #include "PixelProbe.h"
 #include "base/Ref.h"
-#include "platform/OffscreenContext.h"
+#include "device/OffscreenContext.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/ShaderCache.h"

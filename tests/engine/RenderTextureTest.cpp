@@ -1,8 +1,8 @@
 #include "RenderTestSupport.h"
+#include "nodes/LayerColor.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/BlendFunc.h"
-#include "render/LayerColor.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 
 namespace {
 

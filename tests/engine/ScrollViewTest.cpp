@@ -7,7 +7,7 @@
 #include "CoreTestSupport.h"
 #include "RenderTestSupport.h"
 #include "input/TouchDispatcher.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/ScrollView.h"

@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
+#include "nodes/Sprite.h"
 #include "render/ShaderProgram.h"
-#include "render/Sprite.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "RenderTestSupport.h"
-#include "render/Animation.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
+#include "nodes/Animation.h"
+#include "nodes/Sprite.h"
+#include "nodes/SpriteFrame.h"
 #include "scene/Node.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "RenderTestSupport.h"
+#include "nodes/Sprite.h"
+#include "nodes/SpriteFrame.h"
 #include "render/BlendFunc.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
 #include "scene/Node.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "RenderTestSupport.h"
+#include "nodes/Sprite.h"
 #include "render/ShaderProgram.h"
-#include "render/Sprite.h"
 #include "support/FileUtils.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "BilevelPng.h"
 #include "RenderTestSupport.h"
+#include "nodes/Sprite.h"
 #include "render/DecodePool.h"
-#include "render/Sprite.h"
 #include "scene/Node.h"
 #include "support/FileUtils.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ShareBarStage.h"
-#include "UIActionSheetAdapter.h"
 #include "base/String.h"
+#include "keepsakes/UIActionSheetAdapter.h"
 #include "scene/Scene.h"
 #include "support/NotificationCenter.h"
 

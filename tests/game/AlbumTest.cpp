@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AlumnAdapter.h"
 #include "ShareBarStage.h"
+#include "keepsakes/AlumnAdapter.h"
 #include "render/Image.h"
 #include "utils/NodeHelper.h"
 

@@ -1,12 +1,12 @@
 // The back key: one router, the newest receiver only, and the back-to-start confirmation.
 #include <memory>
 
-#include "InstanceForAlertDelegate.h"
-#include "MyDialog.h"
 #include "ShellStage.h"
-#include "ShowDialog.h"
-#include "render/Label.h"
-#include "render/Sprite.h"
+#include "nodes/Label.h"
+#include "nodes/Sprite.h"
+#include "shell/InstanceForAlertDelegate.h"
+#include "shell/MyDialog.h"
+#include "shell/ShowDialog.h"
 
 namespace {
 

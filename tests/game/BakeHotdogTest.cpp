@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "AppDelegate.h"
-#include "BakeHotdog.h"
 #include "MakeHamburgerStage.h"
-#include "SoundPlayer.h"
 #include "audio/AudioEngine.h"
-#include "render/ParticleSystem.h"
+#include "kitchen/hotdog/BakeHotdog.h"
+#include "nodes/ParticleSystem.h"
+#include "shell/AppDelegate.h"
+#include "shell/SoundPlayer.h"
 #include "ui/MenuItem.h"
 #include "utils/NextButton.h"
 

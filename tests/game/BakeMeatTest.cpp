@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "AppDelegate.h"
-#include "BakeMeat.h"
 #include "MakeHamburgerStage.h"
-#include "MyDialog.h"
-#include "SoundPlayer.h"
 #include "audio/AudioEngine.h"
-#include "render/ParticleSystem.h"
+#include "kitchen/burger/BakeMeat.h"
+#include "nodes/ParticleSystem.h"
+#include "shell/AppDelegate.h"
+#include "shell/MyDialog.h"
+#include "shell/SoundPlayer.h"
 #include "ui/MenuItem.h"
 #include "utils/NextButton.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "ChooseEatFood.h"
-#include "EatFoodOutside.h"
 #include "PicnicStage.h"
-#include "ShareBar.h"
-#include "UIActionSheetAdapter.h"
-#include "MyDialog.h"
-#include "render/LayerColor.h"
-#include "render/ParticleSystem.h"
+#include "keepsakes/ShareBar.h"
+#include "keepsakes/UIActionSheetAdapter.h"
+#include "nodes/LayerColor.h"
+#include "nodes/ParticleSystem.h"
+#include "picnic/ChooseEatFood.h"
+#include "picnic/EatFoodOutside.h"
+#include "shell/MyDialog.h"
 #include "ui/MenuItem.h"
 #include "utils/SMMenu.h"
 #include "utils/TouchSprite.h"

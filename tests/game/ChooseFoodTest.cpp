@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ChooseFood.h"
-#include "GameController.h"
-#include "HamburgerShare.h"
-#include "KeypadDispatchCenter.h"
-#include "MyDialog.h"
 #include "TouchSpriteStage.h"
+#include "front/ChooseFood.h"
+#include "kitchen/burger/HamburgerShare.h"
 #include "scene/Scene.h"
+#include "shell/GameController.h"
+#include "shell/KeypadDispatchCenter.h"
+#include "shell/MyDialog.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "utils/ScrollMenu.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ChooseLevel.h"
-#include "GameController.h"
-#include "MyDialog.h"
 #include "TouchSpriteStage.h"
-#include "render/Sprite.h"
+#include "front/ChooseLevel.h"
+#include "nodes/Sprite.h"
 #include "scene/Scene.h"
+#include "shell/GameController.h"
+#include "shell/MyDialog.h"
 #include "ui/MenuItem.h"
 
 namespace {

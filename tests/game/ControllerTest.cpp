@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
 #include "FrontScreensStage.h"
-#include "GameController.h"
-#include "LoadingPage.h"
-#include "MainMenu.h"
-#include "WelcomeLayer.h"
+#include "data/DataManager.h"
+#include "front/LoadingPage.h"
+#include "front/MainMenu.h"
+#include "front/WelcomeLayer.h"
+#include "shell/GameController.h"
 #include "support/FileUtils.h"
 #include "support/Settings.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "CutSingle.h"
 #include "MakeHamburgerStage.h"
-#include "render/Sprite.h"
+#include "kitchen/hotdog/CutSingle.h"
+#include "nodes/Sprite.h"
+#include "shell/AppDelegate.h"
 #include "ui/MenuItem.h"
 #include "utils/NextButton.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "AppDelegate.h"
-#include "CutTomato.h"
 #include "MakeHamburgerStage.h"
+#include "kitchen/burger/CutTomato.h"
+#include "shell/AppDelegate.h"
 #include "ui/MenuItem.h"
 #include "utils/NextButton.h"
 

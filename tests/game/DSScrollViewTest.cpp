@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "device/OffscreenContext.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"
-#include "platform/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "DataFileReader.h"
-#include "DataManager.h"
-#include "GameController.h"
+#include "ScratchDir.h"
+#include "data/DataFileReader.h"
+#include "data/DataManager.h"
+#include "shell/GameController.h"
 #include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
-#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 using namespaceKel::KelVisibleRect;

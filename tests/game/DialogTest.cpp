@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "MyDialog.h"
 #include "ShellStage.h"
-#include "ShowDialog.h"
-#include "render/Label.h"
-#include "render/Sprite.h"
+#include "nodes/Label.h"
+#include "nodes/Sprite.h"
 #include "render/TextureCache.h"
+#include "shell/MyDialog.h"
+#include "shell/ShowDialog.h"
 #include "support/FileUtils.h"
 
 namespace {

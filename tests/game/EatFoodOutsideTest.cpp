@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "EatFoodOutside.h"
-#include "MyDialog.h"
 #include "PicnicStage.h"
-#include "ShareBar.h"
-#include "UIActionSheetAdapter.h"
-#include "render/Sprite.h"
+#include "keepsakes/ShareBar.h"
+#include "keepsakes/UIActionSheetAdapter.h"
+#include "nodes/Sprite.h"
+#include "picnic/EatFoodOutside.h"
+#include "shell/MyDialog.h"
 #include "ui/MenuItem.h"
 #include "ui/TableView.h"
 #include "utils/SMMenu.h"

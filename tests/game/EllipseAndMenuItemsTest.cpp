@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ShellStage.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "scene/Layer.h"
 #include "ui/Menu.h"
 #include "utils/kit/Ellipse.h"

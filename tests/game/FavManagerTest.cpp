@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "FavManager.h"
+#include "ScratchDir.h"
 #include "base/Array.h"
+#include "keepsakes/FavManager.h"
 #include "render/Image.h"
 #include "support/FileUtils.h"
 #include "support/PropertyList.h"
-#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 
 #include "ShellStage.h"
 #include "audio/AudioEngine.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
 #include "support/FileUtils.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "GameController.h"
-#include "HamburgerShare.h"
 #include "ShareBarStage.h"
-#include "render/Sprite.h"
+#include "kitchen/burger/HamburgerShare.h"
+#include "nodes/Sprite.h"
 #include "render/TextureCache.h"
+#include "shell/GameController.h"
 #include "support/Settings.h"
 #include "utils/SMMenu.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "KitStage.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "utils/MaskSprite.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "KitShowcase.h"
 #include "KitStage.h"
 #include "render/Image.h"
 #include "scene/Scene.h"
+#include "showcase/KitShowcase.h"
 #include "utils/MaskSprite.h"
 #include "utils/Scribble.h"
 #include "utils/kit/MenuItems.h"

@@ -11,7 +11,7 @@
 
 #include "PixelProbe.h"
 #include "TouchSpriteStage.h"
-#include "platform/OffscreenContext.h"
+#include "device/OffscreenContext.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/ShaderCache.h"

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "FavManager.h"
 #include "FrontScreensStage.h"
-#include "GameController.h"
-#include "KeypadDispatchCenter.h"
-#include "SoundPlayer.h"
 #include "audio/AudioEngine.h"
 #include "base/Array.h"
 #include "input/KeypadDispatcher.h"
+#include "keepsakes/FavManager.h"
 #include "scene/Director.h"
+#include "shell/AppDelegate.h"
+#include "shell/GameController.h"
+#include "shell/KeypadDispatchCenter.h"
+#include "shell/SoundPlayer.h"
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 #include "support/PlistValue.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string>
 
-#include "AppDelegate.h"
-#include "MakeHamburger.h"
 #include "MakeHamburgerStage.h"
+#include "kitchen/burger/MakeHamburger.h"
+#include "shell/AppDelegate.h"
 #include "utils/KelVisibleRect.h"
 
 namespace {

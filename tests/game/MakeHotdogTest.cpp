@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "GameController.h"
-#include "MakeHotdog.h"
 #include "ShareBarStage.h"
+#include "kitchen/hotdog/MakeHotdog.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/Image.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 #include "render/TextureCache.h"
+#include "shell/AppDelegate.h"
+#include "shell/GameController.h"
 #include "support/Settings.h"
 #include "utils/NextButton.h"
 #include "utils/SMMenu.h"

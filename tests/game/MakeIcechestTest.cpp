@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "AssetsOverlay.h"
-#include "GameController.h"
 #include "MakeHamburgerStage.h"
-#include "MakeIcechest.h"
-#include "render/LayerColor.h"
-#include "render/ParticleSystem.h"
+#include "kitchen/packing/MakeIcechest.h"
+#include "nodes/LayerColor.h"
+#include "nodes/ParticleSystem.h"
+#include "shell/GameController.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
 

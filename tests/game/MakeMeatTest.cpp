@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "GameController.h"
-#include "MakeMeat.h"
-#include "MyDialog.h"
-#include "SoundPlayer.h"
 #include "TouchSpriteStage.h"
 #include "audio/AudioEngine.h"
 #include "input/TouchDispatcher.h"
-#include "render/Sprite.h"
+#include "kitchen/burger/MakeMeat.h"
+#include "nodes/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
+#include "shell/GameController.h"
+#include "shell/MyDialog.h"
+#include "shell/SoundPlayer.h"
 #include "ui/MenuItem.h"
 #include "utils/KelVisibleRect.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "AssetsOverlay.h"
-#include "DataManager.h"
-#include "GameController.h"
 #include "MakeHamburgerStage.h"
-#include "MakeOtherPoint.h"
-#include "render/Sprite.h"
+#include "data/DataManager.h"
+#include "kitchen/packing/MakeOtherPoint.h"
+#include "nodes/Sprite.h"
 #include "render/TextureCache.h"
+#include "shell/GameController.h"
 #include "support/Settings.h"
 #include "ui/MenuItem.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ShellStage.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "support/NotificationCenter.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"

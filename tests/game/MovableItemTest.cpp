@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Notifications.h"
 #include "TouchSpriteStage.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "shell/Notifications.h"
 #include "support/NotificationCenter.h"
 #include "utils/kit/MovableItem.h"
 

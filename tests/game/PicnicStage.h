@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "GameController.h"
 #include "ShareBarStage.h"
-#include "render/Sprite.h"
+#include "data/DataManager.h"
+#include "nodes/Sprite.h"
 #include "render/TextureCache.h"
+#include "shell/GameController.h"
 #include "support/FileUtils.h"
 
 namespace picnic {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ChooseLevel.h"
-#include "GameController.h"
-#include "MyDialog.h"
-#include "PlayingOutside.h"
 #include "ShareBarStage.h"
 #include "actions/Action.h"
-#include "render/Sprite.h"
+#include "front/ChooseLevel.h"
+#include "nodes/Sprite.h"
+#include "picnic/PlayingOutside.h"
 #include "render/TextureCache.h"
+#include "shell/GameController.h"
+#include "shell/MyDialog.h"
 #include "utils/GameRandom.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/SMMenu.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "GameController.h"
 #include "KitStage.h"
 #include "render/Texture2D.h"
+#include "shell/GameController.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "HamburgerShare.h"
-#include "ShareBar.h"
 #include "ShareBarStage.h"
+#include "keepsakes/ShareBar.h"
+#include "kitchen/burger/HamburgerShare.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/Image.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 #include "utils/SMMenu.h"
 
 namespace {

@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "FavManager.h"
-#include "HamburgerShare.h"
-#include "MyDialog.h"
 #include "GameStage.h"
 #include "base/Array.h"
-#include "platform/OffscreenContext.h"
+#include "device/OffscreenContext.h"
+#include "jni/utils/ExtensionFuncManager.h"
+#include "jni/utils/Kel_SystemFunction_Android.h"
+#include "keepsakes/FavManager.h"
+#include "kitchen/burger/HamburgerShare.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/ShaderCache.h"
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
+#include "shell/MyDialog.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
-#include "jni/utils/ExtensionFuncManager.h"
-#include "jni/utils/Kel_SystemFunction_Android.h"
 
 namespace sharetest {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "AlumnAdapter.h"
-#include "HamburgerShare.h"
-#include "ShareBar.h"
 #include "ShareBarStage.h"
-#include "UIActionSheetAdapter.h"
+#include "keepsakes/AlumnAdapter.h"
+#include "keepsakes/ShareBar.h"
+#include "keepsakes/UIActionSheetAdapter.h"
+#include "kitchen/burger/HamburgerShare.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "render/Image.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "support/FileUtils.h"
 #include "support/Settings.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "AlumnAdapter.h"
-#include "AppDelegate.h"
-#include "FavManager.h"
-#include "HamburgerShare.h"
-#include "ShareBar.h"
 #include "ShareBarStage.h"
 #include "base/Array.h"
+#include "keepsakes/AlumnAdapter.h"
+#include "keepsakes/FavManager.h"
+#include "keepsakes/ShareBar.h"
+#include "kitchen/burger/HamburgerShare.h"
+#include "shell/AppDelegate.h"
 #include "support/Worker.h"
 #include "utils/SMMenu.h"
 

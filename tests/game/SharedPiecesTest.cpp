@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Celebration.h"
-#include "GameLayerBase.h"
 #include "GameStage.h"
-#include "ShareScene.h"
-#include "UIActionSheetAdapter.h"
 #include "actions/Actions.h"
-#include "render/LayerColor.h"
-#include "render/ParticleSystem.h"
+#include "keepsakes/ShareScene.h"
+#include "keepsakes/UIActionSheetAdapter.h"
+#include "nodes/LayerColor.h"
+#include "nodes/ParticleSystem.h"
+#include "shell/Celebration.h"
+#include "shell/GameLayerBase.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FrontScreensStage.h"
-#include "SoundPlayer.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "shell/SoundPlayer.h"
 #include "support/FileUtils.h"
 #include "support/Settings.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "GameStage.h"
-#include "SoundPlayer.h"
-#include "StationLayer.h"
 #include "audio/AudioEngine.h"
 #include "base/Geometry.h"
+#include "kitchen/StationLayer.h"
+#include "shell/AppDelegate.h"
+#include "shell/SoundPlayer.h"
 
 namespace {
 

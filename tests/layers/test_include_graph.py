@@ -93,8 +93,8 @@ class IncludeGraph(unittest.TestCase):
 
     def test_the_resolver_sees_a_piece_that_reaches_up(self):
         # Guards the two checks above against a resolver that finds nothing.
-        self.assertEqual(resolve("Classes/utils/SMMenu.cpp", "SoundPlayer.h"), "Classes/SoundPlayer.h")
-        self.assertEqual(resolve("engine/render/Sprite.cpp", "scene/Node.h"), "engine/scene/Node.h")
+        self.assertEqual(resolve("Classes/utils/SMMenu.cpp", "shell/SoundPlayer.h"), "Classes/shell/SoundPlayer.h")
+        self.assertEqual(resolve("engine/nodes/Sprite.cpp", "scene/Node.h"), "engine/scene/Node.h")
         self.assertEqual(reaches_jni("jni/utils/SystemFunctionManager.h", []), ["<jni.h>"])
 
 

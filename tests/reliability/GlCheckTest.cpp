@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/OffscreenContext.h"
+#include "device/OffscreenContext.h"
 #include "render/GL.h"
 #include "render/Renderer.h"
 

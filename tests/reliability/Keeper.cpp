@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <string>
 
-#include "FavManager.h"
 #include "KeeperColours.h"
 #include "base/Array.h"
+#include "keepsakes/FavManager.h"
 #include "render/Image.h"
 #include "support/FileUtils.h"
 #include "support/Settings.h"

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "FavManager.h"
 #include "KeeperColours.h"
 #include "base/Array.h"
+#include "keepsakes/FavManager.h"
 #include "render/Image.h"
 #include "support/FileUtils.h"
 #include "support/PropertyList.h"

@@ -11,8 +11,6 @@
 #include <functional>
 #include <string>
 
-#include "GameController.h"
-#include "KeypadDispatchCenter.h"
 #include "base/Ref.h"
 #include "input/TouchDispatcher.h"
 #include "render/Texture2D.h"
@@ -20,6 +18,8 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/View.h"
+#include "shell/GameController.h"
+#include "shell/KeypadDispatchCenter.h"
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 #include "support/Settings.h"

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
-#include "platform/OffscreenContext.h"
+#include "device/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "scene/View.h"
 

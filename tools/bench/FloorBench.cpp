@@ -12,10 +12,10 @@
 
 #include "BenchClock.h"
 #include "BenchStage.h"
-#include "platform/FramePacer.h"
+#include "device/FramePacer.h"
+#include "nodes/Sprite.h"
 #include "render/GL.h"
 #include "render/Image.h"
-#include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"

@@ -10,11 +10,11 @@
 
 #include "BenchClock.h"
 #include "BenchStage.h"
-#include "KitShowcase.h"
 #include "input/TouchDispatcher.h"
 #include "render/GL.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "showcase/KitShowcase.h"
 #include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/Scribble.h"

@@ -15,9 +15,9 @@
 
 #include "BenchStage.h"
 #include "SpriteScenes.h"
+#include "nodes/Sprite.h"
 #include "render/GL.h"
 #include "render/Image.h"
-#include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"

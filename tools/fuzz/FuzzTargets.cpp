@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "DataFileReader.h"
-#include "DataManager.h"
-#include "FavManager.h"
 #include "base/Array.h"
 #include "base/Ref.h"
+#include "data/DataFileReader.h"
+#include "data/DataManager.h"
+#include "keepsakes/FavManager.h"
+#include "nodes/ParticleSystem.h"
 #include "render/Image.h"
-#include "render/ParticleSystem.h"
 #include "render/TextureCache.h"
 #include "support/FileUtils.h"
 #include "support/PlistValue.h"

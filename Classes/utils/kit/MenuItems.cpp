@@ -1,7 +1,7 @@
 #include "utils/kit/MenuItems.h"
 
 #include "base/Log.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "ui/Menu.h"
 
 namespace {

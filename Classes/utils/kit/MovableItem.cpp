@@ -7,12 +7,12 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "input/TouchDispatcher.h"
-#include "render/SpriteFrame.h"
+#include "nodes/SpriteFrame.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "support/NotificationCenter.h"
-#include "utils/PieceNotifications.h"
 #include "utils/KelVisibleRect.h"
+#include "utils/PieceNotifications.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "input/Touch.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 #include "utils/kit/Collision.h"
 
 class ItemBase;

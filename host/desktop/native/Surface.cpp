@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "base/Log.h"
-#include "platform/FramePacer.h"
-#include "platform/OffscreenContext.h"
-#include "platform/WindowContext.h"
+#include "device/FramePacer.h"
+#include "device/OffscreenContext.h"
+#include "device/WindowContext.h"
 #include "render/GL.h"
 #include "render/Image.h"
 

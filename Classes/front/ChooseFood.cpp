@@ -1,0 +1,144 @@
+#include "front/ChooseFood.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "shell/GameController.h"
+#include "shell/ShowDialog.h"
+#include "shell/SoundPlayer.h"
+#include "ui/MenuItem.h"
+#include "utils/KelVisibleRect.h"
+#include "utils/NodeHelper.h"
+#include "utils/SMMenu.h"
+#include "utils/ScrollMenu.h"
+
+using namespaceKel::KelVisibleRect;
+
+namespace {
+
+const char* const kBackground = "bg/bg_makefood_iPad.jpg";
+const int kCardCount = 4;
+const int kMaskTag = 400;   // marks a card's mask among its children
+const int kNoticeTag = 1;
+const int kOneButton = 1;
+
+}  // namespace
+
+lark::Scene* ChooseFood::scene() { return sceneOf(create()); }
+
+ChooseFood* ChooseFood::create() { return lark::createAutoreleased<ChooseFood>(); }
+
+lark::MenuItemSprite* ChooseFood::makeCard(const char* picture, int tag) {
+    lark::MenuItemSprite* card = NodeHelper::menuItemSprite(picture);
+    card->setTarget(this, &ChooseFood::onBtnClick);
+    card->setTag(tag);
+    return card;
+}
+
+bool ChooseFood::init() {
+    if (!initWithBgFileName(kBackground, true)) return false;
+    setName("ChooseFood");
+
+    m_pHamburger = makeCard("4makefood/make_hamburger.png", kHamburgerTag);
+    m_pHotdog = makeCard("4makefood/make_hotdog.png", kHotdogTag);
+    m_pIcechest = makeCard("4makefood/make_icechest.png", kIcechestTag);
+    m_pOtherThings = makeCard("4makefood/make_others.png", kOtherThingsTag);
+
+    // The last foods are masked first: level L leaves the first L open.
+    std::vector<lark::MenuItemSprite*> cards = {m_pOtherThings, m_pIcechest, m_pHotdog,
+                                                m_pHamburger};
+    std::vector<const char*> masks = {
+        "4makefood/make_others_mask.png", "4makefood/make_icechest_mask.png",
+        "4makefood/make_hotdog_mask.png", "4makefood/make_hamburger_mask.png"};
+    int level = GameController::getInstance()->getFoodLevel();
+    size_t closed = static_cast<size_t>(std::clamp(kCardCount - level, 0, kCardCount));
+    cards.resize(closed);
+    masks.resize(closed);
+    addMaskSprite(cards, masks);
+
+    lark::Size visible = KelVisibleRect::getGlvisibleSize();
+    float x = 0;
+    for (lark::MenuItemSprite* card : {m_pHamburger, m_pHotdog, m_pIcechest, m_pOtherThings}) {
+        card->setAnchorPoint({0, 0.5f});
+        card->setPosition(x, visible.height * 0.5f);
+        x += card->contentSize().width + kCardGap;
+    }
+    float stripWidth = x;
+
+    SMMenu* menu = SMMenu::create(m_pHamburger, m_pHotdog, m_pIcechest, m_pOtherThings, nullptr);
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+
+    m_pStrip = ScrollMenu::create();
+    if (!m_pStrip) return false;
+    m_pStrip->setViewSize(visible);
+    m_pStrip->setContentSize(lark::Size(stripWidth, visible.height));
+    m_pStrip->setMenu(menu);
+    m_pStrip->setDirection(lark::ScrollView::Direction::Horizontal);
+    m_pStrip->setPosition(KelVisibleRect::getOriginalPoint());
+    addChild(m_pStrip);
+    // The right end at the screen's right edge, ready to slide in.
+    m_pStrip->setContentOffset({visible.width - stripWidth, 0});
+    return true;
+}
+
+void ChooseFood::addMaskSprite(const std::vector<lark::MenuItemSprite*>& cards,
+                               const std::vector<const char*>& maskNames) {
+    for (size_t i = 0; i < cards.size() && i < maskNames.size(); ++i) {
+        lark::MenuItemSprite* card = cards[i];
+        if (!card || !maskNames[i]) continue;
+        // Only shown: a child of the card is never hit-tested by the menu.
+        lark::MenuItemSprite* mask = NodeHelper::menuItemSprite(maskNames[i]);
+        lark::Size size = card->contentSize();
+        mask->setPosition(size.width * 0.5f, size.height * 0.5f);
+        card->addChild(mask, 0, kMaskTag);
+    }
+}
+
+bool ChooseFood::isMasked(const lark::MenuItemSprite* card) {
+    return card && card->getChildByTag(kMaskTag) != nullptr;
+}
+
+lark::MenuItemSprite* ChooseFood::cardForTag(int tag) const {
+    switch (tag) {
+        case kHamburgerTag: return m_pHamburger;
+        case kHotdogTag: return m_pHotdog;
+        case kIcechestTag: return m_pIcechest;
+        case kOtherThingsTag: return m_pOtherThings;
+        default: return nullptr;
+    }
+}
+
+void ChooseFood::onEnterTransitionDidFinish() {
+    GameLayerBase::onEnterTransitionDidFinish();
+    m_pStrip->setContentOffsetInDuration({0, 0}, kSlideInDuration);
+}
+
+void ChooseFood::showNotice() {
+    ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton, kNoticeTag,
+                                         this, this);
+}
+
+void ChooseFood::onBtnClick(lark::Ref* sender) {
+    SoundPlayer::getInstance()->selectGroundMusic();
+    auto* node = dynamic_cast<lark::Node*>(sender);
+    if (!node) return;
+    GameController* game = GameController::getInstance();
+    int level = game->getFoodLevel();
+    // A food opens once the one before it is done; a locked one shows the notice.
+    switch (node->tag()) {
+        case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
+        case kHotdogTag:
+            if (level > 1) game->runMakeHotdog(OrderCutSingle); else showNotice();
+            break;
+        case kIcechestTag:
+            if (level > 2) game->runMakeIcechest(); else showNotice();
+            break;
+        case kOtherThingsTag:
+            if (level > 3) game->runMakeOtherThings(); else showNotice();
+            break;
+        default: break;
+    }
+}
+
+void ChooseFood::alertViewDidDismissWithButtonIndex(int, int) {}

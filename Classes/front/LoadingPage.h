@@ -1,0 +1,25 @@
+#pragma once
+// The loading screen: the first scene after launch, a still picture for 1.5 s, then the main
+// menu. On handing over it asks the host for its news panel.
+//
+// The 1.5 s wait is an action of the layer itself, so the back key's confirmation (which
+// pauses the layer) holds it, and "no" lets it finish with the time it had left.
+//
+// Owns nothing but its background (a child).
+//
+//     GameController::getInstance()->runLoadingPage();   // builds LoadingPage::scene()
+#include "shell/GameLayerBase.h"
+
+namespace lark { class Scene; }
+
+class LoadingPage : public GameLayerBase {
+public:
+    static constexpr float kShowSeconds = 1.5f;
+
+    static lark::Scene* scene();
+    static LoadingPage* create();
+
+    bool init() override;
+    /// Shows the host's news panel and hands over to the main menu.
+    void runMainScene();
+};

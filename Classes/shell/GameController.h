@@ -1,0 +1,96 @@
+#pragma once
+// The one place that changes scenes, and the keeper of the player's progress.
+//
+// Scenes never build each other: they ask the controller for the next one. Every run verb
+// builds the scene through its layer class's `scene()` and replaces the running scene at once
+// (no transition), or starts it when nothing runs yet.
+//
+// Progress: the food level (1 to 4) opens the foods in order and the can-eat-food flag opens
+// the eat-food branch. Both are the settings "foodLevel" and "canEatFood", read once when the
+// controller is made and written and flushed by each set, so a kill right after a set keeps
+// it. The taken items are the things packed into the basket for the current picnic, in
+// packing order; they are not persisted and are emptied whenever the main menu is shown.
+//
+// The controller is the data store's source of taken items. Owns its list; scenes get copies.
+//
+//     GameController* game = GameController::getInstance();
+//     if (game->getFoodLevel() <= 1) game->setFoodlevel(2);
+//     game->runMainScene(false);    // back to the start page, the packed things forgotten
+#include <vector>
+
+#include "data/DataItems.h"
+#include "utils/SingleTon.h"
+
+namespace lark { class Scene; }
+
+/// The burger chain, by station.
+enum MakeHamgburgerOrder {
+    OrderMakeMeat = 11,        // patty mixing
+    OrderBakeMeat = 12,        // patty frying
+    OrderCutTomato = 13,       // tomato slicing
+    OrderMakeHamburger = 14,   // burger stacking
+    OrderHamburgerShare = 15,  // burger presentation
+};
+
+/// The hot dog chain, by station.
+enum MakeHotDogOrder {
+    OrderCutSingle = 21,   // sausage cutting
+    OrderBakeHotdog = 22,  // sausage frying
+    OrderMakeHotdog = 23,  // hot dog assembly
+};
+
+class GameController : public SingleTon<GameController> {
+public:
+    static constexpr const char* kCanEatFoodKey = "canEatFood";
+    static constexpr const char* kFoodLevelKey = "foodLevel";
+
+    // --- progress ---------------------------------------------------------------------------
+    bool getcanEatFood() const { return canEatFood_; }
+    void setcanEatFood(bool canEat);
+    int getFoodLevel() const { return foodLevel_; }
+    void setFoodlevel(int level);
+
+    // --- the things packed for this picnic --------------------------------------------------
+    void pushItemIn(const ThingsDataItem& item);
+    std::vector<ThingsDataItem> gethasTakenItems() const { return takenItems_; }
+    void clearTakenItems();
+
+    // --- routing ----------------------------------------------------------------------------
+    void runLoadingPage();
+    /// Forgets the taken items, has the data store read its files again, then shows the main
+    /// menu; `fromLoading` only when the loading screen hands over.
+    void runMainScene(bool fromLoading);
+    void runWelcomeScene();
+    void runChooseLevel();
+    void runChooseFood();
+    /// The burger station of the order, from the patty mixing to the presentation.
+    void runMakeHamburger(MakeHamgburgerOrder order);
+    /// The ice chest filling, opened at food level 3.
+    void runMakeIcechest();
+    /// The other things packing, opened at food level 4.
+    void runMakeOtherThings();
+    /// The hot dog station of the order, from the sausage cutting to the assembly.
+    void runMakeHotdog(MakeHotDogOrder order);
+    /// The picnic: laying the packed things on the cloth, then eating outside, then playing.
+    void runEatFood();
+    void runEatFoodOutside();
+    /// Playing outside, the end of the picnic road.
+    void runPlayOutside();
+    /// Pushes the favorites gallery over the running scene (started when none runs); the
+    /// gallery pops itself to return.
+    void runFavorite();
+
+protected:
+    // Protected rather than private so tests can start a controller from the settings as
+    // they are on disk, as a new process would.
+    friend class SingleTon<GameController>;
+    GameController();
+
+private:
+    /// Replaces the running scene, or starts the first one.
+    static void replaceWith(lark::Scene* scene);
+
+    bool canEatFood_ = false;
+    int foodLevel_ = 1;
+    std::vector<ThingsDataItem> takenItems_;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The modal dialog: a dimmed screen, a framed panel that pops in, a line of text and either
+// a no and a yes button (any mode but 1) or one OK button (mode 1).
+//
+// While open it claims every touch that its buttons do not take (priority −143, swallowing;
+// its buttons ask first at −256), so nothing beneath reacts. Both listen as modal: the newest
+// dialog is asked before anything else of its priority, and an older dialog beneath it hears
+// no new touch until it has gone. It is the newest back-key receiver from its initialisation
+// until it closes. A button press disables the buttons,
+// shrinks the panel in kCloseDuration and then closes the dialog and tells the callback
+// (no/OK: negative, yes: positive). The back key shrinks and closes it without telling
+// anything, the buttons staying usable meanwhile.
+//
+// Ownership: the dialog owns its panel, labels and menu (children); it points to its
+// callback (or owns it, given with keepCallback) and carries its user data without looking at
+// it. Its parent owns it. If the parent goes away while the dialog is open, the dialog leaves
+// the router as it is destroyed.
+//
+//     MyDialog* dialog = MyDialog::create(lark::Size(600, 330), nullptr, 2);
+//     dialog->setCallback(this);
+//     dialog->setContentText("Are you sure?");
+//     layer->addChild(dialog, 9999);
+#include <functional>
+#include <memory>
+
+#include "base/Geometry.h"
+#include "nodes/LayerColor.h"
+#include "shell/DialogCallback.h"
+#include "shell/KeypadDelegate.h"
+
+namespace lark {
+class Label;
+class Menu;
+class Sprite;
+}
+
+class MyDialog : public lark::LayerColor, public KeypadDelegate {
+public:
+    static constexpr int kTouchPriority = -143;
+    static constexpr int kButtonTouchPriority = -256;
+    static constexpr float kOpenDuration = 0.3f;
+    static constexpr float kCloseDuration = 0.3f;
+    static constexpr float kButtonY = 75;
+    static constexpr float kButtonGap = 10;   // from the centre line to each button's edge
+    static constexpr int kModeOk = 1;
+    /// The identities the buttons carry as user data.
+    static constexpr int kNoButton = 1;
+    static constexpr int kYesButton = 2;
+
+    static MyDialog* create(lark::Size size, void* userData, int mode);
+    ~MyDialog() override;
+    bool init() override;
+
+    void onEnter() override;
+    void onExit() override;
+    void keyBackClicked() override;
+
+    bool onTouchBegan(lark::Touch* touch) override;
+    void onTouchMoved(lark::Touch* touch) override;
+    void onTouchEnded(lark::Touch* touch) override;
+    void onTouchCancelled(lark::Touch* touch) override;
+
+    virtual void setContentText(const char* text);
+    virtual void setTitleText(const char* text);
+
+    void setCallback(DialogCallback* callback) { m_pCallback = callback; }
+    /// Makes `callback` this dialog's callback and keeps it for the dialog's life.
+    void keepCallback(std::unique_ptr<DialogCallback> callback) {
+        m_pCallback = callback.get();
+        m_ownedCallback = std::move(callback);
+    }
+    DialogCallback* getCallback() const { return m_pCallback; }
+
+    /// Leaves the router and the parent, then tells the callback: negative.
+    void dismiss();
+    /// The same, telling the callback: positive.
+    void onBack();
+    /// Leaves the router and the parent; tells the callback nothing, but runs the
+    /// closed-unanswered hook, if one is set.
+    void justDismiss();
+    /// Run when the back key closes the dialog: whoever paused for the question can go on.
+    void setOnClosedUnanswered(std::function<void()> hook) { m_onClosedUnanswered = std::move(hook); }
+
+    lark::Menu* getMenu() const { return m_pMenu; }
+    lark::Sprite* getFrame() const { return m_pFrame; }
+    lark::Label* getTitleLabel() const { return m_pTitle; }
+    lark::Label* getContentLabel() const { return m_pContent; }
+    lark::Size getSize() const { return m_size; }
+    int getMode() const { return m_mode; }
+    void* getUserData() const { return m_pUserData; }
+
+private:
+    MyDialog() = default;
+    void onClick(lark::Ref* sender);
+    void close();
+
+    lark::Menu* m_pMenu = nullptr;       // a child of the frame
+    lark::Sprite* m_pFrame = nullptr;    // a child
+    lark::Label* m_pTitle = nullptr;     // a child of the frame
+    lark::Label* m_pContent = nullptr;   // a child of the frame
+    bool m_bMenuTookTouch = false;
+    DialogCallback* m_pCallback = nullptr;
+    std::unique_ptr<DialogCallback> m_ownedCallback;   // when kept with keepCallback
+    lark::Size m_size;                   // stored only: the frame image sets the layout
+    int m_mode = 0;
+    void* m_pUserData = nullptr;
+    std::function<void()> m_onClosedUnanswered;
+};
