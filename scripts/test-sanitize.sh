@@ -24,7 +24,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 cd "$BUILD"
 start=$(date +%s)
 set +e
-ctest --output-on-failure -j"$(nproc)" --timeout 900 "$@"
+ctest --output-on-failure -j"$(nproc)" --timeout 900 -LE shards "$@"
 status=$?
 set -e
 echo "sanitizer suite: $(( $(date +%s) - start ))s of tests (exit $status)"

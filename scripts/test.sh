@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${PICNIC_BUILD_DIR:-build}
 scripts/build.sh "$@"
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE shards

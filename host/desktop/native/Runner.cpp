@@ -375,17 +375,22 @@ void Runner::writeFrameHash() {
         return;
     }
     // A 64-bit mix of every pixel: equal frames give equal lines, and any changed byte almost
-    // surely a different one.
-    uint64_t h = 0xcbf29ce484222325ull ^ pixels_.size();
-    size_t words = pixels_.size() / 8;
+    // surely a different one. Four lanes, so the multiplications overlap instead of queueing.
     const uint8_t* bytes = pixels_.data();
-    for (size_t i = 0; i < words; ++i) {
-        uint64_t w;
-        std::memcpy(&w, bytes + i * 8, 8);
-        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
-        h ^= h >> 29;
+    const size_t blocks = pixels_.size() / 32;
+    uint64_t lane[4] = {0xcbf29ce484222325ull ^ pixels_.size(), 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull,
+                        0x2545f4914f6cdd1dull};
+    for (size_t i = 0; i < blocks; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i * 32 + k * 8, 8);
+            lane[k] = (lane[k] ^ w) * 0x9e3779b97f4a7c15ull;
+            lane[k] ^= lane[k] >> 29;
+        }
     }
-    for (size_t i = words * 8; i < pixels_.size(); ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k) h = (h ^ lane[k]) * 0x9e3779b97f4a7c15ull ^ (h >> 31);
+    for (size_t i = blocks * 32; i < pixels_.size(); ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
     std::fprintf(hashes_, "%llu %016llx\n", static_cast<unsigned long long>(frames_),
                  static_cast<unsigned long long>(h));
 }
