@@ -4,14 +4,15 @@ frame's pixels (--frame-hashes), with the drawing context lost and the game sent
 background and back on the way: the two lists must be equal frame for frame, and the partial run
 must really have redrawn less (so switching partial redraw off cannot pass), with whole frames
 right after the context came back and after the foreground. The whole road on the design's
-shape and on a tall screen."""
+shape and on a tall screen; the partial run is also checked as the whole-road test checks its
+road (every scene, the progress, the sounds, the shots), so the road is played once per shape."""
 import concurrent.futures
 import os
 import sys
 import unittest
 
 import e2e
-import test_whole_road as whole_road
+import whole_road
 
 sys.path.insert(0, os.path.join(e2e.ROOT, "tools", "bench"))
 from benchmark import read_stats  # noqa: E402  the reader of the runner's --stats file
@@ -30,7 +31,7 @@ def read_hashes(path):
         return [line.split() for line in f if line.strip()]
 
 
-class PartialRedraw(e2e.PicnicTestCase):
+class PartialRedraw(e2e.PicnicTestCase, whole_road.RoadChecks):
     def play_both_ways(self, name, script, size):
         def play(redraw):
             return e2e.run_picnic(f"{name}-{redraw}", script, size=size, timeout=whole_road.RUN_SECONDS,
@@ -43,7 +44,7 @@ class PartialRedraw(e2e.PicnicTestCase):
             self.assertRanCleanly(run)
         return partial, whole
 
-    def check(self, partial, whole, story):
+    def check_both_ways(self, partial, whole, story):
         self.assertEqual(partial.lines("scene"), whole.lines("scene"))
         scenes = [s for s in partial.lines("scene") if s not in ("LoadingPage", "WelcomeLayer")]
         self.assertEqual(scenes, story, "the whole stretch was played")
@@ -72,12 +73,14 @@ class PartialRedraw(e2e.PicnicTestCase):
     def test_the_whole_road_on_the_designs_shape(self):
         size = (1024, 768)
         partial, whole = self.play_both_ways("partial-redraw-road", road_with_interruptions(size), size)
-        self.check(partial, whole, whole_road.ROAD)
+        self.check_both_ways(partial, whole, whole_road.ROAD)
+        self.check(size, partial)
 
     def test_the_whole_road_on_a_tall_screen(self):
         size = (768, 1024)
         partial, whole = self.play_both_ways("partial-redraw-tall", road_with_interruptions(size), size)
-        self.check(partial, whole, whole_road.ROAD)
+        self.check_both_ways(partial, whole, whole_road.ROAD)
+        self.check(size, partial)
 
 
 if __name__ == "__main__":

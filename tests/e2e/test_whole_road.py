@@ -1,119 +1,25 @@
-"""The whole picnic road through ./picnic in one run, from a fresh data folder, as a child plays
-it: the main menu, the burger, the hot dog, the ice chest, the other things (the fork, the cups,
-the bottles and the rattle packed), the picnic basket, eating outside and playing outside, then
-home. Each stretch is the script of that scene's own test, joined at the food selection; the
-checks are theirs too. On a 4:3, a wide and a tall frame."""
-import os
-import sys
-import unittest
-
+"""The whole picnic road (whole_road.py) through ./picnic in one run, on a wide frame, checked
+as a child would find it; the design's 4:3 and a tall frame are played by test_partial_redraw,
+both ways, with the same checks. And the benchmark plays the same road."""
 import e2e
-import fitting
-import test_hotdog_chain as hotdog
-import test_icechest_and_packing as icechest
-import test_picnic_eating as picnic
-import test_playing_outside as playing
-import test_screen_shapes as shapes
-
-sys.path.insert(0, os.path.join(e2e.ROOT, "tools", "monkey"))
-import screen as monkey_screen  # noqa: E402
-
-PACKED = ("fork.png", "cups.png", "bottles.png", "rattle.png")
-# Packing the fork brings the spoon too: its place follows the fork's.
-PLACES = picnic.PLACES[:7] + [(836, 400)] + picnic.PLACES[7:]
-ROAD = ["MainMenu", "ChooseLevel", "ChooseFood",
-        "MakeMeat", "BakeMeat", "CutTomato", "MakeHamburger", "HamburgerShare", "ChooseFood",
-        "CutSingle", "BakeHotdog", "MakeHotdog", "ChooseFood",
-        "MakeIcechest", "ChooseFood", "MakeOtherPoint",
-        "ChooseEatFood", "EatFoodOutside", "PlayingOutside", "MainMenu"]
-# The presentation's bar and burger come in before its next button answers.
-BURGER_ON_SHOW = 4.5
-# Some 10,000 frames: several times an ordinary e2e run.
-RUN_SECONDS = 900
+from whole_road import BENCH_SCRIPT, RUN_SECONDS, RoadChecks, bench_script, road, road_stretches  # noqa: F401
 
 
-def road_stretches(size):
-    """The script for a frame `size`, stretch by stretch: the burger, the hot dog, the ice
-    chest, the other things, the picnic, playing outside and home."""
-    fit = fitting.Screen(*size)
-    edges = monkey_screen.Screen(*size)
-    return [
-        shapes.stacking_script(fit) + f"wait {BURGER_ON_SHOW}\n" + fitting.tap(fit.next_button()) + "wait 1.2\n",
-        hotdog.from_the_card(edges) + "wait 0.5\n",
-        icechest.icechest_steps(fit),
-        icechest.packing_steps(fit, PACKED),
-        picnic.picnic_steps(picnic.Screen(*size), PLACES) + "wait 1.5\n",
-        playing.SAND + playing.home_then(edges, True),
-    ]
-
-
-def road(size):
-    """The script for a frame `size`."""
-    return "".join(road_stretches(size))
-
-
-BENCH_SCRIPT = os.path.join(e2e.ROOT, "tools", "bench", "whole_road.txt")
-BENCH_HEAD = """# The whole road from a fresh data folder: the burger, the hot dog, the ice chest, the other
-# things (fork, cups, bottles, rattle), the picnic basket, eating outside, playing outside's
-# sand castle, home. The steps of tests/e2e/test_whole_road.py on the design's shape (4:3).
-"""
-
-
-def bench_script():
-    """The benchmark's script: the same road on the design's shape, without the shots."""
-    steps = [line for line in road((2048, 1536)).splitlines() if line.strip() and not line.startswith("shot ")]
-    return BENCH_HEAD + "\n".join(steps) + "\n"
-
-
-class WholeRoad(e2e.PicnicTestCase, picnic.PicnicChecks, playing.SandChecks):
+class WholeRoad(e2e.PicnicTestCase, RoadChecks):
     def play(self, size):
         run = e2e.run_picnic(f"whole-road-{size[0]}x{size[1]}", road(size), size=size, timeout=RUN_SECONDS)
         self.assertRanCleanly(run)
         return run
 
-    def check(self, size, run):
-        story = [s for s in run.lines("scene") if s not in ("LoadingPage", "WelcomeLayer")]
-        self.assertEqual(story, ROAD, run.describe())
-        settings = run.lines("setting")
-        levels = [line for line in settings if line.startswith("foodLevel ")]
-        self.assertEqual(levels, ["foodLevel 2", "foodLevel 3", "foodLevel 4"], settings)
-        self.assertIn("canEatFood true", settings)
-        self.assertGreater(settings.index("canEatFood true"), settings.index("foodLevel 4"))
-
-        sounds = run.lines("sound")
-        basket = run.trace.index("scene ChooseEatFood")
-        before, after = e2e.lines_of(run.trace[:basket], "sound"), e2e.lines_of(run.trace[basket:], "sound")
-        self.assertEqual(len(before) + len(after), len(sounds))
-        self.assertEqual(before.count("sound/fry.m4a"), 4, "the patty and the sausage, each again after the background")
-        self.assertEqual(before.count("sound/cut.mp3"), 5, "two tomato cuts, two sausage cuts, the bun")
-        self.assertEqual(before.count("sound/jump.mp3"), 2, "the left and the middle piece hop")
-        self.assertEqual(before.count(icechest.WRONG), 1)
-        self.assertEqual(before.count(icechest.RIGHT), 9, "the nine in the chest")
-        self.assertEqual(before.count(icechest.APPLAUSE), 1, "the chest's celebration")
-        self.check_picnic_sounds(after, PLACES)
-        for effect in ("sound/shovel.mp3", "sound/sand.mp3"):
-            self.assertEqual(after.count(effect), 1, effect)
-        self.assertEqual(run.lines("dialog"), [playing.START_OVER])
-
-        self.check_shots(picnic.Screen(*size), run)
-        self.check_sand(run, monkey_screen.Screen(*size))
-
-    def test_on_the_designs_shape(self):
-        size = (1024, 768)
-        self.check(size, self.play(size))
-
     def test_on_a_wide_screen(self):
         size = (1024, 576)
-        self.check(size, self.play(size))
-
-    def test_on_a_tall_screen(self):
-        size = (768, 1024)
         self.check(size, self.play(size))
 
     def test_the_benchmark_plays_the_same_road(self):
         with open(BENCH_SCRIPT) as f:
             self.assertEqual(f.read(), bench_script(),
                              "tools/bench/whole_road.txt differs from this road: write bench_script() to it")
+
 
 if __name__ == "__main__":
     e2e.main()
