@@ -252,4 +252,28 @@ void TouchDispatcher::cancelAllTouches() {
     }
 }
 
+void TouchDispatcher::cancelTouchesBeneath(int priority) {
+    ++dispatching_;
+    // A copy: cancellations may end other fingers re-entrantly.
+    std::vector<Touch*> fingers = touches_;
+    for (Touch* touch : fingers) touch->retain();
+    for (Touch* touch : fingers) {
+        bool cancelled = false;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (e.removed || e.priority < priority || !contains(e.claimed, touch)) continue;
+            erase(e.claimed, touch);
+            cancelled = true;
+            e.listener->touchCancelled(touch);
+        }
+        // A finger whose claims all went is forgotten; one being offered right now is not.
+        bool held = false;
+        for (auto& e : entries_)
+            if (!e.removed && contains(e.claimed, touch)) held = true;
+        if (cancelled && !held && contains(touches_, touch)) releaseTouch(touch);
+    }
+    for (Touch* touch : fingers) touch->release();
+    endDispatch();
+}
+
 }  // namespace lark

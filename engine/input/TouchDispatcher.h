@@ -17,6 +17,12 @@
 // claims is forgotten at once) and only points to listeners; a listener removes itself
 // before it is destroyed (removal drops its claims).
 //
+// Something that comes over the screen (a dialog) cancels the fingers claimed beneath it with
+// `cancelTouchesBeneath(priority)`: every listener of that priority or a greater one (asked as
+// late or later) hears the cancellation of each finger it holds and nothing more of it, so a
+// button held down under a dialog never fires on the lift, and a drag under it ends as an
+// interruption. Claims of smaller priorities (asked first: the dialog's own buttons) stay.
+//
 //     auto* d = lark::TouchDispatcher::instance();
 //     d->addTargetedListener(this, -128, true);   // on entering the stage
 //     d->addModalListener(dialog, -143, true);    // a dialog over whatever listens at -143
@@ -57,6 +63,9 @@ public:
     void touchesCancelled(int id, Vec2 point);
     /// Cancels every finger that is down (the application lost the screen).
     void cancelAllTouches();
+    /// Cancels the claims of every listener whose priority is `priority` or greater; a finger
+    /// nobody holds any more is forgotten. Safe inside a dispatch.
+    void cancelTouchesBeneath(int priority);
 
     /// False: new fingers are ignored; fingers already down still move and end as usual.
     void setDispatchEvents(bool on) { dispatchEvents_ = on; }

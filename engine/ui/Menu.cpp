@@ -135,6 +135,11 @@ void Menu::cancelTrackedTouch() {
     stopTracking();
 }
 
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) cancelTrackedTouch();
+}
+
 void Menu::setTouchEnabled(bool enabled) {
     if (!enabled && isTracking() && trackedFromDispatcher_) cancelTrackedTouch();
     Layer::setTouchEnabled(enabled);

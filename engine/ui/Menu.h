@@ -11,8 +11,10 @@
 // by position (leaving the item unselects it, coming back selects it again); lifting
 // activates the item under the finger, if any; a cancelled touch unselects without
 // activating. A menu that is disabled (`setEnabled(false)`), invisible (or inside something
-// invisible) claims no touch; the flag is looked at when a touch begins only, so a press in
-// progress finishes as it started. Items are hit-tested in their own coordinates against
+// invisible) claims no touch. Disabling a menu while a finger holds an item lets go of that
+// item without activating it (the rest of that touch is ignored): a scene that switches its
+// menus off while one thing acts is sure that a finger resting on another button does not
+// start a second thing on its lift. Items are hit-tested in their own coordinates against
 // their content rectangle, the topmost item first.
 //
 // Wrapping widgets may drive the menu themselves: the touch handlers are public, and
@@ -54,8 +56,8 @@ public:
     bool init() override;
     bool initWithArray(const std::vector<MenuItem*>& items);
 
-    /// A disabled menu claims no touch.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    /// A disabled menu claims no touch; disabling it gives up the item held down, unactivated.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     /// A touch is being tracked (an item may be held down).

@@ -25,6 +25,7 @@ ScrollView::~ScrollView() {
     // The animation's end call points back here; it must not outlive this view.
     if (container_) container_->stopActionByTag(kAnimatedScrollTag);
     if (touch_) touch_->release();
+    for (Finger& f : fingers_) f.touch->release();
 }
 
 bool ScrollView::init() { return initWithViewSize({200, 200}, nullptr); }
@@ -185,14 +186,42 @@ void ScrollView::forgetTouch() {
     }
 }
 
+void ScrollView::forgetFingers() {
+    forgetTouch();
+    std::vector<Finger> fingers;
+    fingers.swap(fingers_);
+    for (Finger& f : fingers) f.touch->release();
+}
+
+const ScrollView::Finger* ScrollView::fingerOf(const Touch* touch) const {
+    for (const Finger& f : fingers_)
+        if (touch && f.touch == touch) return &f;
+    return nullptr;
+}
+
+bool ScrollView::isClaimed(const Touch* touch) const { return fingerOf(touch) != nullptr; }
+
+bool ScrollView::isTouchMoved(const Touch* touch) const {
+    const Finger* f = fingerOf(touch);
+    return f && f->moved;
+}
+
+bool ScrollView::beganWhileGliding(const Touch* touch) const {
+    const Finger* f = fingerOf(touch);
+    return f && f->beganGliding;
+}
+
 void ScrollView::setTouchEnabled(bool enabled) {
-    if (!enabled) forgetTouch();
+    if (!enabled) forgetFingers();
     Layer::setTouchEnabled(enabled);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
-    if (!touch || touch_ || !container_ || !isShownOnScreen()) return false;
+    if (!touch || isClaimed(touch) || !container_ || !isShownOnScreen()) return false;
     if (!viewRect().containsPoint(touch->location())) return false;
+    touch->retain();
+    fingers_.push_back({touch, false, animating_});
+    if (touch_) return true;   // another finger drags: this one is a tap of its own
     touch_ = touch;
     touch_->retain();
     startPoint_ = lastPoint_ = touch->location();
@@ -201,6 +230,9 @@ bool ScrollView::onTouchBegan(Touch* touch) {
 }
 
 void ScrollView::onTouchMoved(Touch* touch) {
+    for (Finger& f : fingers_)
+        if (f.touch == touch && !f.moved && touch->location().distance(touch->startLocation()) > tapSlop())
+            f.moved = true;
     if (!isTracking(touch)) return;
     Vec2 point = touch->location();
     if (!touchMoved_ && point.distance(startPoint_) > tapSlop()) touchMoved_ = true;
@@ -214,6 +246,12 @@ void ScrollView::onTouchMoved(Touch* touch) {
 }
 
 void ScrollView::finishTouch(Touch* touch) {
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i].touch != touch) continue;
+        fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
+        touch->release();
+        break;
+    }
     if (!isTracking(touch)) return;
     forgetTouch();
     if (bounceable_) relocateContainer(true);
@@ -225,7 +263,7 @@ void ScrollView::onTouchEnded(Touch* touch) { finishTouch(touch); }
 void ScrollView::onTouchCancelled(Touch* touch) { finishTouch(touch); }
 
 void ScrollView::onExit() {
-    forgetTouch();
+    forgetFingers();
     Layer::onExit();
 }
 

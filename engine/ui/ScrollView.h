@@ -11,13 +11,17 @@
 // `minContainerOffset()` = view − content × zoom up to `maxContainerOffset()` = (0, 0).
 // Content goes into `container()`, not into the scroll view itself.
 //
-// Touches. A touch that begins inside the view rectangle (and while the view and its
-// ancestors are visible) is claimed; moves then drag the container by the finger's
-// movement along the allowed axis, as long as the finger is inside the view. Priority 0 and
-// no swallowing by default (like any layer, settable). `isTouchMoved()` tells whether the
-// finger has gone farther than the tap slop (7/160 inch on the device: the view's dpi and
-// scale turn it into points), which subclasses use to tell taps from drags. The handlers
-// are virtual: a subclass overrides them and calls these.
+// Touches. Every touch that begins inside the view rectangle (and while the view and its
+// ancestors are visible) is claimed. The first of them drags: its moves drag the container
+// by the finger's movement along the allowed axis, as long as the finger is inside the view.
+// A finger that comes down while another drags is claimed too but never drags (a drag stays
+// one finger's): it is a tap of its own, with its own start point and its own tap slop, so a
+// thumb resting on the view blocks no tap beside it. Priority 0 and no swallowing by default
+// (like any layer, settable). `isTouchMoved(touch)` tells whether that finger has gone
+// farther than the tap slop (7/160 inch on the device: the view's dpi and scale turn it into
+// points), which subclasses use to tell taps from drags; `beganWhileGliding(touch)` whether
+// it came down while the view glided. The handlers are virtual: a subclass overrides them and
+// calls these.
 //
 // Bouncing. A bounceable view (the default) takes any offset and, when a drag ends out of
 // range, glides back into range in 0.15 s. A view that is not bounceable clamps every
@@ -37,6 +41,8 @@
 //     strip->container()->addChild(cards);
 //     strip->setContentOffset({1024 - 2400, 0});
 //     strip->setContentOffset({0, 0}, true);   // slides in
+#include <vector>
+
 #include "base/Geometry.h"
 #include "scene/Layer.h"
 
@@ -109,13 +115,21 @@ public:
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
 
     // --- touches --------------------------------------------------------------------------
-    /// Switching touches off also forgets the touch being tracked.
+    /// Switching touches off also forgets the touches being tracked.
     void setTouchEnabled(bool enabled);
     bool isDragging() const { return touch_ != nullptr; }
-    /// The current (or last) touch went farther than the tap slop.
+    /// The dragging (or last dragging) touch went farther than the tap slop.
     bool isTouchMoved() const { return touchMoved_; }
-    /// Whether `touch` is the one this view tracks.
+    /// Whether `touch` is the one that drags.
     bool isTracking(const Touch* touch) const { return touch && touch == touch_; }
+    /// Whether this view holds `touch` (dragging or not).
+    bool isClaimed(const Touch* touch) const;
+    /// Whether that claimed finger went farther than the tap slop from where it began.
+    bool isTouchMoved(const Touch* touch) const;
+    /// Whether that claimed finger came down while the view glided to an offset.
+    bool beganWhileGliding(const Touch* touch) const;
+    /// Number of fingers the view holds.
+    int claimedCount() const { return static_cast<int>(fingers_.size()); }
     /// The tap slop in design points for the director's view (7 points without one).
     static float tapSlop();
 
@@ -139,7 +153,14 @@ private:
     Vec2 clampedOffset(Vec2 offset, bool allowedAxesOnly) const;
     void stopAnimatedScroll();
     void finishAnimatedScroll();
+    struct Finger {
+        Touch* touch;        // retained while held
+        bool moved;          // went farther than the tap slop
+        bool beganGliding;
+    };
+    const Finger* fingerOf(const Touch* touch) const;
     void forgetTouch();
+    void forgetFingers();
     void finishTouch(Touch* touch);
 
     Size viewSize_;
@@ -151,7 +172,8 @@ private:
     bool animating_ = false;
     float minScale_ = 1, maxScale_ = 1;
 
-    Touch* touch_ = nullptr;      // retained while tracked
+    std::vector<Finger> fingers_;   // every finger held, in the order they came down
+    Touch* touch_ = nullptr;      // the dragging one, retained while tracked
     Vec2 startPoint_;             // world
     Vec2 lastPoint_;              // world
     bool touchMoved_ = false;

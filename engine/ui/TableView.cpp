@@ -189,7 +189,7 @@ void TableView::scrolled() {
 // --- touches ------------------------------------------------------------------------------
 
 void TableView::onTouchEnded(Touch* touch) {
-    bool tap = isTracking(touch) && !isTouchMoved();
+    bool tap = isClaimed(touch) && !isTouchMoved(touch);
     ScrollView::onTouchEnded(touch);
     if (!tap || !tableDelegate_ || !isShownOnScreen()) return;
     Vec2 point = touch->location();
