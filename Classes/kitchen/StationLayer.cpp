@@ -83,6 +83,7 @@ void StationLayer::setTouchOrder(const std::vector<TouchSprite*>& items) {
 
 void StationLayer::onExit() {
     GameLayerBase::onExit();
+    for (Item& entry : m_items) entry.sprite->letGo();
     releaseItems();
     m_pCurrent = nullptr;
 }
@@ -109,7 +110,39 @@ void StationLayer::endDrag(lark::Touch* touch) {
     TouchSprite* dropped = m_pCurrent;
     if (!dropped) return;
     m_pCurrent = nullptr;
+    dropped->letGo();
     itemDropped(dropped, touch);
+}
+
+bool StationLayer::isDragging() const { return m_pCurrent && m_pCurrent->heldBy(); }
+
+void StationLayer::letGoOf(const lark::Touch* touch) {
+    for (Item& entry : m_items)
+        if (entry.sprite->isHeldBy(touch)) entry.sprite->letGo();
+}
+
+bool StationLayer::touchBegan(lark::Touch* touch) {
+    if (isDragging()) return true;   // another finger drags: this one does nothing
+    return onTouchBegan(touch);
+}
+
+void StationLayer::touchMoved(lark::Touch* touch) {
+    if (m_pCurrent && m_pCurrent->isHeldBy(touch)) onTouchMoved(touch);
+}
+
+void StationLayer::touchEnded(lark::Touch* touch) {
+    retain();   // a drop may leave the scene
+    if (m_pCurrent && m_pCurrent->isHeldBy(touch)) onTouchEnded(touch);
+    letGoOf(touch);
+    release();
+}
+
+void StationLayer::touchCancelled(lark::Touch* touch) {
+    retain();
+    if (m_pCurrent && m_pCurrent->isHeldBy(touch)) endDrag(nullptr);
+    onTouchCancelled(touch);
+    letGoOf(touch);
+    release();
 }
 
 void StationLayer::onTouchEnded(lark::Touch* touch) { endDrag(touch); }

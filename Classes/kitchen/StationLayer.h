@@ -10,14 +10,22 @@
 // drag it. The lift ends the drag: the base lets go of the current item and calls the
 // station's `itemDropped` with the touch.
 //
+// One drag at a time, and it belongs to the finger that picked the item (the item is held by
+// that touch, TouchSprite::heldBy). While it lasts, every other finger is claimed and ignored:
+// a tap elsewhere, a palm resting, twitching or lifting, a second finger on another item
+// neither moves, drops, clears nor takes anything. Only the holding finger's moves reach
+// `onTouchMoved` and only its lift reaches `onTouchEnded`; with no drag in progress a new
+// finger may pick an item, and a resting finger blocks nothing.
+//
 // A drag can also be interrupted: the application goes to the background (a touch sprite tells
-// its delegate `moveBeenInterupt`) or the station switches its touches off with the finger
-// still down. Then `itemDropped` is called at once with a null touch, and the drag is over: the
-// moves and the lift of that finger do nothing. Leaving the stage mid-drag drops the item
-// without a call; the loops the station started stop with its scene (GameLayerBase).
+// its delegate `moveBeenInterupt`), the holding finger is cancelled (a dialog opened over the
+// station) or the station switches its touches off with the finger still down. Then
+// `itemDropped` is called at once with a null touch, and the drag is over: the moves and the
+// lift of that finger do nothing. Leaving the stage mid-drag drops the item without a call; the
+// loops the station started stop with its scene (GameLayerBase).
 //
 // A station that treats a touch beside every item otherwise overrides `onTouchBegan` and asks
-// `itemAt`, setting `m_pCurrent` itself.
+// `itemAt` (which lets the touch hold the item it returns), setting `m_pCurrent` itself.
 //
 // Ownership: the items are children of the layer; the layer also retains them until it leaves
 // the stage (an item removed from the layer stays alive and listed, but is offered no touch).
@@ -51,6 +59,14 @@ public:
     /// Lets go of the current item and hands it to `itemDropped` with the touch.
     void onTouchEnded(lark::Touch* touch) override;
     void onTouchCancelled(lark::Touch*) override {}
+    /// The fingers as the dispatcher delivers them, filtered by the rule above before they
+    /// reach the onTouch callbacks.
+    bool touchBegan(lark::Touch* touch) override;
+    void touchMoved(lark::Touch* touch) override;
+    void touchEnded(lark::Touch* touch) override;
+    void touchCancelled(lark::Touch* touch) override;
+    /// A finger holds the current item.
+    bool isDragging() const;
     /// The drag in progress ends with a null touch.
     void moveBeenInterupt() override;
     /// Switching touches off mid-drag ends the drag as an interruption.
@@ -107,6 +123,8 @@ private:
         lark::Vec2 home;
     };
     void endDrag(lark::Touch* touch);
+    /// The items that finger holds (the current one or one the station put aside) are free.
+    void letGoOf(const lark::Touch* touch);
     void releaseItems();
     const Item* entryOf(const TouchSprite* item) const;
 

@@ -286,6 +286,27 @@ void ChooseEatFood::onTouchMoved(lark::Touch* touch) {
 
 void ChooseEatFood::onTouchEnded(lark::Touch*) { judgeDrop(); }
 
+bool ChooseEatFood::touchBegan(lark::Touch* touch) {
+    if (m_pDragged && m_pDragged->heldBy()) return true;   // another finger drags an icon
+    return onTouchBegan(touch);
+}
+
+void ChooseEatFood::touchMoved(lark::Touch* touch) {
+    if (m_pDragged && m_pDragged->isHeldBy(touch)) onTouchMoved(touch);
+}
+
+void ChooseEatFood::touchEnded(lark::Touch* touch) {
+    if (m_pDragged && m_pDragged->isHeldBy(touch)) onTouchEnded(touch);
+    for (const SpriteItemInfo& slot : m_slots)
+        if (slot.sprite->isHeldBy(touch)) slot.sprite->letGo();
+}
+
+void ChooseEatFood::touchCancelled(lark::Touch* touch) {
+    if (m_pDragged && m_pDragged->isHeldBy(touch)) onTouchCancelled(touch);
+    for (const SpriteItemInfo& slot : m_slots)
+        if (slot.sprite->isHeldBy(touch)) slot.sprite->letGo();
+}
+
 void ChooseEatFood::moveBeenInterupt(lark::Ref*) {
     ++s_interrupts;
     lark::log("********the count is %d******************", s_interrupts);
@@ -305,6 +326,7 @@ lark::Vec2 ChooseEatFood::placeOf(const TouchSprite* icon) const {
 
 void ChooseEatFood::judgeDrop() {
     if (!m_pDragged) return;
+    m_pDragged->letGo();
     SpriteItemInfo* slot = slotOf(m_pDragged);
     if (!slot) {
         m_pDragged = nullptr;

@@ -15,7 +15,12 @@
 // The things are the choose-food records of the data store that are marked taken, in their
 // stored order; a thing's index in that list is its identity (its icon's tag is 2001 plus it).
 // With no thing, or when not even the first icon fits, no icon shows and only the share bar
-// leads away. Going to the background mid-drag judges the icon where it stands, as if lifted.
+// leads away. Going to the background mid-drag, or the dragging finger cancelled, judges the
+// icon where it stands, as if lifted.
+//
+// An icon's drag belongs to the finger that picked it (TouchSprite::heldBy): while it lasts,
+// other fingers are claimed and ignored, so a resting palm or a tap elsewhere neither moves,
+// drops nor takes the icon, and its own finger's lift on its place places it.
 //
 // Ownership: the layer owns every node (children) and its share bar; the slot and picture
 // lists only point to children. The notification centre points to the layer until it dies.
@@ -75,6 +80,11 @@ public:
     void onTouchMoved(lark::Touch* touch) override;
     void onTouchEnded(lark::Touch* touch) override;
     void onTouchCancelled(lark::Touch* touch) override { onTouchEnded(touch); }
+    /// The fingers as the dispatcher delivers them, filtered by the rule above.
+    bool touchBegan(lark::Touch* touch) override;
+    void touchMoved(lark::Touch* touch) override;
+    void touchEnded(lark::Touch* touch) override;
+    void touchCancelled(lark::Touch* touch) override;
 
     /// Fills the item list with the taken choose-food records, in order.
     void readDataFromJson();

@@ -57,7 +57,6 @@ bool ScrollMenu::onTouchBegan(lark::Touch* touch) {
     // drops it from the dispatch in progress as well.
     m_pMenu->setTouchEnabled(false);
     if (touch) m_touchBeganPoint = touch->location();
-    m_bBeganGliding = isAnimatingScroll();
     return lark::ScrollView::onTouchBegan(touch);
 }
 
@@ -67,10 +66,12 @@ void ScrollMenu::onTouchMoved(lark::Touch* touch) {
 
 void ScrollMenu::onTouchEnded(lark::Touch* touch) {
     m_pMenu->setTouchEnabled(false);
+    if (!touch || !isClaimed(touch)) return;
     // Before the scroll view's own end, which may start a glide back into bounds.
-    const bool gliding = m_bBeganGliding || isAnimatingScroll();
+    const bool gliding = beganWhileGliding(touch) || isAnimatingScroll();
     lark::ScrollView::onTouchEnded(touch);
-    if (!touch) return;
+    // Each finger is judged from where it began: a thumb resting on the strip blocks no tap.
+    m_touchBeganPoint = touch->startLocation();
     m_touchEndedPoint = touch->location();
 
     float travel = 0;

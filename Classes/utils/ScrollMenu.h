@@ -7,7 +7,9 @@
 // finger lifts having moved less than kTapDistance design points along the scrolling axis,
 // the touch is handed to the inner menu: the button under the finger shows pressed and is
 // activated kTapDelay seconds later. Movement across the axis does not count. A finger that
-// moved farther only scrolls. No tap is taken while the strip glides to an offset (its buttons
+// moved farther only scrolls. Every finger is judged by itself: one finger drags the strip,
+// and a finger that comes down while another rests or drags is a tap of its own, measured
+// from where it began (the inner menu still holds one tap at a time). No tap is taken while the strip glides to an offset (its buttons
 // move under the finger), and a tap whose delay ends while the scroll menu or a node above it
 // is paused (the scene waits for an answer to the back key) is dropped, not activated. With scrolling switched off, moves are ignored but taps still
 // work.
@@ -59,5 +61,4 @@ private:
     lark::Menu* m_pMenu = nullptr;   // a child of the container
     lark::Vec2 m_touchBeganPoint;
     lark::Vec2 m_touchEndedPoint;
-    bool m_bBeganGliding = false;   // the current touch began while the strip glided
 };

@@ -19,17 +19,33 @@ TouchSprite* TouchSprite::createSprite(const std::string& imageFile) {
     return sprite;
 }
 
-TouchSprite::~TouchSprite() { lark::NotificationCenter::instance()->removeAllObservers(this); }
+TouchSprite::~TouchSprite() {
+    lark::NotificationCenter::instance()->removeAllObservers(this);
+    letGo();
+}
+
+void TouchSprite::letGo() {
+    if (!holder_) return;
+    holder_->release();
+    holder_ = nullptr;
+}
 
 bool TouchSprite::containsTouchLocation(lark::Vec2 point) const {
     return boundingBox().containsPoint(point);
 }
 
-bool TouchSprite::myTouchBegan(lark::Touch*, lark::Vec2 point) {
+bool TouchSprite::myTouchBegan(lark::Touch* touch, lark::Vec2 point) {
     if (!touchEnabled_) return false;
     if (!containsTouchLocation(point)) return false;
     // Still sliding in, flying off or wiggling: not ready to be picked up.
     if (numberOfRunningActions() > 0) return false;
+    // Another finger that is still down has it.
+    if (holder_ && holder_ != touch) return false;
+    if (touch && touch != holder_) {
+        letGo();
+        holder_ = touch;
+        holder_->retain();
+    }
     return true;
 }
 
@@ -41,6 +57,7 @@ lark::Rect TouchSprite::allowedArea() {
 
 void TouchSprite::myTouchMoved(lark::Touch* touch, lark::Vec2) {
     if (!touchEnabled_ || !touch) return;
+    if (holder_ && touch != holder_) return;
     lark::Vec2 next = position() + touch->delta();
     // The content centre, whatever the anchor; scale and rotation are left out on purpose.
     lark::Size size = contentSize();
@@ -50,7 +67,9 @@ void TouchSprite::myTouchMoved(lark::Touch* touch, lark::Vec2) {
     if (allowedArea().containsPoint(centre)) setPosition(next);
 }
 
-void TouchSprite::myTouchEnd(lark::Touch*, lark::Vec2) {}
+void TouchSprite::myTouchEnd(lark::Touch* touch, lark::Vec2) {
+    if (isHeldBy(touch)) letGo();
+}
 
 void TouchSprite::onReciceNotice(lark::Ref*) {
     if (delegate_) delegate_->moveBeenInterupt();
@@ -63,6 +82,7 @@ void TouchSprite::onEnter() {
 }
 
 void TouchSprite::onExit() {
+    letGo();
     Sprite::onExit();
     lark::NotificationCenter::instance()->removeObserver(this, PieceNotifications::kWillEnterForeground);
 }

@@ -8,6 +8,10 @@
 // it and keeps itself inside the visible area; raising it, sounds and what a drop means are
 // the station's business. A fresh sprite refuses every touch until `setcanTouch(true)`, and
 // a sprite that runs any action (sliding in, flying off, wiggling) refuses touches too.
+//
+// One finger at a time: the touch that a sprite takes in `myTouchBegan` holds it (`heldBy`)
+// until `letGo()`; while held, another finger neither takes it nor moves it, so a palm resting
+// on the screen or a second hand tapping elsewhere leaves the drag to the finger that began it.
 // While on stage it observes PieceNotifications::kWillEnterForeground, posted when the application
 // goes to the background, and tells its delegate `moveBeenInterupt()` so the station can end
 // the drag as if the finger had been lifted.
@@ -57,11 +61,18 @@ public:
     /// The point (parent coordinates) lies in the bounding box, edges included.
     bool containsTouchLocation(lark::Vec2 point) const;
     /// Whether this sprite takes the touch; `point` is its location in the parent's space.
+    /// Taking it, the touch holds the sprite; a sprite held by another finger refuses.
     bool myTouchBegan(lark::Touch* touch, lark::Vec2 point);
-    /// Follows the touch's movement as long as the content centre stays in the allowed area.
+    /// Follows the touch's movement as long as the content centre stays in the allowed area;
+    /// the moves of a finger that does not hold the sprite are ignored.
     void myTouchMoved(lark::Touch* touch, lark::Vec2 point);
-    /// Dropping is the station's: nothing happens here.
+    /// Dropping is the station's; the lifted finger lets go of the sprite.
     void myTouchEnd(lark::Touch* touch, lark::Vec2 point);
+    /// The finger that holds the sprite, or null.
+    lark::Touch* heldBy() const { return holder_; }
+    bool isHeldBy(const lark::Touch* touch) const { return touch && touch == holder_; }
+    /// No finger holds the sprite any more.
+    void letGo();
     /// The interrupt notification arrived.
     void onReciceNotice(lark::Ref* sender);
 
@@ -79,6 +90,7 @@ public:
 
 private:
     TouchDelegate* delegate_ = nullptr;
+    lark::Touch* holder_ = nullptr;   // retained while it holds the sprite
     bool touchEnabled_ = false;
 };
 
