@@ -5,6 +5,7 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "base/Log.h"
+#include "input/TouchDispatcher.h"
 #include "nodes/Label.h"
 #include "nodes/Sprite.h"
 #include "shell/KeypadDispatchCenter.h"
@@ -111,6 +112,8 @@ void MyDialog::onEnter() {
     setTouchModal(true);
     setTouchEnabled(true);
     lark::LayerColor::onEnter();
+    // A button held down beneath must not fire on its lift, nor a drag go on under the panel.
+    lark::TouchDispatcher::instance()->cancelTouchesBeneath(kTouchPriority);
 }
 
 void MyDialog::onExit() {

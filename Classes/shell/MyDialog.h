@@ -5,7 +5,8 @@
 // While open it claims every touch that its buttons do not take (priority −143, swallowing;
 // its buttons ask first at −256), so nothing beneath reacts. Both listen as modal: the newest
 // dialog is asked before anything else of its priority, and an older dialog beneath it hears
-// no new touch until it has gone. It is the newest back-key receiver from its initialisation
+// no new touch until it has gone. Opening, it cancels the fingers claimed beneath it (a button
+// held down does not fire on its lift; a drag ends as an interruption). It is the newest back-key receiver from its initialisation
 // until it closes. A button press disables the buttons,
 // shrinks the panel in kCloseDuration and then closes the dialog and tells the callback
 // (no/OK: negative, yes: positive). The back key shrinks and closes it without telling

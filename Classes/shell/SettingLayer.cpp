@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "nodes/Sprite.h"
+#include "shell/KeypadDispatchCenter.h"
 #include "shell/SoundPlayer.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
@@ -78,6 +79,7 @@ bool SettingLayer::init() {
 
 void SettingLayer::onEnter() {
     lark::LayerColor::onEnter();
+    if (!m_bClosing) KeypadDispatchCenter::getInstance()->addDelegate(this);
     m_pPanel->runAction(lark::Sequence::create({
         lark::ScaleTo::create(kPopUpSeconds, kPopUpScale),
         lark::ScaleTo::create(kSettleSeconds, 1.0f),
@@ -101,7 +103,17 @@ void SettingLayer::onButtonClick(lark::Ref* sender) {
     NodeHelper::changeMenuitemSprite(pictureFor(on), item);
 }
 
+void SettingLayer::onExit() {
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+    lark::LayerColor::onExit();
+}
+
+void SettingLayer::keyBackClicked() { onCloseButtonClick(nullptr); }
+
 void SettingLayer::onCloseButtonClick(lark::Ref*) {
+    if (m_bClosing) return;
+    m_bClosing = true;
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
     m_pPanel->runAction(lark::ScaleTo::create(kCloseSeconds, 0));
     runAction(lark::Sequence::create({
         lark::DelayTime::create(kCloseSeconds),

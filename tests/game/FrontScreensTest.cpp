@@ -397,46 +397,38 @@ TEST_F(FrontScreens, TheSettingsPanelClosesByShrinkingAndLeaves) {
     EXPECT_EQ(traced("sound"), std::vector<std::string>{"sound/select.mp3"}) << "the menu answers again";
 }
 
-TEST_F(FrontScreens, TheBackKeyOverTheSettingsPanelAsksToQuit) {
-    MainMenu* menu = showMainMenu(false);
-    tapOn(menu->getButton(MainMenu::kSettingsTag));
-    back();
-    EXPECT_EQ(traced("dialog"), std::vector<std::string>{"Are you sure you want to quit the game?"});
-    ASSERT_NE(dialogOver(menu), nullptr);
-    EXPECT_GT(dialogOver(menu)->zOrder(), settingsOver(menu)->zOrder());
-}
-
-TEST_F(FrontScreens, TheQuitConfirmationOverTheSettingsPanelKeepsThePanelStill) {
+// A child expects back to close what is on top: the panel first, then the menu's question.
+TEST_F(FrontScreens, TheBackKeyOverTheSettingsPanelClosesThePanelFirst) {
     setMusic(true);
     MainMenu* menu = showMainMenu(false);
     tapOn(menu->getButton(MainMenu::kSettingsTag));
-    SettingLayer* settings = settingsOver(menu);
-    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settingsOver(menu), nullptr);
     frames(framesFor(0.3));
     back();
+    EXPECT_TRUE(traced("dialog").empty()) << "no question while the panel is open";
+    EXPECT_EQ(dialogOver(menu), nullptr);
+    frames(framesFor(0.2) + 2);
+    EXPECT_EQ(settingsOver(menu), nullptr) << "the panel has closed";
+    EXPECT_TRUE(SoundPlayer::getInstance()->isMusicOpen()) << "closing switches nothing";
+
+    back();
+    EXPECT_EQ(traced("dialog"), std::vector<std::string>{"Are you sure you want to quit the game?"});
     MyDialog* dialog = dialogOver(menu);
     ASSERT_NE(dialog, nullptr);
     frames(framesFor(0.3));
-    trace_.clear();
-
-    // The switches and the close button lie under the dimmed screen: they must not answer.
-    tapOn(settings->getSwitch(SettingLayer::kMusicTag));
-    tapOn(settings->getSwitch(SettingLayer::kSoundTag));
-    tapOn(settings->getCloseButton());
-    frames(framesFor(0.3));
-    EXPECT_TRUE(SoundPlayer::getInstance()->isMusicOpen());
-    EXPECT_TRUE(SoundPlayer::getInstance()->isSoundOpen());
-    EXPECT_TRUE(traced("setting").empty());
-    EXPECT_EQ(settingsOver(menu), settings) << "the panel under the dialog stays open";
-    EXPECT_EQ(dialogOver(menu), dialog);
-
-    // Once the question is answered the panel answers again.
     press(dialog, MyDialog::kNoButton);
     frames(framesFor(0.3) + 1);
     EXPECT_EQ(dialogOver(menu), nullptr);
-    tapOn(settings->getSwitch(SettingLayer::kMusicTag));
-    EXPECT_FALSE(SoundPlayer::getInstance()->isMusicOpen());
-    setMusic(true);
+}
+
+TEST_F(FrontScreens, TheBackKeyWhileThePanelClosesReachesTheMenu) {
+    MainMenu* menu = showMainMenu(false);
+    tapOn(menu->getButton(MainMenu::kSettingsTag));
+    frames(framesFor(0.3));
+    tapOn(settingsOver(menu)->getCloseButton());
+    frames(1);
+    back();
+    EXPECT_EQ(traced("dialog"), std::vector<std::string>{"Are you sure you want to quit the game?"});
 }
 
 TEST_F(FrontScreens, ARouteThatBringsNoSceneLeavesTheMenuUsable) {
