@@ -352,6 +352,27 @@ std::string ShareBar::storePageAddress() {
     return address.empty() ? kDefaultStorePage : address;
 }
 
+namespace {
+// The address comes from the settings file: written into HTML it is text, never markup.
+std::string escapedForHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 std::string ShareBar::storeLinkBody(const std::string& address) {
-    return " <p><a href=\u2018" + address + "\u2019>" + address + "</a></p>";
+    // Straight double quotes: mail readers see no link in an attribute quoted otherwise.
+    const std::string safe = escapedForHtml(address);
+    return " <p><a href=\"" + safe + "\">" + safe + "</a></p>";
 }

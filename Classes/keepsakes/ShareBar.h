@@ -148,7 +148,7 @@ public:
 
     /// The setting kStorePageKey, or kDefaultStorePage when it is not set.
     static std::string storePageAddress();
-    /// " <p><a href=‘ADDRESS’>ADDRESS</a></p>"
+    /// " <p><a href="ADDRESS">ADDRESS</a></p>", the address escaped for HTML.
     static std::string storeLinkBody(const std::string& address);
 
 private:

@@ -2,6 +2,7 @@
 and its share bar keeps a framed photo among the favorites, saves one to the album, sends one
 by e-mail, and asks before starting over. The photos are read back by readers of our own (PNG)
 and by FFmpeg (JPEG), not by the game's image code."""
+import html.parser
 import json
 import os
 import plistlib
@@ -22,7 +23,35 @@ DIALOG_OK, DIALOG_NO, DIALOG_YES = (512, 249), (422, 249), (602, 249)
 
 SUBJECT = "I just made this picnic food in the application!"
 STORE_PAGE = "https://play.google.com/store/apps/details?id=com.picnic.kitchen"
-BODY = f" <p><a href=\u2018{STORE_PAGE}\u2019>{STORE_PAGE}</a></p>"
+BODY = f" <p><a href=\"{STORE_PAGE}\">{STORE_PAGE}</a></p>"
+
+
+class Links(html.parser.HTMLParser):
+    """The links of an HTML text as a mail reader finds them: (href, text) pairs."""
+
+    def __init__(self):
+        super().__init__()
+        self.links, self._href, self._text = [], None, ""
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "a":
+            self._href, self._text = dict(attrs).get("href"), ""
+
+    def handle_data(self, data):
+        if self._href is not None:
+            self._text += data
+
+    def handle_endtag(self, tag):
+        if tag == "a" and self._href is not None:
+            self.links.append((self._href, self._text))
+            self._href = None
+
+
+def links_of(text):
+    parser = Links()
+    parser.feed(text)
+    parser.close()
+    return parser.links
 ADDED = "Your image has been added to your favorites."
 SAVED = "Your image was saved to your Camera Roll!"
 START_OVER = "Are you sure you want to start over?"
@@ -219,6 +248,8 @@ class BurgerShare(e2e.PicnicTestCase):
         pngs = [f for f in e2e.lines_of(after, "file") if f.endswith("temp.png")]
         self.assertEqual([os.path.realpath(f) for f in pngs], [attachment])
         self.assertEqual(host_calls(after, "sendEmailAndFilePic"), [[SUBJECT, BODY, pngs[0]]])
+        # A mail reader's parser finds the store page as a link.
+        self.assertEqual(links_of(host_calls(after, "sendEmailAndFilePic")[0][1]), [(STORE_PAGE, STORE_PAGE)])
         picture = pngread.read(attachment)
         self.assertEqual((picture.width, picture.height), SIZE)
         self.assertEqual(picture.channels, 3, "no alpha")

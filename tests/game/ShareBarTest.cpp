@@ -180,7 +180,7 @@ TEST_F(ShareBarTest, SendByMailWritesAnOpaqueTempPngAndHandsItToTheMailWithTheLi
     ASSERT_EQ(device_.mails.size(), 1u);
     const std::string store = "https://play.google.com/store/apps/details?id=com.picnic.kitchen";
     EXPECT_EQ(device_.mails[0].subject, "I just made this picnic food in the application!");
-    EXPECT_EQ(device_.mails[0].body, " <p><a href=\u2018" + store + "\u2019>" + store + "</a></p>");
+    EXPECT_EQ(device_.mails[0].body, " <p><a href=\"" + store + "\">" + store + "</a></p>");
     EXPECT_EQ(device_.mails[0].path, mailPhoto());
     EXPECT_TRUE(device_.alerts.empty());
 }
@@ -194,7 +194,21 @@ TEST_F(ShareBarTest, TheStorePageInTheMailIsASetting) {
     photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);
     EXPECT_EQ(device_.mails[0].body,
-              " <p><a href=\u2018https://example.org/picnic\u2019>https://example.org/picnic</a></p>");
+              " <p><a href=\"https://example.org/picnic\">https://example.org/picnic</a></p>");
+}
+
+// The address is the settings file's: in the mail's HTML it stays text inside its attribute.
+TEST(ShareBarStoreLink, TheAddressIsQuotedAndEscaped) {
+    struct Case {
+        const char* address;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"https://example.org/a?x=1&y=2", " <p><a href=\"https://example.org/a?x=1&amp;y=2\">https://example.org/a?x=1&amp;y=2</a></p>"},
+        {"https://e.org/\"><script>", " <p><a href=\"https://e.org/&quot;&gt;&lt;script&gt;\">https://e.org/&quot;&gt;&lt;script&gt;</a></p>"},
+        {"it's", " <p><a href=\"it&#39;s\">it&#39;s</a></p>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShareBar::storeLinkBody(c.address), c.body) << c.address;
 }
 
 TEST_F(ShareBarTest, ACancelledSheetDoesNothing) {

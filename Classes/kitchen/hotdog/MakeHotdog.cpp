@@ -221,8 +221,11 @@ void MakeHotdog::onTouchMoved(lark::Touch* touch) {
 }
 
 void MakeHotdog::moveKnife(lark::Touch* touch) {
-    // Sideways only, inside a band of layer points that ignores the design offset.
-    float x = std::clamp(m_pKnife->positionX() + touch->delta().x, kKnifeLeftmost, kKnifeRightmost);
+    // Sideways only, inside the band, a design range fitted like every other position: raw
+    // layer points would put the knife's rest outside it on a wide screen.
+    float leftmost = KelVisibleRect::getPosition(kKnifeLeftmost, kKnifeRest.y).x;
+    float rightmost = KelVisibleRect::getPosition(kKnifeRightmost, kKnifeRest.y).x;
+    float x = std::clamp(m_pKnife->positionX() + touch->delta().x, leftmost, rightmost);
     m_pKnife->setPosition(x, m_pKnife->positionY());
     if (std::fabs(x - knifeRest().x) > kCutDistance) cutTheBun();
 }
@@ -352,6 +355,8 @@ void MakeHotdog::getTextureBylength(float length) {
         lark::log("MakeHotdog: no render texture for the mustard line; the line stays as it was");
         return;
     }
+    // The line is the player's own drawing: it must outlive any lost context.
+    drawn->setContentKeeping(lark::RenderTexture::ContentKeeping::AfterEachDraw);
     drawn->setPosition(centre);
     holder->addChild(drawn, kMustardDrawnZ);
 

@@ -45,7 +45,8 @@ public:
     /// The food level this scene opens (the ice chest).
     static constexpr int kOpensFoodLevel = 3;
 
-    /// The knife's band (layer x) and how far from its rest it must go to cut.
+    /// The knife's band (design x, fitted as positions are) and how far from its rest it must
+    /// go to cut.
     static constexpr float kKnifeLeftmost = 380;
     static constexpr float kKnifeRightmost = 800;
     static constexpr float kCutDistance = 250;
