@@ -226,6 +226,45 @@ TEST_F(MenuTest, ItemDisabledWhileHeldIsNotActivated) {
     EXPECT_TRUE(pressed.empty());
 }
 
+// One thing acts at a time: a scene switches its other menus off while one thing acts, and the
+// finger already resting on one of their buttons must not start a second thing on its lift.
+TEST_F(MenuTest, MenuSwitchedOffWhileAnItemIsHeldLetsItGoUnactivated) {
+    Menu* other = Menu::create();
+    stage_->addChild(other);
+    auto* balloon = MenuItemSprite::create(picture({100, 50}), picture({100, 50}));
+    balloon->setTag(3);
+    balloon->setPosition({600, 300});
+    balloon->setCallback([this](Ref*) {
+        pressed.push_back(3);
+    });
+    other->addChild(balloon);
+    left->setCallback([this, other](Ref*) {
+        pressed.push_back(1);
+        other->setEnabled(false);   // the ball rolls: the toys wait
+    });
+
+    down({200, 300}, 0);
+    down({600, 300}, 1);
+    EXPECT_TRUE(balloon->isSelected());
+    up({200, 300}, 0);
+    EXPECT_FALSE(balloon->isSelected());
+    EXPECT_FALSE(other->isTracking());
+    up({600, 300}, 1);
+    EXPECT_EQ(pressed, (std::vector<int>{1}));
+
+    other->setEnabled(true);   // the ball has stopped
+    tap({600, 300});
+    EXPECT_EQ(pressed, (std::vector<int>{1, 3}));
+}
+
+TEST_F(MenuTest, DisablingAMenuThatHoldsNothingChangesNothingElse) {
+    menu->setEnabled(false);
+    tap({200, 300});
+    menu->setEnabled(true);
+    tap({200, 300});
+    EXPECT_EQ(pressed, (std::vector<int>{1}));
+}
+
 TEST_F(MenuTest, WrappingWidgetCanEndTheTrackedTouchWithNoTouch) {
     // As a scrolling list does: the menu hears nothing from the dispatcher and is driven by hand.
     menu->setTouchEnabled(false);

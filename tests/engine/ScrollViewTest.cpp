@@ -267,6 +267,52 @@ TEST_F(ScrollViewTest, SubclassCanHandAShortTapToAMenuInItsContainer) {
     EXPECT_EQ(pressed, (std::vector<int>{40, 41}));
 }
 
+// Two hands: one finger drags (or rests), and another finger in the view is a tap of its own.
+struct SecondFingerCase {
+    const char* what;
+    Vec2 firstMovesTo;    // the first finger, after the second came down
+    Vec2 secondMovesTo;   // the second finger's own movement from (300, 200)
+    bool secondMoved;     // past the tap slop, from its own start
+    float offsetX;        // the container, dragged by the first finger only
+};
+
+TEST_F(ScrollViewTest, ASecondFingerIsClaimedAsATapOfItsOwnAndNeverDrags) {
+    const SecondFingerCase cases[] = {
+        {"a resting thumb and a tap beside it", {150, 200}, {300, 200}, false, 0},
+        {"a drag and a tap beside it", {110, 200}, {301, 201}, false, -40},
+        {"a drag and a second finger sliding", {110, 200}, {360, 200}, true, -40},
+    };
+    view->setDirection(ScrollView::Direction::Horizontal);
+    for (const SecondFingerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setContentOffset({0, 0});
+        down({150, 200});
+        TouchDispatcher::instance()->touchesBegan(1, {300, 200});
+        Touch* second = TouchDispatcher::instance()->touchForId(1);
+        ASSERT_NE(second, nullptr) << "claimed";
+        EXPECT_TRUE(view->isClaimed(second));
+        EXPECT_FALSE(view->isTracking(second));
+        EXPECT_EQ(view->claimedCount(), 2);
+        TouchDispatcher::instance()->touchesMoved(1, c.secondMovesTo);
+        move(c.firstMovesTo);
+        EXPECT_EQ(view->isTouchMoved(second), c.secondMoved);
+        expectNear(view->contentOffset(), {c.offsetX, 0});
+        TouchDispatcher::instance()->touchesEnded(1, c.secondMovesTo);
+        EXPECT_TRUE(view->isDragging()) << "the first finger still drags";
+        up(c.firstMovesTo);
+        EXPECT_EQ(view->claimedCount(), 0);
+        frames(20);
+    }
+}
+
+TEST_F(ScrollViewTest, SwitchingTouchesOffForgetsEveryFinger) {
+    down({150, 200});
+    TouchDispatcher::instance()->touchesBegan(1, {300, 200});
+    view->setTouchEnabled(false);
+    EXPECT_EQ(view->claimedCount(), 0);
+    EXPECT_FALSE(view->isDragging());
+}
+
 // --- clipping -----------------------------------------------------------------------------
 
 using rendertest::kTolerance;

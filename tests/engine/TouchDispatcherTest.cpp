@@ -225,6 +225,66 @@ TEST_F(TouchDispatch, FingersAreClaimedIndependently) {
     EXPECT_EQ(log, (std::vector<std::string>{"second:moved1", "first:moved0"}));
 }
 
+// A dialog coming over the screen: the fingers held beneath it are cancelled, its own stay.
+struct BeneathCase {
+    const char* what;
+    int from;                            // cancelTouchesBeneath(from)
+    std::vector<std::string> expected;   // after: finger 0 down on all three, cancel, lift
+};
+
+TEST_F(TouchDispatch, CancellingBeneathAPriorityEndsOnlyTheClaimsFromThere) {
+    const BeneathCase cases[] = {
+        {"everything beneath a dialog", -143,
+         {"dialog:began", "menu:began", "station:began", "menu:cancelled", "station:cancelled", "dialog:ended"}},
+        {"only the station", -1,
+         {"dialog:began", "menu:began", "station:began", "station:cancelled", "dialog:ended", "menu:ended"}},
+        {"nothing held there", 100,
+         {"dialog:began", "menu:began", "station:began", "dialog:ended", "menu:ended", "station:ended"}},
+    };
+    for (const BeneathCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        Recorder dialog("dialog", &log), menu("menu", &log), station("station", &log);
+        d->addTargetedListener(&dialog, -256, false);
+        d->addTargetedListener(&menu, -128, false);
+        d->addTargetedListener(&station, -1, false);
+        d->touchesBegan(0, {1, 1});
+        d->cancelTouchesBeneath(c.from);
+        d->touchesEnded(0, {2, 2});
+        EXPECT_EQ(log, c.expected);
+        reset();
+    }
+}
+
+TEST_F(TouchDispatch, AFingerNobodyHoldsAfterTheCancelIsForgottenAndNewOnesComeAsUsual) {
+    Recorder menu("menu", &log);
+    d->addTargetedListener(&menu, -128, true);
+    d->touchesBegan(0, {1, 1});
+    d->touchesBegan(1, {1, 1});
+    d->cancelTouchesBeneath(-143);
+    EXPECT_EQ(d->touchForId(0), nullptr);
+    EXPECT_EQ(d->touchForId(1), nullptr);
+    d->touchesMoved(0, {2, 2});
+    d->touchesEnded(1, {2, 2});
+    d->touchesBegan(2, {1, 1});
+    d->touchesEnded(2, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"menu:began", "menu:began", "menu:cancelled", "menu:cancelled",
+                                             "menu:began", "menu:ended"}));
+}
+
+TEST_F(TouchDispatch, CancellingBeneathFromInsideABeganKeepsTheFingerBeingOffered) {
+    // A listener that opens a dialog as a finger comes down: that finger still belongs to it.
+    Recorder held("held", &log), opener("opener", &log);
+    d->addTargetedListener(&opener, -128, true);
+    d->addTargetedListener(&held, -1, true);
+    d->touchesBegan(1, {5, 5});   // claimed by the opener (it swallows)
+    log.clear();
+    opener.onBegan = [] { TouchDispatcher::instance()->cancelTouchesBeneath(-143); };
+    d->touchesBegan(0, {1, 1});
+    d->touchesEnded(0, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"opener:began", "opener:cancelled", "opener:ended"}));
+}
+
 TEST_F(TouchDispatch, FingerDownAgainCancelsItsOldTouch) {
     Recorder a("a", &log);
     d->addTargetedListener(&a, 0, true);

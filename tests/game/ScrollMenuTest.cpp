@@ -85,6 +85,46 @@ TEST_F(ScrollMenuTap, ShortMoveAlongTheStripTapsLaterLongOneOnlyScrolls) {
     }
 }
 
+// A thumb resting on the strip (on a card or between them) while the other hand taps a card.
+struct RestingThumbCase {
+    const char* what;
+    lark::Vec2 thumb;
+    lark::Vec2 tapMove;   // the tapping finger's travel from its own start
+    bool taps;
+};
+
+TEST_F(ScrollMenuTap, AThumbRestingOnTheStripBlocksNoTapBesideIt) {
+    const lark::Vec2 second(600, kViewY + 150);
+    const RestingThumbCase cases[] = {
+        {"thumb between the cards", {375, kViewY + 150}, {0, 0}, true},
+        {"thumb on the other card", second, {0, 0}, true},
+        {"thumb on the other card, the tap slides 9", second, {9, 0}, true},
+        {"thumb on the other card, the finger swipes", second, {40, 0}, false},
+    };
+    auto* touches = lark::TouchDispatcher::instance();
+    for (const RestingThumbCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        taps_[0] = taps_[1] = 0;
+        strip_->setContentOffset({0, 0});
+        touches->touchesBegan(1, c.thumb);
+        frames(10);
+        touches->touchesBegan(0, kFirstButton);
+        frames(1);
+        touches->touchesMoved(0, kFirstButton + c.tapMove);
+        frames(1);
+        touches->touchesEnded(0, kFirstButton + c.tapMove);
+        frames(kFramesPerTapDelay + 1);
+        EXPECT_EQ(taps_[0], c.taps ? 1 : 0);
+        EXPECT_EQ(taps_[1], 0) << "the thumb taps nothing while it rests";
+        touches->touchesEnded(1, c.thumb);
+        frames(3 * kFramesPerTapDelay);
+        EXPECT_EQ(taps_[0], c.taps ? 1 : 0);
+        // Lifted without moving, the thumb was a tap too, judged on its own.
+        EXPECT_EQ(taps_[1], c.thumb == second ? 1 : 0);
+        frames(3 * kFramesPerTapDelay);
+    }
+}
+
 TEST_F(ScrollMenuTap, TapBetweenButtonsActivatesNothing) {
     tap({375, kViewY + 150});
     frames(3 * kFramesPerTapDelay);
