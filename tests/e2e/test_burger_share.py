@@ -25,33 +25,6 @@ SUBJECT = "I just made this picnic food in the application!"
 STORE_PAGE = "https://play.google.com/store/apps/details?id=com.picnic.kitchen"
 BODY = f" <p><a href=\"{STORE_PAGE}\">{STORE_PAGE}</a></p>"
 
-
-class Links(html.parser.HTMLParser):
-    """The links of an HTML text as a mail reader finds them: (href, text) pairs."""
-
-    def __init__(self):
-        super().__init__()
-        self.links, self._href, self._text = [], None, ""
-
-    def handle_starttag(self, tag, attrs):
-        if tag == "a":
-            self._href, self._text = dict(attrs).get("href"), ""
-
-    def handle_data(self, data):
-        if self._href is not None:
-            self._text += data
-
-    def handle_endtag(self, tag):
-        if tag == "a" and self._href is not None:
-            self.links.append((self._href, self._text))
-            self._href = None
-
-
-def links_of(text):
-    parser = Links()
-    parser.feed(text)
-    parser.close()
-    return parser.links
 ADDED = "Your image has been added to your favorites."
 SAVED = "Your image was saved to your Camera Roll!"
 START_OVER = "Are you sure you want to start over?"
@@ -255,6 +228,34 @@ class BurgerShare(e2e.PicnicTestCase):
         self.assertEqual(picture.channels, 3, "no alpha")
         outbox = os.path.join(run.data_dir, "outbox")
         self.assertEqual(len([f for f in os.listdir(outbox) if f.endswith(".eml")]), 1)
+
+
+class Links(html.parser.HTMLParser):
+    """The links of an HTML text as a mail reader finds them: (href, text) pairs."""
+
+    def __init__(self):
+        super().__init__()
+        self.links, self._href, self._text = [], None, ""
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "a":
+            self._href, self._text = dict(attrs).get("href"), ""
+
+    def handle_data(self, data):
+        if self._href is not None:
+            self._text += data
+
+    def handle_endtag(self, tag):
+        if tag == "a" and self._href is not None:
+            self.links.append((self._href, self._text))
+            self._href = None
+
+
+def links_of(text):
+    parser = Links()
+    parser.feed(text)
+    parser.close()
+    return parser.links
 
 
 if __name__ == "__main__":

@@ -56,19 +56,17 @@ class Shell(e2e.PicnicTestCase):
         self.assertEqual(run.lines("button"), ["123 1"])
         self.assertEqual(run.lines("scene")[-2:], ["ChooseFood", "MainMenu"])
 
-    def test_a_notice_over_the_back_question_answers_first_and_the_question_still_leads_home(self):
-        # The eat-food card is held down while back opens the question; the lift then brings
-        # the notice over it.
+    def test_a_card_held_when_back_asks_does_not_fire_beneath_the_question(self):
+        # The eat-food card is held down while back opens the question: the question cancels
+        # the held card, so its lift brings no notice, and yes still leads home.
         script = (TO_SCENE_SELECTION + tap(RIGHT_ARROW) + "wait 0.7\n"
                   + f"down {EAT_FOOD_CARD[0]} {EAT_FOOD_CARD[1]}\nback\nup {EAT_FOOD_CARD[0]} {EAT_FOOD_CARD[1]}\n"
                   + "wait 0.5\n"
-                  + tap(dialog_button("yes")) + "wait 0.5\n"   # beside the notice's OK: nothing
-                  + tap(dialog_button("ok")) + "wait 0.5\n"
                   + tap(dialog_button("yes")) + "wait 0.5\n")
-        run = e2e.run_picnic("shell-stacked-dialogs", script)
+        run = e2e.run_picnic("shell-held-card-under-question", script)
         self.assertRanCleanly(run)
-        self.assertEqual(run.lines("dialog"), [QUESTION, NOTICE])
-        self.assertEqual(run.lines("button"), ["1 0", "123 1"], "the notice first, then the question")
+        self.assertEqual(run.lines("dialog"), [QUESTION], "the held card opened no notice")
+        self.assertEqual(run.lines("button"), ["123 1"])
         self.assertEqual(run.lines("scene")[-1], "MainMenu")
 
     def test_the_main_menu_under_the_gallery_comes_back_whole_after_a_lost_context(self):
