@@ -95,17 +95,29 @@ void Host::firstStart(int width, int height, const ApplicationFactory& makeAppli
     application_->run();
 }
 
+void Host::applySurfaceSize(int width, int height) {
+    if (view_->frameSize() == Size(static_cast<float>(width), static_cast<float>(height))) return;
+    log("Host: the new surface is %dx%d", width, height);
+    view_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    renderer_->setFrameSize(width, height);
+}
+
 void Host::restart(int width, int height) {
-    if (view_->frameSize() != Size(static_cast<float>(width), static_cast<float>(height))) {
-        log("Host: the new surface is %dx%d", width, height);
-        view_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        renderer_->setFrameSize(width, height);
-    }
+    applySurfaceSize(width, height);
     renderer_->handleContextRecreated();
     // Scenes kept below a pushed one come back whole too.
     Director::instance()->reloadGraphics();
     NotificationCenter::instance()->postNotification(LifeCycle::kComeToForeground);
     renderer_->restoreDefaults();
+}
+
+void Host::resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    runOnRenderThread([this, width, height] {
+        if (!view_ || !renderer_) return;
+        applySurfaceSize(width, height);
+        renderer_->redrawWholeNextFrame();
+    });
 }
 
 void Host::renderFrame() {

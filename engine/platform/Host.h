@@ -61,6 +61,10 @@ public:
     void setPaths(const std::string& assetsDir, const std::string& writableDir);
     /// The renderer initialisation: first start, or restart after a lost context (above).
     void start(int width, int height, const ApplicationFactory& makeApplication);
+    /// The surface changed size with its context kept (a browser page resized): the view
+    /// fits the design area to the new size with its policy, the renderer takes the size and
+    /// the next frame is whole. Scenes keep their layout. Nothing happens before a start.
+    void resize(int width, int height);
     /// One frame of the director, measured.
     void renderFrame();
     void touch(TouchPhase phase, int count, const int ids[], const float xs[], const float ys[]);
@@ -103,6 +107,7 @@ private:
     Host() = default;
     void firstStart(int width, int height, const ApplicationFactory& makeApplication);
     void restart(int width, int height);
+    void applySurfaceSize(int width, int height);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;

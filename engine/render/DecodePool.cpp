@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "render/Image.h"
+#include "support/Threads.h"
 
 namespace lark {
 
@@ -121,7 +122,8 @@ std::shared_ptr<Decoding> DecodePool::decode(std::vector<uint8_t> bytes, std::st
     auto decoding = std::make_shared<Decoding>(std::move(bytes), std::move(path), pixelBytes);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return decoding;   // finish() decodes it on the spot
+        // finish() decodes it on the spot.
+        if (stopping_ || !kHasThreads) return decoding;
         if (threads_.empty()) {
             unsigned cores = std::thread::hardware_concurrency();
             unsigned count = std::max(1u, std::min(kMostThreads, cores > 1 ? cores - 1 : 1u));

@@ -12,7 +12,9 @@
 // and the texture waiting for it; it holds nothing but its own bytes and pixels, so a texture
 // may be destroyed while its decoding runs (the result is then simply dropped). The pool (and
 // its threads, started at the first decode) stops at process exit: decodings not started are
-// left to whoever waits for them, those running are finished and the threads joined.
+// left to whoever waits for them, those running are finished and the threads joined. On a
+// target without threads (support/Threads.h) nothing is queued: each picture is decoded by
+// the first `finish()`.
 //
 //     auto decoding = lark::DecodePool::instance()->decode(std::move(bytes), path);
 //     ...

@@ -1,8 +1,11 @@
 #include "support/PlistValue.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 #include <unordered_map>
@@ -40,6 +43,7 @@ bool parseNumber(std::string_view text, int64_t& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+#if defined(__cpp_lib_to_chars)
 bool parseNumber(std::string_view text, double& out) {
     text = numberText(text);
     if (text.empty()) return false;
@@ -58,6 +62,38 @@ std::string formatReal(float value) {
     auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
 }
+#else
+// A C++ library without floating-point from_chars / to_chars (the browser's): the C library's
+// conversions, which there never follow a locale, held to what from_chars takes (no hex) and
+// to the shortest text that reads back as the same value.
+bool parseNumber(std::string_view text, double& out) {
+    text = numberText(text);
+    if (text.empty() || text.find_first_of("xX") != std::string_view::npos) return false;
+    std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+    out = value;
+    return true;
+}
+
+namespace {
+template <typename Real>
+std::string shortestText(Real value, int mostDigits, Real (*read)(const char*, char**)) {
+    char buf[64];
+    for (int digits = 1; digits <= mostDigits; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::isnan(value) || read(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+}  // namespace
+
+std::string formatReal(double value) { return shortestText<double>(value, 17, std::strtod); }
+
+std::string formatReal(float value) { return shortestText<float>(value, 9, std::strtof); }
+#endif
 
 PlistValue PlistValue::data(std::vector<uint8_t> bytes) {
     PlistValue v;

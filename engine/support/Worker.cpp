@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "scene/Director.h"
+#include "support/Threads.h"
 
 namespace lark {
 
@@ -22,7 +23,7 @@ void Worker::post(Job job, Job done, int settleFrames) {
         std::lock_guard<std::mutex> lock(mutex_);
         entries_.push_back(entry);
         toRun_.push_back(entry);
-        if (!thread_.joinable()) thread_ = std::thread(&Worker::run, this);
+        if (kHasThreads && !thread_.joinable()) thread_ = std::thread(&Worker::run, this);
     }
     wake_.notify_one();
     queuePump();
@@ -42,19 +43,36 @@ void Worker::run() {
             entry = toRun_.front();
             toRun_.pop_front();
         }
-        // The thread must outlive a failing job, or every later completion would wait forever.
-        try {
-            if (entry->job) entry->job();
-        } catch (const std::exception& e) {
-            log("Worker: a job failed: %s", e.what());
-        } catch (...) {
-            log("Worker: a job failed");
-        }
+        runJob(*entry);
+    }
+}
+
+void Worker::runJob(Entry& entry) {
+    // The thread must outlive a failing job, or every later completion would wait forever.
+    try {
+        if (entry.job) entry.job();
+    } catch (const std::exception& e) {
+        log("Worker: a job failed: %s", e.what());
+    } catch (...) {
+        log("Worker: a job failed");
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entry.finished = true;
+    }
+    finished_.notify_all();
+}
+
+void Worker::runJobsHere() {
+    for (;;) {
+        std::shared_ptr<Entry> entry;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            entry->finished = true;
+            if (toRun_.empty()) return;
+            entry = toRun_.front();
+            toRun_.pop_front();
         }
-        finished_.notify_all();
+        runJob(*entry);
     }
 }
 
@@ -79,6 +97,7 @@ void Worker::deliverFront(std::unique_lock<std::mutex>& lock) {
 void Worker::pump(uint64_t token) {
     if (token != pumpToken_) return;
     pumpQueued_ = false;
+    if (!kHasThreads) runJobsHere();
     std::unique_lock<std::mutex> lock(mutex_);
     for (auto& entry : entries_)
         if (entry->fixedStep) --entry->framesLeft;
@@ -97,6 +116,7 @@ void Worker::finishAll() {
     // Rendering thread: a queued pump would count a frame for entries that are gone.
     pumpQueued_ = false;
     ++pumpToken_;
+    if (!kHasThreads) runJobsHere();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!entries_.empty()) deliverFront(lock);
 }

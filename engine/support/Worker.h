@@ -18,7 +18,10 @@
 // finds out itself whether what it reports to is still there. Director::reset drops the frame
 // call that delivers completions; they stay listed and come at the next post or finishAll.
 //
-// The worker (and its thread, started at the first post) lives until the process ends.
+// The worker (and its thread, started at the first post) lives until the process ends. On a
+// target without threads (support/Threads.h) the jobs run on the rendering thread at the start
+// of the frame after their post, just before the completions due then; the order and the
+// frames of the completions are the same.
 //
 //     Worker::instance()->post(
 //         [pixels] { pixels->savePng(path, true); },
@@ -67,6 +70,9 @@ private:
     Worker() = default;
     ~Worker() = default;   // never destroyed: the thread may still wait for work at exit
     void run();
+    void runJob(Entry& entry);
+    /// Without threads: runs the jobs not run yet, in order, on the calling thread.
+    void runJobsHere();
     void queuePump();
     void pump(uint64_t token);
     void deliverFront(std::unique_lock<std::mutex>& lock);

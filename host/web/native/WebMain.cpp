@@ -1,0 +1,106 @@
+// The web host's native side: the entry points the page (host/web/page/host.js) calls, each
+// handing its call to the engine's host facade (engine/platform/Host.h), and the page's WebGL
+// context. The page owns the frame loop (the browser's animation frames), the input, the life
+// cycle, the storage and the device services; this file only forwards.
+//
+// Files: the packed assets are unpacked by the page under /assets, the writable folder is
+// /data (the page keeps it in IndexedDB). Touches arrive in the canvas's pixels, origin top-left.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "AppDelegate.h"
+#include "base/Log.h"
+#include "platform/Host.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#picnic-canvas";
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gContext = 0;
+
+lark::Host* host() { return lark::Host::instance(); }
+
+// A context on the page's canvas: a new one at the first start and after a lost one came back
+// (a restored canvas hands out its context again, with nothing of the old one's objects).
+bool makeContext() {
+    if (gContext) emscripten_webgl_destroy_context(gContext);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    attributes.premultipliedAlpha = true;
+    // The last frame stays readable (shots, and a page that repaints without a new frame).
+    attributes.preserveDrawingBuffer = true;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.enableExtensionsByDefault = true;
+    gContext = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (gContext <= 0) {
+        gContext = 0;
+        return false;
+    }
+    return emscripten_webgl_make_context_current(gContext) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+lark::Application* makeApplication() { return new AppDelegate(); }
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void picnic_set_paths(const char* assets, const char* writable) {
+    host()->setPaths(assets, writable);
+}
+
+EMSCRIPTEN_KEEPALIVE void picnic_set_trace(int on) { lark::Trace::setEnabled(on != 0); }
+
+EMSCRIPTEN_KEEPALIVE void picnic_set_frame_delta(double seconds) { host()->setFrameDelta(seconds); }
+
+EMSCRIPTEN_KEEPALIVE void picnic_set_dpi(int dpi) { host()->setDpi(dpi); }
+
+/// The renderer initialisation: the first start, or the restart after a lost context came
+/// back. False when the canvas gives no WebGL context.
+EMSCRIPTEN_KEEPALIVE int picnic_start(int width, int height) {
+    if (!makeContext()) {
+        lark::log("web: the canvas gives no WebGL context");
+        return 0;
+    }
+    // The page's buffer is not kept between frames by every browser: whole frames.
+    host()->setPartialRedraw(false);
+    host()->start(width, height, makeApplication);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void picnic_resize(int width, int height) { host()->resize(width, height); }
+
+EMSCRIPTEN_KEEPALIVE void picnic_frame() { host()->renderFrame(); }
+
+EMSCRIPTEN_KEEPALIVE int picnic_is_ended() { return host()->isEnded() ? 1 : 0; }
+
+/// phase: 0 began, 1 moved, 2 ended, 3 cancelled.
+EMSCRIPTEN_KEEPALIVE void picnic_touch(int phase, int id, float x, float y) {
+    static const lark::Host::TouchPhase kPhases[] = {lark::Host::TouchPhase::Began, lark::Host::TouchPhase::Moved,
+                                                    lark::Host::TouchPhase::Ended,
+                                                    lark::Host::TouchPhase::Cancelled};
+    if (phase < 0 || phase > 3) return;
+    host()->touch(kPhases[phase], 1, &id, &x, &y);
+}
+
+EMSCRIPTEN_KEEPALIVE int picnic_key(int code) { return host()->keyDown(code) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void picnic_pause() { host()->pause(); }
+
+EMSCRIPTEN_KEEPALIVE void picnic_resume() { host()->resume(); }
+
+
+/// The last frame's figures (engine/platform/Host.h's stats line); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* picnic_stats() {
+    static std::string line;
+    line = host()->statsLine();
+    return line.c_str();
+}
+
+}  // extern "C"
