@@ -14,4 +14,5 @@ if [ ! -f "$CMAKE_DIR/build.ninja" ] || [ "$#" -gt 0 ]; then
     "$@" >/dev/null
 fi
 cmake --build "$CMAKE_DIR" -j"$(web_jobs)"
-python3 host/web/pack.py --build "$CMAKE_DIR/out" --assets assets --out "$PICNIC_WEB_DIR/site"
+# Debian's python, which has the PIL that scripts/setup.sh installs.
+/usr/bin/python3 host/web/pack.py --build "$CMAKE_DIR/out" --assets assets --out "$PICNIC_WEB_DIR/site"

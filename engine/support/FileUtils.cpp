@@ -195,7 +195,11 @@ bool FileUtils::createDirectory(const std::string& dir) {
 }
 
 bool FileUtils::removeFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(path.c_str()) == 0) {
+        if (keeper_.changed) keeper_.changed(path);
+        return true;
+    }
+    if (errno == ENOENT) return true;
     log("FileUtils: cannot remove %s (%s)", path.c_str(), std::strerror(errno));
     return false;
 }
@@ -216,6 +220,10 @@ std::vector<std::string> FileUtils::listDirectory(const std::string& dir) {
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || path.back() == '/') {
         log("FileUtils: cannot write to \"%s\": not a file name", path.c_str());
+        return false;
+    }
+    if (keeper_.mayWrite && !keeper_.mayWrite(path, size)) {
+        log("FileUtils: cannot write %s (the storage refuses %zu bytes)", path.c_str(), size);
         return false;
     }
     // One temporary name per target: a write cut short by a kill is overwritten by the next.
@@ -243,6 +251,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     // The rename itself is only durable once the directory entry is on disk.
     if (!syncDirectory(parentOf(path)))
         log("FileUtils: cannot sync the folder of %s (%s)", path.c_str(), std::strerror(errno));
+    if (keeper_.changed) keeper_.changed(path);
     return true;
 }
 

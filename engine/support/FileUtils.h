@@ -12,8 +12,14 @@
 // Writes that must survive a kill go through `writeFileAtomically`: a temporary file next to
 // the target is written, synced and renamed over it, and the directory is synced, so the
 // target holds the old bytes or the new ones, never a mixture. Failures are logged and
-// returned as false or empty results. The one instance owns only the two folder paths;
-// what is read belongs to the caller.
+// returned as false or empty results. The one instance owns only the two folder paths and
+// the keeper; what is read belongs to the caller.
+//
+// A host that keeps the files somewhere besides the process's file system as well (a browser
+// page keeps the writable folder in IndexedDB) sets a `Keeper`: it hears of every file this
+// class wrote or removed, and may refuse a write it knows it cannot keep (a full quota), which
+// then fails as a write to a full disk does, leaving the old file whole. Set it before the game
+// writes anything; it is called on the writing thread.
 //
 //     auto* files = lark::FileUtils::instance();
 //     std::string json = files->getString("configs/icechestItems.json");
@@ -22,7 +28,9 @@
 //     files->writeFileAtomically(files->writablePath() + "favadata.plist", text);
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lark {
@@ -59,6 +67,13 @@ public:
     /// Names of the entries in `dir` (no "." or ".."), sorted; empty when unreadable.
     std::vector<std::string> listDirectory(const std::string& dir);
 
+    /// What a host that keeps the files elsewhere too is told (see above); either may be empty.
+    struct Keeper {
+        std::function<bool(const std::string& path, size_t bytes)> mayWrite;
+        std::function<void(const std::string& path)> changed;
+    };
+    void setKeeper(Keeper keeper) { keeper_ = std::move(keeper); }
+
     bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         return writeFileAtomically(path, bytes.data(), bytes.size());
@@ -72,6 +87,7 @@ private:
 
     std::string resourceRoot_;
     std::string writablePath_;
+    Keeper keeper_;
 };
 
 }  // namespace lark

@@ -108,3 +108,24 @@ TEST_F(Files, FailedAtomicWriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// A host that keeps the folder elsewhere too (the browser's IndexedDB) hears of every change and
+// may refuse a write it cannot keep: that write fails like a full disk's, the old file whole.
+TEST(FileKeeper, HearsEveryWriteAndRemovalAndMayRefuseAWrite) {
+    TempDir dir;
+    FileUtils* files = FileUtils::instance();
+    const std::string kept = dir.path() + "kept.plist";
+    const std::string refused = dir.path() + "photo.png";
+    std::vector<std::string> heard;
+    files->setKeeper({[&](const std::string& path, size_t bytes) { return !(path == refused && bytes > 3); },
+                      [&](const std::string& path) { heard.push_back(path); }});
+    EXPECT_TRUE(files->writeFileAtomically(kept, std::string("new")));
+    EXPECT_TRUE(files->writeFileAtomically(refused, std::string("old")));
+    EXPECT_FALSE(files->writeFileAtomically(refused, std::string("a longer photo")));
+    EXPECT_EQ(readFile(refused), "old");
+    EXPECT_TRUE(files->removeFile(kept));
+    EXPECT_TRUE(files->removeFile(kept));   // already gone: nothing changed
+    files->setKeeper({});
+    EXPECT_EQ(heard, (std::vector<std::string>{kept, refused, kept}));
+    EXPECT_TRUE(files->writeFileAtomically(refused, std::string("a longer photo")));
+}

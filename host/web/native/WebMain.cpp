@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "base/Log.h"
 #include "platform/Host.h"
+#include "support/FileUtils.h"
 
 namespace {
 
@@ -47,11 +48,24 @@ bool makeContext() {
 
 lark::Application* makeApplication() { return new AppDelegate(); }
 
+// The page keeps the writable folder in IndexedDB (host.js, `store`).
+EM_JS(int, web_may_write, (const char* path, double bytes), {
+    var host = Module.picnicHost;
+    return host && host.mayWrite ? (host.mayWrite(UTF8ToString(path), bytes) ? 1 : 0) : 1;
+});
+EM_JS(void, web_changed, (const char* path), {
+    var host = Module.picnicHost;
+    if (host && host.changed) host.changed(UTF8ToString(path));
+});
+
 }  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void picnic_set_paths(const char* assets, const char* writable) {
+    lark::FileUtils::instance()->setKeeper(
+        {[](const std::string& path, size_t bytes) { return web_may_write(path.c_str(), double(bytes)) != 0; },
+         [](const std::string& path) { web_changed(path.c_str()); }});
     host()->setPaths(assets, writable);
 }
 

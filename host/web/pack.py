@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Packs the web game into the folder a plain static file server serves.
+
+    host/web/pack.py --build build/web/cmake/out --assets assets --out build/web/site
+
+Writes into OUT:
+  index.html, host.js, host.css   the page (host/web/page/)
+  picnic.js, picnic.wasm          the engine, the game and the web host (emcc's output)
+  assets.pack, assets.json        every file of ASSETS in one download, and its index: each
+                                  file's path, offset, size and CRC-32, so the page tells a
+                                  damaged download from a good one
+  manifest.webmanifest, icon-*.png  what a home screen needs (full screen, landscape)
+  sw.js                           the service worker, with this version's name and the
+                                  SHA-256 of every file it keeps
+
+The AAC sounds (.m4a) are converted to Ogg Vorbis, under their own names, which the mixer
+reads by their content: the browser build has no FFmpeg. Conversions are cached beside OUT.
+The version is a hash of everything served, so an unchanged build keeps its version.
+"""
+import argparse
+import hashlib
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAGE = os.path.join(HERE, "page")
+CONVERTED = (".m4a", ".aac", ".mp4")
+ICON_SOURCE = "7puzzle/hamburger.png"
+ICON_SIZES = (192, 512)
+BACKGROUND = "#8fd3f4"
+
+
+def convert_sound(source, cache_dir):
+    """The Ogg Vorbis bytes of an AAC file, from the cache when the source is unchanged."""
+    data = open(source, "rb").read()
+    key = hashlib.sha256(data).hexdigest()[:24]
+    cached = os.path.join(cache_dir, key + ".ogg")
+    if not os.path.exists(cached):
+        os.makedirs(cache_dir, exist_ok=True)
+        temp = cached + ".tmp.ogg"
+        subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", source,
+                        "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
+                        "-c:a", "libvorbis", "-q:a", "5", temp], check=True)
+        os.replace(temp, cached)
+    return open(cached, "rb").read()
+
+
+def pack_assets(assets, cache_dir):
+    """(pack bytes, index entries) of every file under ASSETS, in path order."""
+    entries, blob = [], io.BytesIO()
+    for root, dirs, files in os.walk(assets):
+        dirs.sort()
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, assets).replace(os.sep, "/")
+            if name.lower().endswith(CONVERTED):
+                data = convert_sound(path, cache_dir)
+            else:
+                data = open(path, "rb").read()
+            entries.append({"path": rel, "offset": blob.tell(), "size": len(data),
+                            "crc32": zlib.crc32(data) & 0xFFFFFFFF})
+            blob.write(data)
+    return blob.getvalue(), entries
+
+
+def make_icons(assets, out):
+    """The burger on the game's sky, with a margin a round mask may cut."""
+    from PIL import Image
+    art = Image.open(os.path.join(assets, ICON_SOURCE)).convert("RGBA")
+    names = []
+    for size in ICON_SIZES:
+        icon = Image.new("RGBA", (size, size), BACKGROUND)
+        inner = int(size * 0.72)
+        scale = inner / max(art.size)
+        fitted = art.resize((max(1, round(art.width * scale)), max(1, round(art.height * scale))),
+                            Image.LANCZOS)
+        icon.alpha_composite(fitted, ((size - fitted.width) // 2, (size - fitted.height) // 2))
+        name = "icon-%d.png" % size
+        buffer = io.BytesIO()
+        icon.convert("RGB").save(buffer, "PNG", optimize=True)
+        names.append((name, buffer.getvalue()))
+    return names
+
+
+def manifest():
+    return json.dumps({
+        "name": "Picnic Kitchen",
+        "short_name": "Picnic",
+        "start_url": "./",
+        "scope": "./",
+        "display": "fullscreen",
+        "orientation": "landscape",
+        "background_color": BACKGROUND,
+        "theme_color": BACKGROUND,
+        "icons": [{"src": "icon-%d.png" % s, "sizes": "%dx%d" % (s, s), "type": "image/png",
+                   "purpose": "any maskable"} for s in ICON_SIZES],
+    }, indent=2).encode()
+
+
+def write(out, name, data):
+    path = os.path.join(out, name)
+    temp = path + ".tmp"
+    with open(temp, "wb") as f:
+        f.write(data)
+    os.replace(temp, path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="folder with picnic.js and picnic.wasm")
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+    files = {}
+    for name in ("picnic.js", "picnic.wasm"):
+        files[name] = open(os.path.join(args.build, name), "rb").read()
+    for name in ("index.html", "host.js", "host.css"):
+        files[name] = open(os.path.join(PAGE, name), "rb").read()
+    pack, entries = pack_assets(args.assets, os.path.join(os.path.dirname(out), "converted-sounds"))
+    files["assets.pack"] = pack
+    files["assets.json"] = json.dumps({"size": len(pack), "files": entries}, separators=(",", ":")).encode()
+    for name, data in make_icons(args.assets, out):
+        files[name] = data
+    files["manifest.webmanifest"] = manifest()
+
+    digests = {name: hashlib.sha256(data).hexdigest() for name, data in sorted(files.items())}
+    version = hashlib.sha256(json.dumps(digests, sort_keys=True).encode()).hexdigest()[:16]
+    worker = open(os.path.join(PAGE, "sw.js"), encoding="utf-8").read()
+    worker = worker.replace("__VERSION__", version).replace("__FILES__", json.dumps(digests, indent=2))
+    # The service worker last: a server that is read meanwhile offers the old version whole
+    # until then (and the worker checks every file it keeps against its digest).
+    for name, data in sorted(files.items()):
+        write(out, name, data)
+    write(out, "sw.js", worker.encode())
+    for stale in set(os.listdir(out)) - set(files) - {"sw.js"}:
+        path = os.path.join(out, stale)
+        if os.path.isfile(path):
+            os.remove(path)
+    total = sum(len(d) for d in files.values()) + len(worker)
+    gzipped = sum(len(zlib.compress(d, 9)) for d in files.values())
+    print("web: %s version %s, %d files, %.2f MB (%.2f MB gzipped)" % (
+        out, version, len(files) + 1, total / 1e6, gzipped / 1e6))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
