@@ -16,7 +16,13 @@ PACKAGES=(
   xvfb xauth
   # Only the benchmark's yardstick (tools/bench/SfmlSpriteBench.cpp) uses it.
   libsfml-dev
+  # The web game (scripts/web-build.sh: emcc, and dpkg-source for the libraries' Debian
+  # sources) and its browser tests (tests/web: headless Chromium).
+  emscripten dpkg-dev chromium
 )
+# Node and npm for the browser tests, unless some node is there already (it may bring its own npm).
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,12 +31,19 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
-  exit 0
+else
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests' node packages, exactly as the lock file says, from the npm registry.
+WEB_TESTS=$(cd "$(dirname "$0")/../tests/web" && pwd)
+if ! cmp -s "$WEB_TESTS/package-lock.json" "$WEB_TESTS/node_modules/.installed-lock.json" 2>/dev/null; then
+  echo "setup: installing the browser tests' node packages"
+  (cd "$WEB_TESTS" && npm ci --no-audit --no-fund --loglevel=error &&
+     cp package-lock.json node_modules/.installed-lock.json)
+fi

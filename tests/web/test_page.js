@@ -1,0 +1,220 @@
+// The web host as a player and a parent meet it: fingers, keepsakes across a reload, a lost
+// drawing context, a hidden page, sound held until the first touch, a second visit with no
+// network, and what the page says when its download, its storage or its context fails.
+// On a plain 1024x768 page (ratio 1), where design points are pixels.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const web = require('./lib');
+
+const PLATE = [370, 434.5];          // patty mixing: where the ingredients go
+const SOY = [693, 559.5];
+const FAVORITE = [864, 708];         // the share bar's favorite button (home at 964, 708)
+const FAVORITES_BUTTON = [946, 705]; // the main menu's gallery button
+const ADDED = 'Your image has been added to your favorites.';
+const NOT_SAVED = 'Your image was unable to be saved. Please check your device storage and try again.';
+const TO_THE_MIXING = web.script('flame', 1024, 768).split('# Patty mixing')[0] + 'wait 1.5\n';
+const TO_THE_FLAME = web.script('flame', 1024, 768) + 'wait 1\n';
+const TO_THE_PRESENTATION = web.script('presentation', 1024, 768);
+
+// Every connection to the speakers also feeds an analyser, so a test hears what plays.
+const EARS = () => {
+  const connect = AudioNode.prototype.connect;
+  window.__level = () => -1;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode) {
+      const analyser = target.context.createAnalyser();
+      analyser.fftSize = 4096;
+      connect.call(this, analyser);
+      window.__level = () => {
+        const samples = new Float32Array(analyser.fftSize);
+        analyser.getFloatTimeDomainData(samples);
+        return samples.reduce((most, v) => Math.max(most, Math.abs(v)), 0);
+      };
+    }
+    return result;
+  };
+};
+
+let server, browser;
+before(async () => { server = await web.serve(); browser = await web.launch(); });
+after(async () => { await browser.close(); server.close(); });
+
+async function waitFor(game, what, check, frames = 600) {
+  for (let i = 0; i < frames; i += 10) {
+    if (await check()) return;
+    await game.advance(10);
+  }
+  assert.fail(`${what} did not happen within ${frames} frames`);
+}
+
+async function soundLevel(game, ms = 1500) {
+  let most = 0;
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    most = Math.max(most, await game.page.evaluate(() => window.__level()));
+    await game.page.waitForTimeout(50);
+  }
+  return most;
+}
+
+async function galleryShot(game) {
+  await game.play(`wait 2.5\ntap ${FAVORITES_BUTTON.join(' ')}\nwait 1.5\n`);
+  assert.strictEqual((await game.lines('scene')).pop(), 'FavoriteLayer');
+  return game.shot();
+}
+
+test('a finger resting on the screen does not stop another from dragging on a station', { timeout: 600000 }, async () => {
+  const game = await web.open(browser, server, web.PLAIN);
+  await game.play(TO_THE_MIXING);
+  assert.strictEqual((await game.lines('scene')).pop(), 'MakeMeat');
+  // A palm rests low on the left while the other hand pours the soy sauce on the plate.
+  await game.play(`fdown 1 60 60\nwait 0.3\n`);
+  await game.play(`fdown 0 ${SOY.join(' ')}\n`);
+  for (let i = 1; i <= 24; i++) {
+    const t = i / 24;
+    await game.play(`fmove 0 ${SOY[0] + (PLATE[0] - SOY[0]) * t} ${SOY[1] + (PLATE[1] - SOY[1]) * t}\n`);
+  }
+  await game.play(`fup 0 ${PLATE.join(' ')}\nwait 1\nfup 1 60 60\nwait 0.5\n`);
+  const sounds = await game.lines('sound');
+  assert.strictEqual(sounds.filter((s) => s === 'sound/addIngredient.mp3').length, 1, sounds.join(', '));
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('a favorite kept just before a reload is in the gallery after it', { timeout: 900000 }, async () => {
+  const empty = await web.open(browser, server, web.PLAIN);
+  const noFavorites = await galleryShot(empty);
+  await empty.close();
+
+  const game = await web.open(browser, server, web.PLAIN);
+  await game.play(TO_THE_PRESENTATION + `tap ${FAVORITE.join(' ')}\n`);
+  await waitFor(game, 'the favorites notice', async () => (await game.lines('dialog')).includes(ADDED));
+  await game.reload();   // at once: the photo and the index must already be on their way
+  const gallery = await galleryShot(game);
+  const diff = web.compare(gallery, noFavorites);
+  assert.ok(diff.offShare > 0.05, `the gallery shows no photo (${(diff.offShare * 100).toFixed(1)}% differs from an empty one)`);
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('a lost drawing context comes back with the same pixels', { timeout: 600000 }, async () => {
+  const game = await web.open(browser, server, web.PLAIN);
+  await game.play(TO_THE_FLAME);
+  const before = await game.shot();
+  await game.play('context-lost\n');
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.contextLost), false);
+  const again = await game.shot();
+  const diff = web.compare(before, again);
+  assert.ok(diff.offShare < 0.01, `${(diff.offShare * 100).toFixed(2)}% of the frame changed`);
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('a hidden page stops the sizzle and its frames; shown again, both come back', { timeout: 600000 }, async () => {
+  const game = await web.open(browser, server, web.PLAIN, { init: EARS });
+  await game.play(TO_THE_FLAME);
+  assert.ok(await soundLevel(game) > 0.01, 'the frying sizzles');
+  const sizzles = (await game.lines('sound')).filter((s) => s === 'sound/fry.m4a').length;
+  await game.play('background\n');
+  const frames = await game.frames();
+  assert.ok(await soundLevel(game) < 0.001, 'silence while hidden');
+  assert.strictEqual(await game.frames(), frames, 'no frame is drawn while hidden');
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.paused), true);
+  await game.play('foreground\nwait 0.5\n');
+  assert.ok(await game.frames() > frames);
+  const after = (await game.lines('sound')).filter((s) => s === 'sound/fry.m4a').length;
+  assert.strictEqual(after, sizzles + 1, 'the sizzle starts again');
+  assert.ok(await soundLevel(game) > 0.01, 'and is heard');
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('no sound before the first touch, sound after it', { timeout: 600000 }, async () => {
+  const game = await web.open(browser, server, web.PLAIN, { init: EARS });
+  await game.play('wait 3\n');
+  assert.ok((await game.lines('music')).length > 0, 'the music has started');
+  assert.strictEqual(await soundLevel(game), 0);
+  await game.play('tap 512 40\nwait 0.5\n');
+  assert.ok(await soundLevel(game) > 0.01, 'the music is heard');
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('a second visit with the network cut plays from the offline copy', { timeout: 600000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, hasTouch: true });
+  const game = await web.open(browser, server, web.PLAIN, { context });
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await game.reload();
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.started), true);
+  await game.play('wait 3\n');
+  assert.deepStrictEqual((await game.lines('scene')).slice(0, 2), ['LoadingPage', 'MainMenu']);
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('a full storage gives the failure notice and keeps no half favorite', { timeout: 900000 }, async () => {
+  const full = () => { navigator.storage.estimate = () => Promise.resolve({ quota: 100 * 1024, usage: 99 * 1024 }); };
+  const game = await web.open(browser, server, web.PLAIN, { init: full });
+  await game.play(TO_THE_PRESENTATION + `tap ${FAVORITE.join(' ')}\n`);
+  await waitFor(game, 'the failure notice', async () => (await game.lines('dialog')).includes(NOT_SAVED));
+  assert.ok(!(await game.lines('dialog')).includes(ADDED));
+  assert.deepStrictEqual(game.errors, []);
+  await game.close();
+});
+
+test('a storage that refuses writes is told in the page and loses nothing kept before', { timeout: 900000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, hasTouch: true });
+  // The refusal is switched on by the test, for the second favorite only.
+  await context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (localStorage.getItem('refuse') === 'yes') throw new DOMException('the test refuses', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  const game = await web.open(browser, server, web.PLAIN, { context });
+  await game.play(TO_THE_PRESENTATION + `tap ${FAVORITE.join(' ')}\n`);
+  await waitFor(game, 'the favorites notice', async () => (await game.lines('dialog')).includes(ADDED));
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.kept()), true);
+  const oneFavorite = await (async () => { await game.reload(); return galleryShot(game); })();
+
+  await game.page.evaluate(() => localStorage.setItem('refuse', 'yes'));
+  await game.reload();
+  await game.play(TO_THE_PRESENTATION + `tap ${FAVORITE.join(' ')}\n`);
+  await waitFor(game, 'the refusal', async () => game.page.evaluate(() => window.picnic.storageRefused));
+  assert.strictEqual(await game.page.isVisible('#picnic-dialog'), true);
+  assert.match(await game.page.textContent('#picnic-dialog-text'), /could not be kept/);
+  assert.strictEqual(game.errors.length, 1, game.errors.join('\n'));
+
+  await game.page.evaluate(() => localStorage.removeItem('refuse'));
+  await game.reload();
+  const afterRefusal = await galleryShot(game);
+  const diff = web.compare(afterRefusal, oneFavorite);
+  assert.ok(diff.offShare < 0.01, 'the gallery shows the favorite kept before, as before');
+  await game.close();
+});
+
+test('a damaged download, a context that never comes back: a clear message, no hang', { timeout: 600000 }, async () => {
+  const damaged = await web.serve(web.SITE, (name) => {
+    if (name !== 'assets.pack') return undefined;
+    const bytes = require('fs').readFileSync(require('path').join(web.SITE, name));
+    bytes[bytes.length >> 1] ^= 0xff;
+    return bytes;
+  });
+  const broken = await web.open(browser, damaged, web.PLAIN);
+  assert.strictEqual(await broken.page.evaluate(() => window.picnic.failed), true);
+  assert.match(await broken.page.textContent('#picnic-message-text'), /damaged/);
+  assert.strictEqual(broken.errors.length, 1, broken.errors.join('\n'));
+  await broken.close();
+  damaged.close();
+
+  const game = await web.open(browser, server, web.PLAIN);
+  await game.play('wait 2\n');
+  await game.loseContext(false);
+  await game.page.waitForSelector('#picnic-message:not([hidden])', { timeout: 20000 });
+  assert.match(await game.page.textContent('#picnic-message-text'), /lost/);
+  assert.strictEqual(game.errors.length, 1, game.errors.join('\n'));
+  await game.close();
+});
