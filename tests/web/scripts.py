@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints a runner script of the end-to-end tests for a frame size, so that the browser tests
 play exactly what the desktop's tests play:  scripts.py NAME WIDTH HEIGHT
-  road         the whole road (tests/e2e/test_whole_road.py), shots included
+  road         the whole road (tests/e2e/whole_road.py), shots included
   road-scenes  the scenes the whole road passes, in order, one a line (the size is not used)
   flame        from the start to the patty on the flame (tests/e2e/test_burger_stations.py)
   presentation from the start to the burger's presentation, its bar in (test_screen_shapes.py)
@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import fitting  # noqa: E402
 import test_burger_stations as burger  # noqa: E402
 import test_screen_shapes as shapes  # noqa: E402
-import test_whole_road as whole_road  # noqa: E402
+import whole_road  # noqa: E402
 
 
 def main():

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "base/Log.h"
 #include "platform/Host.h"
 #include "support/FileUtils.h"
