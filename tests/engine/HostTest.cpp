@@ -156,6 +156,24 @@ TEST_F(HostTest, RestartWithANewSizeRefitsTheView) {
     EXPECT_FLOAT_EQ(host_->view()->scaleX(), 2);
 }
 
+// A browser page resized with its context kept: the view refits, the scene and its
+// pictures stay, and frames go on at the new size (here a corner of the same surface).
+TEST_F(HostTest, ResizeRefitsTheViewAndKeepsTheScene) {
+    lark::Scene* before = lark::Director::instance()->runningScene();
+    host_->resize(kWidth / 2, kHeight / 2);
+    host_->renderFrame();
+    EXPECT_EQ(host_->view()->frameSize(), lark::Size(kWidth / 2, kHeight / 2));
+    EXPECT_FLOAT_EQ(host_->view()->scaleX(), 0.5f);
+    EXPECT_EQ(lark::Director::instance()->runningScene(), before);
+    EXPECT_EQ(app_->launches, 1);
+    EXPECT_EQ(factoryCalls_, 1);
+    host_->resize(0, kHeight);   // no size: nothing changes
+    EXPECT_EQ(host_->view()->frameSize(), lark::Size(kWidth / 2, kHeight / 2));
+    host_->resize(kWidth, kHeight);
+    host_->renderFrame();
+    EXPECT_TRUE(near(centre(), kRed, kTolerance)) << "the scene's pictures are still there: " << centre();
+}
+
 TEST_F(HostTest, OneTouchEntryCarriesEveryPhaseAndSeveralFingersInPoints) {
     Fingers fingers;
     lark::TouchDispatcher::instance()->addTargetedListener(&fingers, 0, false);

@@ -172,6 +172,8 @@ class Game {
       const lost = new Promise((r) => canvas.addEventListener('webglcontextlost', r, { once: true }));
       lose.loseContext();
       await lost;
+      // Past the event's dispatch: only then does the browser know the page wants it back.
+      await new Promise((r) => setTimeout(r, 0));
       if (!again) return;
       const back = new Promise((r) => canvas.addEventListener('webglcontextrestored', r, { once: true }));
       lose.restoreContext();
