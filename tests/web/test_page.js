@@ -17,21 +17,22 @@ const TO_THE_MIXING = web.script('flame', 1024, 768).split('# Patty mixing')[0] 
 const TO_THE_FLAME = web.script('flame', 1024, 768) + 'wait 1\n';
 const TO_THE_PRESENTATION = web.script('presentation', 1024, 768);
 
-// Every connection to the speakers also feeds an analyser, so a test hears what plays.
+// Every connection to the speakers also feeds a tap, so a test hears what plays: the loudest
+// sample that reached the speakers since the last look (nothing while the sound is stopped).
 const EARS = () => {
   const connect = AudioNode.prototype.connect;
-  window.__level = () => -1;
+  window.__heard = 0;
   AudioNode.prototype.connect = function (target, ...rest) {
     const result = connect.call(this, target, ...rest);
     if (target instanceof AudioDestinationNode) {
-      const analyser = target.context.createAnalyser();
-      analyser.fftSize = 4096;
-      connect.call(this, analyser);
-      window.__level = () => {
-        const samples = new Float32Array(analyser.fftSize);
-        analyser.getFloatTimeDomainData(samples);
-        return samples.reduce((most, v) => Math.max(most, Math.abs(v)), 0);
+      const tap = target.context.createScriptProcessor(1024, 2, 2);
+      tap.onaudioprocess = (e) => {
+        for (let c = 0; c < e.inputBuffer.numberOfChannels; c++) {
+          for (const v of e.inputBuffer.getChannelData(c)) window.__heard = Math.max(window.__heard, Math.abs(v));
+        }
       };
+      connect.call(this, tap);
+      connect.call(tap, target);   // pulled by the speakers; it passes on nothing
     }
     return result;
   };
@@ -50,12 +51,11 @@ async function waitFor(game, what, check, frames = 600) {
 }
 
 async function soundLevel(game, ms = 1500) {
-  let most = 0;
-  for (const end = Date.now() + ms; Date.now() < end;) {
-    most = Math.max(most, await game.page.evaluate(() => window.__level()));
-    await game.page.waitForTimeout(50);
-  }
-  return most;
+  // What was still on its way out before the look does not count.
+  await game.page.waitForTimeout(300);
+  await game.page.evaluate(() => { window.__heard = 0; });
+  await game.page.waitForTimeout(ms);
+  return game.page.evaluate(() => window.__heard);
 }
 
 async function galleryShot(game) {
@@ -216,5 +216,63 @@ test('a damaged download, a context that never comes back: a clear message, no h
   await game.page.waitForSelector('#picnic-message:not([hidden])', { timeout: 20000 });
   assert.match(await game.page.textContent('#picnic-message-text'), /lost/);
   assert.strictEqual(game.errors.length, 1, game.errors.join('\n'));
+  await game.close();
+});
+
+test('Escape and the browser\'s back button are the back key, and the page stays', { timeout: 600000 }, async () => {
+  const QUIT = 'Are you sure you want to quit the game?';
+  for (const press of [(game) => game.page.keyboard.press('Escape'), (game) => game.page.goBack()]) {
+    const game = await web.open(browser, server, web.PLAIN);
+    const url = game.page.url();
+    await game.play('wait 3\n');
+    await press(game);
+    await game.advance(2);
+    assert.deepStrictEqual(await game.lines('dialog'), [QUIT]);
+    assert.strictEqual(game.page.url(), url);
+    assert.strictEqual(await game.page.evaluate(() => window.picnic.started), true, 'the same page plays on');
+    assert.deepStrictEqual(game.errors, []);
+    await game.close();
+  }
+});
+
+test('a page held upright asks to turn the device and starts the game once it is sideways', { timeout: 600000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(server.url + '?drive');
+  await page.waitForSelector('#picnic-turn:not([hidden])', { timeout: 60000 });
+  assert.strictEqual(await page.evaluate(() => window.picnic.started), false);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => window.picnic.started, null, { timeout: 60000 });
+  assert.strictEqual(await page.isVisible('#picnic-turn'), false);
+  await page.evaluate(() => window.picnic.advance(120));
+  assert.ok((await page.evaluate(() => window.picnic.trace)).includes('scene MainMenu'));
+  await context.close();
+});
+
+test('the share sheet in the page: the album photo and the e-mail picture come as downloads', { timeout: 900000 }, async () => {
+  const SHARE = [764, 708];
+  const SAVED = 'Your image was saved to your Camera Roll!';
+  const game = await web.open(browser, server, web.PLAIN);
+  await game.play(TO_THE_PRESENTATION);
+  const sheetAnswer = async (answer) => {
+    await game.play(`tap ${SHARE.join(' ')}\nwait 0.2\n`);
+    assert.strictEqual(await game.page.isVisible('#picnic-sheet'), true);
+    const download = game.page.waitForEvent('download', { timeout: 120000 });
+    await game.page.click(`#picnic-sheet button[data-answer="${answer}"]`);
+    for (let i = 0; i < 40; i++) await game.advance(5);   // the sheet's wait and the photo's write
+    return download;
+  };
+  const album = await sheetAnswer(2);
+  // The game names album photos by its 32-bit millisecond clock, which may read negative.
+  assert.match(album.suggestedFilename(), /^-?\d+\.jpg$/);
+  assert.strictEqual(await game.page.textContent('#picnic-dialog-text'), SAVED);
+  await game.page.click('#picnic-dialog-ok');
+  const mail = await sheetAnswer(1);
+  assert.strictEqual(mail.suggestedFilename(), 'picnic.png');
+  const link = await game.page.getAttribute('#picnic-dialog-link a', 'href');
+  assert.match(link, /^mailto:\?subject=I%20just%20made%20this%20picnic%20food/);
+  const hosts = await game.lines('host');
+  assert.ok(hosts.some((h) => h.startsWith('sendEmailAndFilePic ')), hosts.join('\n'));
+  assert.deepStrictEqual(game.errors, []);
   await game.close();
 });

@@ -331,10 +331,12 @@
       paused = true;
       cancelFingers();
       M._picnic_pause();
+      holdSound();
       store.sync();
     } else if (!away && paused) {
       paused = false;
       M._picnic_resume();
+      holdSound();
       if (!contextLost) requestAnimationFrame(frame);
     }
   }
@@ -448,17 +450,32 @@
 
   function audioContext() { return M && M.SDL2 && M.SDL2.audioContext; }
 
-  // Browsers start sound only after a touch; this holds it until then everywhere, so a page
-  // never starts playing on its own.
+  // Browsers start sound only after a touch; the page holds it until then in every browser, so
+  // it never starts playing on its own: the context SDL makes is suspended before it starts.
+  const PageAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (PageAudioContext) {
+    const Held = class extends PageAudioContext {
+      constructor(...args) {
+        super(...args);
+        if (!audioUnlocked || hidden) this.suspend();
+      }
+    };
+    window.AudioContext = Held;
+    if (window.webkitAudioContext) window.webkitAudioContext = Held;
+  }
+
+  // Sound plays once a finger has touched the page, and not while the page is away.
   function holdSound() {
     const ctx = audioContext();
-    if (ctx && !audioUnlocked && ctx.state === 'running') ctx.suspend();
+    if (!ctx || ctx.state === 'closed') return;
+    const wanted = audioUnlocked && !paused;
+    if (wanted && ctx.state !== 'running') ctx.resume().catch(() => {});
+    if (!wanted && ctx.state === 'running') ctx.suspend();
   }
 
   function unlockSound() {
     audioUnlocked = true;
-    const ctx = audioContext();
-    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(() => {});
+    holdSound();
   }
 
   // --- device services -----------------------------------------------------------------------
