@@ -49,7 +49,7 @@ for (const device of [web.PHONE, web.TABLET].filter((d) => !only || d.name === o
                   `${name} differs from the desktop's: ${report[report.length - 1]} (${outDir})`);
       }
       console.log(`${device.name}: ${shots.size} shots match; the worst: ` +
-                  report.sort((a, b) => parseFloat(b.split('off=')[1]) - parseFloat(a.split('off=')[1])).slice(0, 3).join(', '));
+                  report.sort((a, b) => parseFloat(b.split('mean=')[1]) - parseFloat(a.split('mean=')[1])).slice(0, 3).join(', '));
       assert.deepStrictEqual(game.errors, []);
       await game.close();
     } finally {
