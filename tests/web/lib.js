@@ -69,10 +69,12 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (scripts/setup.sh installs it; PICNIC_CHROMIUM names another)');
 }
 
-/** Headless Chromium as the closed network here needs it; software WebGL. */
+/** Headless Chromium as the closed network here needs it; software WebGL. As root it runs
+ * without its sandbox (which refuses root), elsewhere with it. */
 function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
+    chromiumSandbox: process.getuid() !== 0,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
            '--disable-quic', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
   });

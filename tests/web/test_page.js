@@ -126,6 +126,8 @@ test('a hidden page stops the sizzle and its frames; shown again, both come back
   const after = (await game.lines('sound')).filter((s) => s === 'sound/fry.m4a').length;
   assert.strictEqual(after, sizzles + 1, 'the sizzle starts again');
   assert.ok(await soundLevel(game) > 0.01, 'and is heard');
+  // The sizzle is AAC on the desktop, converted when packed here: the mixer read it.
+  assert.deepStrictEqual(game.console.filter((l) => /cannot play/.test(l)), []);
   assert.deepStrictEqual(game.errors, []);
   await game.close();
 });
