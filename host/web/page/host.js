@@ -588,8 +588,14 @@
       return null;
     });
     if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return false;
-    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+    // The old version stays whole if the new one does not take over soon: no page waits for ever.
+    const changed = new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+      setTimeout(() => resolve(false), 3000);
+    });
     registration.waiting.postMessage('take-over');
+    if (!(await changed)) return false;
+    location.reload();
     return true;
   }
 

@@ -36,6 +36,8 @@ self.addEventListener('install', (event) => event.waitUntil(keepVersion()));
 
 self.addEventListener('activate', (event) => event.waitUntil((async () => {
   for (const name of await caches.keys()) if (name.startsWith('picnic-') && name !== CACHE) await caches.delete(name);
+  // The page that asked for this version reloads under it at once.
+  await self.clients.claim();
 })()));
 
 self.addEventListener('message', (event) => {
