@@ -1,6 +1,7 @@
 // Figures of the web game (not a test): the time from the page's start to its first drawn frame,
 // the main thread's time of a frame (update and draw) per scene over the whole road at the
-// tablet's design size, beside the desktop runner's CPU time of the same frames, and the
+// tablet's design size, beside the desktop runner's CPU time of the same frames (both drawing
+// whole frames), and the
 // download sizes, gzipped.
 //   node tests/web/bench.js [WIDTHxHEIGHT]     (default 1024x768, ratio 1)
 'use strict';
@@ -13,6 +14,11 @@ const web = require('./lib');
 function median(values) {
   const s = [...values].sort((a, b) => a - b);
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
+}
+
+// The page's clock ticks in 0.1 ms steps (no cross-origin isolation): means, not medians.
+function mean(values) {
+  return values.length ? values.reduce((a, b) => a + b, 0) / values.length : NaN;
 }
 
 (async () => {
@@ -51,7 +57,7 @@ function median(values) {
   fs.writeFileSync(path.join(dir, 'road.txt'), road);
   const statsFile = path.join(dir, 'desktop-stats.txt');
   fs.rmSync(statsFile, { force: true });
-  childProcess.execFileSync(path.join(web.ROOT, 'picnic'), ['--headless', '--size', `${width}x${height}`, '--data-dir',
+  childProcess.execFileSync(path.join(web.ROOT, 'picnic'), ['--headless', '--redraw', 'whole', '--size', `${width}x${height}`, '--data-dir',
     path.join(dir, 'data-' + Date.now()), '--script', path.join(dir, 'road.txt'), '--stats', statsFile],
     { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
   const desktop = new Map();
@@ -68,9 +74,9 @@ function median(values) {
     if (!browserFrames.has(scene)) browserFrames.set(scene, []);
     browserFrames.get(scene).push(ms);
   }
-  console.log(`frame time per scene at ${width}x${height}, median ms: browser main thread | desktop CPU | ratio`);
+  console.log(`frame time per scene at ${width}x${height}, whole frames, mean ms: browser main thread | desktop CPU | ratio`);
   for (const [scene, list] of browserFrames) {
-    const b = median(list), d = median(desktop.get(scene) || []);
+    const b = mean(list), d = mean(desktop.get(scene) || []);
     console.log(`  ${scene.padEnd(16)} ${b.toFixed(2).padStart(6)} | ${d.toFixed(2).padStart(6)} | ${(b / d).toFixed(2)}  (${list.length} frames)`);
   }
 })().catch((e) => { console.error(e); process.exit(1); });
