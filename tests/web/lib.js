@@ -49,6 +49,8 @@ function serve(root = SITE, override = () => undefined) {
         send(data);
       });
     });
+    // A test that fails with its server open must not keep node running.
+    server.unref();
     server.listen(0, '127.0.0.1', () => {
       server.url = `http://127.0.0.1:${server.address().port}/`;
       resolve(server);

@@ -20,7 +20,7 @@ test('a second visit with the network cut plays from the offline copy', { timeou
   await game.close();
 });
 
-test('a new version replaces the offline copy whole, and a half-updated session.server changes nothing', { timeout: 600000 }, async () => {
+test('a new version replaces the offline copy whole, and a half-updated server changes nothing', { timeout: 600000 }, async () => {
   const fs = require('fs'), path = require('path'), crypto = require('crypto');
   const digest = (data) => crypto.createHash('sha256').update(data).digest('hex');
   const worker = fs.readFileSync(path.join(web.SITE, 'sw.js'), 'utf8');
@@ -54,7 +54,11 @@ test('a new version replaces the offline copy whole, and a half-updated session.
   // Activated, the new version drops the old one.
   await game.page.waitForFunction(async () => (await caches.keys()).join() === 'picnic-next', null,
                                   { timeout: 30000, polling: 100 });
-  assert.match(await game.page.evaluate(() => fetch('host.css').then((r) => r.text())), /the next version/);
+  // The page is the new version's, its files from the new copy: the network has the old ones.
+  served = {};
+  await game.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000 });
+  assert.match(await game.page.evaluate(() => fetch('host.css', { cache: 'no-store' }).then((r) => r.text())),
+               /the next version/);
   assert.strictEqual(await game.page.evaluate(() => window.picnic.started), true);
   assert.deepStrictEqual(game.errors, []);
   await game.close();
