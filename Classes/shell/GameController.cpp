@@ -25,10 +25,16 @@
 #include "scene/Scene.h"
 #include "support/Settings.h"
 
+namespace {
+// A stored level means nothing outside 1 (the hamburger alone) to 4 (every food).
+constexpr int kLowestFoodLevel = 1;
+constexpr int kHighestFoodLevel = 4;
+}  // namespace
+
 GameController::GameController() {
     auto* settings = lark::Settings::instance();
     canEatFood_ = settings->getBool(kCanEatFoodKey, false);
-    foodLevel_ = settings->getInt(kFoodLevelKey, 1);
+    foodLevel_ = settings->getInt(kFoodLevelKey, kLowestFoodLevel, kLowestFoodLevel, kHighestFoodLevel);
     DataManager::getInstance()->setTakenItemsSource([this] { return gethasTakenItems(); });
 }
 

@@ -89,22 +89,36 @@ bool syncDirectory(const std::string& dir) {
     return ok;
 }
 
-// Into a string or a byte vector, so neither kind of caller pays for a copy.
+// Into a string or a byte vector, so neither kind of caller pays for a copy. The descriptor
+// is judged before anything is read: opening without waiting makes a FIFO answer at once,
+// and only a regular file of the allowed size is read.
 template <typename Bytes>
-bool readAll(const std::string& full, Bytes& out) {
+bool readAll(const std::string& full, Bytes& out, const ReadLimits& limits) {
     out.clear();
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (limits.followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(full.c_str(), flags);
     if (fd < 0) {
-        log("FileUtils: cannot open %s (%s)", full.c_str(), std::strerror(errno));
+        if (errno == ELOOP && !limits.followLinks)
+            log("FileUtils: not reading %s: it is a link", full.c_str());
+        else
+            log("FileUtils: cannot open %s (%s)", full.c_str(), std::strerror(errno));
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        log("FileUtils: %s is a directory", full.c_str());
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("FileUtils: not reading %s: it is %s", full.c_str(),
+            S_ISDIR(st.st_mode) ? "a directory" : "not a regular file");
         ::close(fd);
         return false;
     }
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    const size_t size = static_cast<size_t>(st.st_size);
+    if (limits.maxBytes > 0 && size > limits.maxBytes) {
+        log("FileUtils: not reading %s: %zu bytes, more than the %zu it may have", full.c_str(), size,
+            limits.maxBytes);
+        ::close(fd);
+        return false;
+    }
+    if (size > 0) out.reserve(size);
     char buf[65536];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -117,6 +131,13 @@ bool readAll(const std::string& full, Bytes& out) {
         }
         if (n == 0) break;
         out.insert(out.end(), buf, buf + n);
+        // It may still grow while it is read.
+        if (limits.maxBytes > 0 && out.size() > limits.maxBytes) {
+            log("FileUtils: not reading %s: it grew past %zu bytes", full.c_str(), limits.maxBytes);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
     }
     ::close(fd);
     return true;
@@ -135,8 +156,24 @@ const std::string& FileUtils::resourceRoot() {
     return resourceRoot_;
 }
 
+bool FileUtils::climbsOut(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) {
     if (name.empty() || name[0] == '/') return name;
+    // A resource name (often a data file's, glued to a folder) stays under the root.
+    if (climbsOut(name)) {
+        log("FileUtils: refusing \"%s\": a resource name may not climb out of its folder", name.c_str());
+        return std::string();
+    }
     return resourceRoot() + name;
 }
 
@@ -149,11 +186,19 @@ std::string FileUtils::writablePath() {
 }
 
 bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out) {
-    return readAll(fullPathForFilename(path), out);
+    return readAll(fullPathForFilename(path), out, ReadLimits());
 }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) {
-    return readAll(fullPathForFilename(path), out);
+    return readAll(fullPathForFilename(path), out, ReadLimits());
+}
+
+bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out, const ReadLimits& limits) {
+    return readAll(fullPathForFilename(path), out, limits);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out, const ReadLimits& limits) {
+    return readAll(fullPathForFilename(path), out, limits);
 }
 
 std::vector<uint8_t> FileUtils::getData(const std::string& path) {
@@ -218,9 +263,15 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         log("FileUtils: cannot write to \"%s\": not a file name", path.c_str());
         return false;
     }
-    // One temporary name per target: a write cut short by a kill is overwritten by the next.
+    // One temporary name per target. Whatever is there already (a write a kill cut short, or
+    // a link planted to send the bytes elsewhere) is removed first: unlink never follows a
+    // link. The file written is then made here and now, or the write fails.
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        log("FileUtils: cannot remove the stale %s (%s)", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("FileUtils: cannot create %s (%s)", temp.c_str(), std::strerror(errno));
         return false;

@@ -3,22 +3,33 @@
 //
 // Resources are read-only files under the resource root (the project's `assets/` folder;
 // the host sets it, tests may point it elsewhere). The reading functions look a relative
-// name up under the root and use an absolute path as it is; the writing ones
-// (createDirectory, removeFile, writeFileAtomically) take paths as given. The writable
-// directory holds what the game keeps (settings, favorites index); it is created on first
-// use and its path ends with '/'. Every engine reader of whole files (images, fonts,
-// shaders, JSON, property lists) and every atomic writer goes through this class.
+// name up under the root and use an absolute path (the engine's and the host's own: the
+// writable directory, the storage path) as it is; a relative name with a ".." component
+// (most often a name from a data file glued to a folder) is refused with a log line, so no
+// resource name can lead out of the folder it was meant for. The writing functions (createDirectory,
+// removeFile, writeFileAtomically) take paths as given. The writable directory holds what
+// the game keeps (settings, favorites index); it is created on first use and its path ends
+// with '/'. Every engine reader of whole files (images, fonts, shaders, JSON, property
+// lists) and every atomic writer goes through this class.
+//
+// Reads take regular files only: the descriptor is opened without waiting (O_NONBLOCK) and
+// looked at (fstat) before a byte is read, so a FIFO, a device or a folder is refused at
+// once and no read can wait forever or run without end. What the game keeps lies in folders
+// anyone may have changed; it is read with `ReadLimits` that also refuse a link as the last
+// component and a file larger than the reader can use, checked before reading.
 //
 // Writes that must survive a kill go through `writeFileAtomically`: a temporary file next to
-// the target is written, synced and renamed over it, and the directory is synced, so the
-// target holds the old bytes or the new ones, never a mixture. Failures are logged and
-// returned as false or empty results. The one instance owns only the two folder paths;
-// what is read belongs to the caller.
+// the target ("NAME.tmp") is made new and exclusive (a stale one, or a link planted there,
+// is removed first, never followed), written, synced and renamed over the target (which
+// replaces the target's own directory entry, never what a link there points to), and the
+// directory is synced, so the target holds the old bytes or the new ones, never a mixture.
+// Failures are logged and returned as false or empty results. The one instance owns only
+// the two folder paths; what is read belongs to the caller.
 //
 //     auto* files = lark::FileUtils::instance();
 //     std::string json = files->getString("configs/icechestItems.json");
 //     std::vector<uint8_t> png;
-//     if (!files->readFile(path, png)) return;   // logged
+//     if (!files->readFile(path, png, lark::ReadLimits::keptFile(64 << 20))) return;   // logged
 //     files->writeFileAtomically(files->writablePath() + "favadata.plist", text);
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +37,15 @@
 #include <vector>
 
 namespace lark {
+
+/// What a read accepts beyond a regular file.
+struct ReadLimits {
+    size_t maxBytes = 0;       // a larger file is refused before it is read; 0: any size
+    bool followLinks = true;   // false: a link as the last component is refused
+
+    /// A file the game kept: no link, at most `maxBytes`.
+    static ReadLimits keptFile(size_t maxBytes) { return {maxBytes, false}; }
+};
 
 class FileUtils {
 public:
@@ -35,8 +55,11 @@ public:
     /// or the working directory; an empty `dir` restores the default. Ends with '/'.
     void setResourceRoot(const std::string& dir);
     const std::string& resourceRoot();
-    /// `name` under the resource root, or `name` itself when absolute (or empty).
+    /// `name` under the resource root, or `name` itself when absolute (or empty); "" (logged)
+    /// for a relative name with a ".." component.
     std::string fullPathForFilename(const std::string& name);
+    /// Whether `name` has a ".." component.
+    static bool climbsOut(const std::string& name);
 
     /// Defaults to $XDG_DATA_HOME/picnic-kitchen (or ~/.local/share/picnic-kitchen);
     /// an empty `dir` restores the default.
@@ -50,6 +73,9 @@ public:
     /// The same, telling an empty file from a failure (logged): every engine reader uses these.
     bool readFile(const std::string& path, std::vector<uint8_t>& out);
     bool readFile(const std::string& path, std::string& out);
+    /// The same within `limits` (a refusal is logged like any failure).
+    bool readFile(const std::string& path, std::vector<uint8_t>& out, const ReadLimits& limits);
+    bool readFile(const std::string& path, std::string& out, const ReadLimits& limits);
     bool isFileExist(const std::string& path);
     bool isDirectoryExist(const std::string& path);
     /// Creates `dir` and its missing parents; true when it exists afterwards.

@@ -2,9 +2,11 @@
 // of the front screens.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrontScreensStage.h"
@@ -80,6 +82,18 @@ TEST_F(ControllerProgress, SettingsAreReadOnceWhenTheControllerIsMade) {
     lark::Settings::instance()->setBool("canEatFood", true);
     EXPECT_EQ(game.getFoodLevel(), 1);
     EXPECT_FALSE(game.getcanEatFood());
+}
+
+TEST_F(ControllerProgress, AStoredLevelOutsideOneToFourIsReadAsTheNearestLevel) {
+    const std::pair<int, int> cases[] = {{INT_MIN, 1}, {-2, 1}, {0, 1}, {1, 1}, {2, 2},
+                                         {4, 4},       {5, 4},  {INT_MAX, 4}};
+    for (const auto& [stored, read] : cases) {
+        lark::Settings::instance()->setInt("foodLevel", stored);
+        ASSERT_TRUE(lark::Settings::instance()->flush());
+        restart();
+        FreshController game;
+        EXPECT_EQ(game.getFoodLevel(), read) << "stored " << stored;
+    }
 }
 
 TEST_F(ControllerProgress, TakenThingsKeepThePackingOrderAndAreHandedOutAsCopies) {

@@ -41,7 +41,7 @@ std::string readWhole(const std::string& path) {
 }
 
 // A photo kept in the favorites: "fav_N.png" with tag N + 1, written as a real PNG unless it
-// is to be unreadable.
+// is to be unreadable (then its file holds no picture).
 struct Kept {
     bool readable = true;
     int width = 530, height = 378;
@@ -52,12 +52,19 @@ protected:
     /// Writes the photos and the index the store reads, and has the store read them.
     void keep(const std::vector<Kept>& photos) {
         folder_ = FileUtility::getStoragePath() + "/velpinox/favorite/";
+        // Only these photos: every one in the folder is in the gallery.
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        fs::remove(indexPath(), ignored);
         fs::create_directories(folder_);
         lark::PlistValue index = lark::PlistValue::dict();
         for (size_t i = 0; i < photos.size(); ++i) {
             std::string name = "fav_" + std::to_string(i) + ".png";
             index.set(std::to_string(i + 1), lark::PlistValue(name));
-            if (!photos[i].readable) continue;
+            if (!photos[i].readable) {
+                std::ofstream(folder_ + name, std::ios::binary) << "not a picture";
+                continue;
+            }
             lark::Image photo;
             ASSERT_TRUE(photo.initWithColor(photos[i].width, photos[i].height,
                                             lark::Color4B{200, uint8_t(80 + 40 * i), 60, 255}));
@@ -575,10 +582,12 @@ TEST_F(FavoriteGallery, ADamagedIndexStillShowsThePhotosItCanProve) {
     FavManager::getInstance()->loadFavdata();
     FavoriteLayer* gallery = open();
     const auto& pages = gallery->getPages();
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 3u) << "the photo its entry lost is taken back";
     EXPECT_EQ(pages[0].tag, 1);
     EXPECT_EQ(pages[1].tag, 3);
-    EXPECT_EQ(pages[1].sprite->childrenCount(), 1u);
+    EXPECT_EQ(pages[2].tag, 4);
+    for (const SpriteWithTag& page : pages) EXPECT_EQ(page.sprite->childrenCount(), 1u);
+    EXPECT_EQ(static_cast<FavItem*>(FavManager::getInstance()->getAllFavs()->lastObject())->getName(), "fav_1.png");
     EXPECT_TRUE(fs::exists(indexPath() + ".broken-1"));
 }
 

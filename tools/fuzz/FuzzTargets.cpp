@@ -311,9 +311,15 @@ std::string fuzzFavorites(const uint8_t* data, size_t size) {
         store.saveData();
 
         // An index that was not read whole is kept, as it was, before anything replaces it.
+        // (The photos of the folder that it does not list are taken back beside its entries.)
         lark::PlistValue parsed;
-        bool whole = lark::parsePlist(input, parsed, "fuzz") && parsed.isDict() &&
-                     parsed.members().size() == loaded.size();
+        bool whole = lark::parsePlist(input, parsed, "fuzz") && parsed.isDict();
+        for (size_t i = 0; whole && i < parsed.members().size(); ++i) {
+            const lark::PlistValue::Member& m = parsed.members()[i];
+            int tag = 0;
+            whole = FavManager::readTag(m.key, tag) && i < loaded.size() && loaded[i].tag == tag &&
+                    m.value.kind() == lark::PlistValue::Kind::String && loaded[i].name == m.value.asString();
+        }
         if (!whole && readWhole(index + ".broken-1") != input)
             return "an index that was not read whole was written over without a copy";
 
