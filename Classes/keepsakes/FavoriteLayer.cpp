@@ -43,7 +43,7 @@ const lark::Vec2 kPreviousInset(10, -15);  // from the screen's top-left corner
 constexpr float kTurnDistance = FavoriteLayer::kPageWidth * 0.5f;
 constexpr float kFlickSpeed = 8;           // points per move event of the finger
 
-constexpr float kFirstPageSeconds = 0.5f;  // the strip's slide to the first page
+constexpr float kFirstPageSeconds = 0.5f;  // the first page's slide to the middle
 constexpr float kSnapSeconds = 0.2f;
 constexpr float kDeleteDelayOnEntry = 1.0f;
 constexpr float kDeleteDelayOnReload = 0.5f;
@@ -212,8 +212,11 @@ void FavoriteLayer::reloadDatas() {
     m_middleRect = lark::Rect(corner.x + m_baseOffset, corner.y, kPageWidth, kPageHeight);
     lark::log("the goal is %.2f, %.2f", origin.x + visible.width * 0.5f, firstCentre.y);
 
+    // The first page slides in from at most one pitch away, so that opening looks (and
+    // costs) the same over three photos or three thousand.
     m_flickSpeed = 0;
     restOn(0);
+    m_pScrollView->getContainer()->setPosition(std::max(0.0f, m_baseOffset - kPagePitch), 0);
     m_pScrollView->setContentOffsetInDuration({m_baseOffset, 0}, kFirstPageSeconds);
 
     if (m_pDelete) {

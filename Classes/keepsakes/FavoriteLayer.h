@@ -4,7 +4,8 @@
 //
 // Pages are 530 x 378 points, 80 apart (a pitch of 610); page i stands at x 610 i + 265 in
 // the strip. The base offset is the content offset that puts the first page in the middle;
-// page p is in the middle at base offset − 610 p. The strip does not glide: as the finger
+// page p is in the middle at base offset − 610 p. On opening, the first page slides to the
+// middle in 0.5 s from at most one pitch to its left, however many pages follow it. The strip does not glide: as the finger
 // lifts it snaps to the page the gesture turns to (pageToTurnTo: a flick turns one page at
 // most, a slow drag turns once it has moved half a page, anything less returns to the page),
 // so the delete button comes back the same 0.4 s after every gesture, on every page.

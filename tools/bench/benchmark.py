@@ -2,7 +2,8 @@
 """Frame, start-up and memory figures of the game, headless.
 
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...] [--max-peak-mib MIB]
-                                    [--redraw partial|whole]  plays SCRIPT through ./picnic
+                                    [--redraw partial|whole] [--favorites N] [--first-second SCENE]
+                                                              plays SCRIPT through ./picnic
     tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene,
                                                               against SFML's drawing the same
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
@@ -20,20 +21,27 @@ all runs are pooled and the start-up figures are medians; each --setting starts 
 setting kept (true/false or a number), so a script can begin where progress has been made
 (canEatFood=true opens the picnic); --max-peak-mib makes a run whose peak memory passes the limit
 a failure (the whole road's guard). --redraw is handed to the runner, to compare redrawing only
-what changed (its default) with whole frames. The machine is shared and noisy: quote medians and
-ratios, not single numbers.
+what changed (its default) with whole frames. --favorites N keeps N photos (and their index) in
+the run's data folder before it starts; --first-second SCENE reports the time of SCENE's opening
+frame and the CPU of its first second of game time: the rendering thread's (update and draw) and
+the whole process's (every thread, the background worker and the rasteriser's included, sampled
+from /proc while the run plays). The machine is shared and noisy: quote medians and ratios, not
+single numbers.
 """
 import argparse
+import glob
 import json
-import plistlib
 import os
 import plistlib
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.path.abspath(os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build")))
@@ -99,10 +107,66 @@ def keep_settings(settings, data_dir):
         plistlib.dump(values, f)
 
 
-def play(script, size, workdir, settings=(), redraw=None):
-    """One headless run; returns (status, start time µs, peak RSS KiB, events)."""
+def keep_favorites(count, data_dir):
+    """`count` photos of page size in the favorites folder, listed in their index."""
+    if not count:
+        return
+    photos = os.path.join(data_dir, "storage", "velpinox", "favorite")
+    writable = os.path.join(data_dir, "writable")
+    os.makedirs(photos, exist_ok=True)
+    os.makedirs(writable, exist_ok=True)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    width, height = 530, 378
+    for i in range(count):
+        rgb = bytes(((i * 53) % 256, (i * 97 + 80) % 256, (i * 31 + 160) % 256))
+        rows = (b"\x00" + rgb * width) * height
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+        with open(os.path.join(photos, f"fav_{i}.png"), "wb") as f:
+            f.write(png)
+    with open(os.path.join(writable, "favadata.plist"), "wb") as f:
+        plistlib.dump({str(i + 1): f"fav_{i}.png" for i in range(count)}, f, sort_keys=False)
+
+
+class ProcessCpu(threading.Thread):
+    """Samples the CPU time of every thread of a process (ns, from /proc) against the
+    monotonic clock until the process ends."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.samples = []   # (mono µs, cpu µs)
+
+    def run(self):
+        while os.path.exists(f"/proc/{self.pid}"):
+            total = 0
+            for path in glob.glob(f"/proc/{self.pid}/task/*/schedstat"):
+                try:
+                    with open(path) as f:
+                        total += int(f.read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass
+            self.samples.append((time.monotonic_ns() // 1000, total // 1000))
+            time.sleep(0.002)
+
+    def at(self, mono_us):
+        """The process's CPU µs at a moment, between the samples around it."""
+        before = [s for s in self.samples if s[0] <= mono_us]
+        after = [s for s in self.samples if s[0] >= mono_us]
+        if not before or not after:
+            return None
+        (t0, c0), (t1, c1) = before[-1], after[0]
+        return c0 if t1 == t0 else c0 + (c1 - c0) * (mono_us - t0) / (t1 - t0)
+
+
+def play(script, size, workdir, settings=(), redraw=None, favorites=0):
+    """One headless run; returns (status, start time µs, peak RSS KiB, events, CPU sampler)."""
     stats = os.path.join(workdir, "stats.txt")
     keep_settings(settings, os.path.join(workdir, "data"))
+    keep_favorites(favorites, os.path.join(workdir, "data"))
     command = [os.path.join(ROOT, "picnic"), "--headless", "--size", size,
                "--data-dir", os.path.join(workdir, "data"), "--script", os.path.abspath(script),
                "--stats", stats]
@@ -113,10 +177,28 @@ def play(script, size, workdir, settings=(), redraw=None):
     with open(os.path.join(workdir, "stderr.txt"), "w") as log:
         start = time.monotonic_ns() // 1000   # CLOCK_MONOTONIC, the runner's clock too
         child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log, env=env, cwd=workdir)
+        sampler = ProcessCpu(child.pid)
+        sampler.start()
         _, wait_status, usage = os.wait4(child.pid, 0)
         child.returncode = os.waitstatus_to_exitcode(wait_status)
+        sampler.join()
     events = read_stats(stats) if os.path.exists(stats) else []
-    return child.returncode, start, usage.ru_maxrss, events
+    return child.returncode, start, usage.ru_maxrss, events, sampler
+
+
+def first_second(events, scene, sampler):
+    """(opening frame ms, rendering thread CPU ms, process CPU ms) of the first 60 frames of
+    the first visit to `scene`; None when it never runs."""
+    frames = [f for kind, f in events if kind == "frame"]
+    start = next((i for i, f in enumerate(frames) if f.get("scene") == scene), None)
+    if start is None or start == 0:
+        return None
+    second = frames[start:start + 60]
+    opening = (frames[start]["mono_us"] - frames[start - 1]["mono_us"]) / 1000
+    thread = sum(f["cpu_us"] for f in second) / 1000
+    begin, end = sampler.at(frames[start - 1]["mono_us"]), sampler.at(second[-1]["mono_us"])
+    process = (end - begin) / 1000 if begin is not None and end is not None else float("nan")
+    return opening, thread, process
 
 
 class Figures:
@@ -229,15 +311,21 @@ def measure_floor(size, runs):
 def bench_script(args):
     ensure_build()
     figures = Figures()
+    firsts = []
     for i in range(args.runs):
         workdir = tempfile.mkdtemp(prefix="picnic-bench-")
         try:
-            status, start, peak, events = play(args.script, args.size, workdir, args.setting, args.redraw)
+            status, start, peak, events, sampler = play(args.script, args.size, workdir, args.setting, args.redraw,
+                                                        args.favorites)
             if status != 0:
                 with open(os.path.join(workdir, "stderr.txt")) as f:
                     sys.stderr.write(f.read())
                 sys.exit(f"benchmark: run {i + 1} ended with status {status}")
             figures.add_run(start, peak, events)
+            if args.first_second:
+                first = first_second(events, args.first_second, sampler)
+                if first:
+                    firsts.append(first)
         finally:
             shutil.rmtree(workdir, ignore_errors=True)
     floor = measure_floor(args.size, max(1, args.runs))
@@ -246,6 +334,13 @@ def bench_script(args):
     figures.report(sys.stdout, floor)
     if args.slowest:
         figures.report_slowest(sys.stdout, args.slowest)
+    if args.first_second:
+        if not firsts:
+            sys.exit(f"benchmark: {args.first_second} never ran")
+        opening, thread, process = (statistics.median(f[i] for f in firsts) for i in range(3))
+        kept = f" over {args.favorites} favorites" if args.favorites else ""
+        print(f"first second of {args.first_second}{kept}: opening frame {opening:.2f} ms, CPU {thread:.1f} ms"
+              f" on the rendering thread, {process:.1f} ms in the whole process (medians of {len(firsts)} run(s))")
     peak_mib = figures.peak_kib / 1024
     if args.max_peak_mib and peak_mib > args.max_peak_mib:
         sys.exit(f"benchmark: peak memory {peak_mib:.1f} MiB is over the limit of {args.max_peak_mib:g} MiB")
@@ -346,6 +441,10 @@ def main():
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                         help="a setting kept before the runs (repeatable)")
+    parser.add_argument("--favorites", type=int, default=0, metavar="N",
+                        help="keep N photos in the favorites before each run")
+    parser.add_argument("--first-second", metavar="SCENE",
+                        help="report SCENE's opening frame and the CPU of its first second")
     parser.add_argument("--max-peak-mib", type=float, default=0, metavar="MIB",
                         help="fail (status 1) when the peak memory of a run passes MIB")
     args = parser.parse_args()
