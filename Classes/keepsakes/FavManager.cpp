@@ -323,6 +323,10 @@ bool FavManager::setIndexAside(bool copy) {
         if (kindAt(aside)) continue;
         bool done = copy ? files->writeFileAtomically(aside, asideBytes_)
                          : std::rename(path.c_str(), aside.c_str()) == 0;
+        if (!done && !copy && errno == ENOENT) {
+            asidePending_ = false;   // gone meanwhile: nothing is left to keep
+            return true;
+        }
         if (!done) break;
         lark::log("favorites index %s set aside as %s", path.c_str(), aside.c_str());
         if (copy) lark::Trace::line("file", aside);
