@@ -53,7 +53,9 @@ TEST_F(Files, AResourceNameThatClimbsOutOfItsFolderIsRefused) {
     for (const NameCase& c : cases) {
         std::string full = files->fullPathForFilename(c.name);
         EXPECT_EQ(full.empty(), c.refused) << c.name;
-        if (!c.refused) EXPECT_EQ(full, dir.path() + "res/" + c.name);
+        if (!c.refused) {
+            EXPECT_EQ(full, dir.path() + "res/" + c.name);
+        }
     }
     std::string bytes;
     EXPECT_FALSE(files->readFile("../outside.png", bytes)) << "nothing outside the root is read";
@@ -206,8 +208,12 @@ TEST_F(Files, AnAtomicWriteMakesItsOwnTemporaryAndWritesNothingThroughALink) {
         ASSERT_EQ(lstat(target.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what << ": the target is a file of its own";
         EXPECT_NE(lstat(temp.c_str(), &st), 0) << c.what;
-        if (c.planted == 1) EXPECT_EQ(readFile(outside), "outside") << c.what;
-        if (c.planted == 2) EXPECT_NE(lstat(outside.c_str(), &st), 0) << c.what << ": nothing made outside";
+        if (c.planted == 1) {
+            EXPECT_EQ(readFile(outside), "outside") << c.what;
+        }
+        if (c.planted == 2) {
+            EXPECT_NE(lstat(outside.c_str(), &st), 0) << c.what << ": nothing made outside";
+        }
     }
 }
 

@@ -502,7 +502,9 @@ TEST(DSScrollViewClip, DrawingNestsTheViewsClipAndPutsTheParentsBack) {
             EXPECT_TRUE(probe->clipped) << c.what;
             EXPECT_EQ(probe->clip.size.width * probe->clip.size.height,
                       c.expected.size.width * c.expected.size.height) << c.what;
-            if (c.expected.size.width > 0) EXPECT_EQ(probe->clip, c.expected) << c.what;
+            if (c.expected.size.width > 0) {
+                EXPECT_EQ(probe->clip, c.expected) << c.what;
+            }
             EXPECT_EQ(after->clipped, c.hasParent) << c.what;
             if (c.hasParent) {
                 EXPECT_EQ(after->clip, c.parent) << c.what;

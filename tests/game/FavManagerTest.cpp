@@ -690,14 +690,24 @@ TEST_F(StoreRecovery, EveryPhotoOnDiskIsInTheListAfterOneStart) {
         favs.loadFavdata();
         EXPECT_EQ(listOf(favs), c.loaded);
         EXPECT_EQ(fs::exists(aside()), c.setAside);
-        if (c.setAside) EXPECT_EQ(readWhole(aside()), *c.index);
-        if (c.setAside || c.loaded.size() > 0) EXPECT_EQ(indexOnDisk(), c.loaded);
+        if (c.setAside) {
+            EXPECT_EQ(readWhole(aside()), *c.index);
+        }
+        if (c.setAside || c.loaded.size() > 0) {
+            EXPECT_EQ(indexOnDisk(), c.loaded);
+        }
         for (const Planted& p : c.folder) {
             bool removed = std::find(c.gone.begin(), c.gone.end(), p.name) != c.gone.end();
             EXPECT_EQ(fs::symlink_status(folder() / p.name).type() != fs::file_type::not_found, !removed) << p.name;
-            if (p.kind == Kind::Photo && !removed) EXPECT_EQ(readWhole(folder() / p.name), "photo " + p.name);
-            if (p.kind == Kind::Folder) EXPECT_EQ(readWhole(folder() / p.name / "inside" / "keep.png"), "keep me");
-            if (p.kind == Kind::LinkOut) EXPECT_EQ(readWhole(outside()), "outside");
+            if (p.kind == Kind::Photo && !removed) {
+                EXPECT_EQ(readWhole(folder() / p.name), "photo " + p.name);
+            }
+            if (p.kind == Kind::Folder) {
+                EXPECT_EQ(readWhole(folder() / p.name / "inside" / "keep.png"), "keep me");
+            }
+            if (p.kind == Kind::LinkOut) {
+                EXPECT_EQ(readWhole(outside()), "outside");
+            }
         }
         EXPECT_FALSE(fs::exists(indexPath().string() + ".tmp"));
 
@@ -743,7 +753,9 @@ TEST_F(StoreRecovery, AnIndexThatIsNoFileOrTooLargeIsNotReadButSetAside) {
         EXPECT_NE(fs::symlink_status(aside()).type(), fs::file_type::not_found) << "the index itself went aside";
         EXPECT_EQ(fs::symlink_status(indexPath()).type(), fs::file_type::regular);
         EXPECT_EQ(indexOnDisk(), listOf(favs));
-        if (c.kind == Kind::LinkOut) EXPECT_EQ(readWhole(outside()), before) << "the link's target is untouched";
+        if (c.kind == Kind::LinkOut) {
+            EXPECT_EQ(readWhole(outside()), before) << "the link's target is untouched";
+        }
     }
 }
 
@@ -777,9 +789,15 @@ TEST_F(StoreRecovery, OnlyARegularFileIsDeletedAndAnythingElseKeepsItsEntry) {
         EXPECT_EQ(favs.getAllFavs()->count(), c.removed ? 0u : 1u);
         EXPECT_EQ(fs::symlink_status(folder() / "fav_0.png").type() == fs::file_type::not_found, c.removed);
         EXPECT_FALSE(fs::exists(folder() / "fav_0.png.deleted"));
-        if (!c.removed) EXPECT_EQ(readWhole(indexPath()), index);
-        if (c.kind == Kind::Folder) EXPECT_EQ(readWhole(folder() / "fav_0.png" / "inside" / "keep.png"), "keep me");
-        if (c.kind == Kind::LinkOut) EXPECT_EQ(readWhole(outside()), "outside");
+        if (!c.removed) {
+            EXPECT_EQ(readWhole(indexPath()), index);
+        }
+        if (c.kind == Kind::Folder) {
+            EXPECT_EQ(readWhole(folder() / "fav_0.png" / "inside" / "keep.png"), "keep me");
+        }
+        if (c.kind == Kind::LinkOut) {
+            EXPECT_EQ(readWhole(outside()), "outside");
+        }
     }
 }
 
