@@ -187,8 +187,8 @@ def play(script, size, workdir, settings=(), redraw=None, favorites=0):
 
 
 def first_second(events, scene, sampler):
-    """(opening frame ms, rendering thread CPU ms, process CPU ms) of the first 60 frames of
-    the first visit to `scene`; None when it never runs."""
+    """(opening frame ms, its update and draw's CPU ms, rendering thread CPU ms, process CPU ms)
+    of the first 60 frames of the first visit to `scene`; None when it never runs."""
     frames = [f for kind, f in events if kind == "frame"]
     start = next((i for i, f in enumerate(frames) if f.get("scene") == scene), None)
     if start is None or start == 0:
@@ -198,7 +198,7 @@ def first_second(events, scene, sampler):
     thread = sum(f["cpu_us"] for f in second) / 1000
     begin, end = sampler.at(frames[start - 1]["mono_us"]), sampler.at(second[-1]["mono_us"])
     process = (end - begin) / 1000 if begin is not None and end is not None else float("nan")
-    return opening, thread, process
+    return opening, frames[start]["cpu_us"] / 1000, thread, process
 
 
 class Figures:
@@ -337,10 +337,11 @@ def bench_script(args):
     if args.first_second:
         if not firsts:
             sys.exit(f"benchmark: {args.first_second} never ran")
-        opening, thread, process = (statistics.median(f[i] for f in firsts) for i in range(3))
+        opening, opening_cpu, thread, process = (statistics.median(f[i] for f in firsts) for i in range(4))
         kept = f" over {args.favorites} favorites" if args.favorites else ""
-        print(f"first second of {args.first_second}{kept}: opening frame {opening:.2f} ms, CPU {thread:.1f} ms"
-              f" on the rendering thread, {process:.1f} ms in the whole process (medians of {len(firsts)} run(s))")
+        print(f"first second of {args.first_second}{kept}: opening frame {opening:.2f} ms ({opening_cpu:.2f} ms of"
+              f" update and draw), CPU {thread:.1f} ms on the rendering thread, {process:.1f} ms in the whole"
+              f" process (medians of {len(firsts)} run(s))")
     peak_mib = figures.peak_kib / 1024
     if args.max_peak_mib and peak_mib > args.max_peak_mib:
         sys.exit(f"benchmark: peak memory {peak_mib:.1f} MiB is over the limit of {args.max_peak_mib:g} MiB")
