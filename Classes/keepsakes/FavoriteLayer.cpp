@@ -42,6 +42,9 @@ const lark::Vec2 kPreviousInset(10, -15);  // from the screen's top-left corner
 // half a page.
 constexpr float kTurnDistance = FavoriteLayer::kPageWidth * 0.5f;
 constexpr float kFlickSpeed = 8;           // points per move event of the finger
+// Pages this near the rest page are in the strip: a finger drags it less than two pages
+// before it lifts, and only the nearest hold photos anyway.
+constexpr int kPagesInStrip = FavoriteLayer::kDecodedNeighbours + 2;
 
 constexpr float kFirstPageSeconds = 0.5f;  // the first page's slide to the middle
 constexpr float kSnapSeconds = 0.2f;
@@ -88,7 +91,16 @@ FavoriteLayer* FavoriteLayer::create() { return lark::createAutoreleased<Favorit
 
 FavoriteLayer::~FavoriteLayer() {
     m_alive.reset();
+    releasePages();
     if (m_pFavs) m_pFavs->release();
+}
+
+void FavoriteLayer::releasePages() {
+    for (const SpriteWithTag& page : m_pages) {
+        if (page.sprite->parent()) page.sprite->removeFromParentAndCleanup(true);
+        page.sprite->release();
+    }
+    m_pages.clear();
 }
 
 bool FavoriteLayer::init() {
@@ -135,13 +147,14 @@ void FavoriteLayer::showDeleteButton(float delay) {
 
 void FavoriteLayer::reloadDatas() {
     if (m_pFavs) m_pFavs->release();
-    m_pages.clear();
+    releasePages();
     m_photos.clear();
     ++m_generation;   // photos still on their way belong to the pages that go now
     m_pFavs = FavManager::getInstance()->getAllFavs();
     m_pFavs->retain();
     if (m_pScrollView) m_pScrollView->removeFromParentAndCleanup(true);
     m_pScrollView = nullptr;
+    m_strip = nullptr;
 
     m_favCount = int(m_pFavs->count());
     if (m_favCount == 0) {
@@ -167,10 +180,11 @@ void FavoriteLayer::reloadDatas() {
         page->setAnchorPoint({0.5f, 0.5f});
         page->setContentSize({kPageWidth, kPageHeight});
         page->setPosition(kPageGap * i + (i + 0.5f) * kPageWidth, visible.height * 0.5f);
-        strip->addChild(page);
+        page->retain();   // the strip holds only the pages near the rest page (restOn)
         m_pages.push_back({page, item->getTag()});
     }
     m_photos.assign(m_pages.size(), Photo::None);
+    m_strip = strip;
 
     lark::Size stripSize(m_favCount * kPagePitch - kPageGap, visible.height);
     strip->setContentSize(stripSize);
@@ -283,6 +297,14 @@ void FavoriteLayer::scrollViewDidScrollEnd(DSScrollView* view) {
 
 void FavoriteLayer::restOn(int page) {
     m_restPage = page;
+    // Only the pages a gesture can bring near the middle are in the strip, so the strip's
+    // drawing does not grow with the number of photos.
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        lark::Node* node = m_pages[size_t(i)].sprite;
+        bool near = std::abs(i - page) <= kPagesInStrip;
+        if (near && !node->parent()) m_strip->addChild(node);
+        else if (!near && node->parent()) node->removeFromParentAndCleanup(true);
+    }
     // Photos far from the rest page go; the ones near it are asked for, the middle first.
     for (int i = 0; i < int(m_pages.size()); ++i) {
         if (std::abs(i - page) <= kDecodedNeighbours || m_photos[size_t(i)] == Photo::None) continue;

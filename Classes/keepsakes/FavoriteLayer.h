@@ -29,8 +29,8 @@
 // The gallery is pushed over the main menu (GameController::runFavorite) and leaves by
 // popping its scene: the previous button and the back key (no confirmation here).
 //
-// Owns its nodes as children and retains the store's favorites array it shows; the page list
-// only points to pages owned by the strip. A decoding still under way when the gallery goes
+// Owns its nodes as children and retains the store's favorites array it shows and its pages
+// (the strip holds only those near the rest page). A decoding still under way when the gallery goes
 // finds it gone and drops its picture.
 //
 //     GameController::getInstance()->runFavorite();   // pushes FavoriteLayer::scene()
@@ -55,7 +55,7 @@ class SMMenu;
 
 /// One page of the gallery and the number of the favorite it shows.
 struct SpriteWithTag {
-    lark::Node* sprite;   // owned by the strip's container
+    lark::Node* sprite;   // retained by the gallery; in the strip's container near the rest page
     int tag;
 };
 
@@ -115,6 +115,7 @@ private:
     enum class Photo : uint8_t { None, Asked, Done };
 
     void showDeleteButton(float delay);
+    void releasePages();
     void restOn(int page);
     void askForPhoto(int page);
     void photoArrived(int page, unsigned generation, lark::Image* image);
@@ -122,7 +123,8 @@ private:
     void leave();
 
     DSScrollView* m_pScrollView = nullptr;   // a child while there are favorites
-    std::vector<SpriteWithTag> m_pages;
+    lark::Node* m_strip = nullptr;           // its container
+    std::vector<SpriteWithTag> m_pages;      // retained
     std::vector<Photo> m_photos;             // per page
     float m_baseOffset = 0;
     lark::Rect m_middleRect;
