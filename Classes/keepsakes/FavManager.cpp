@@ -26,6 +26,7 @@ const char* const kIndexName = "favadata.plist";
 const char* const kGameFolder = "velpinox";
 const char* const kFavoritesFolder = "favorite";
 const char* const kTempSuffix = ".tmp";   // FileUtils::writeFileAtomically's
+const char* const kNoPhoto = "its photo is not in the folder";
 
 std::string photoName(int number) {
     char name[32];
@@ -213,6 +214,7 @@ std::unordered_set<std::string> FavManager::removeLeftovers() {
 // The index's entries as they stand, and how well they could be read.
 FavManager::IndexState FavManager::readIndex(std::vector<Entry>& entries) {
     const std::string path = getIndexPath();
+    // Only whether there is one at all; what it is, the read judges from its descriptor.
     if (!kindAt(path)) return IndexState::Missing;
     lark::log("reading the favorites index %s", path.c_str());
     std::string text;
@@ -267,8 +269,8 @@ void FavManager::loadFavdata() {
         if (!readTag(e.key, tag)) why = "its key is no number from 1 to 2147483647";
         else if (!e.isText || !isFavoritePhotoName(e.name)) why = "its value is no photo name";
         else if (!tags.insert(tag).second || !names.insert(e.name).second) why = "it repeats a number or a name";
-        else if (!isRegularPhoto(e.name)) why = "its photo is not in the folder";
-        if (why && deleted.count(e.name) && !isRegularPhoto(e.name)) {
+        else if (!isRegularPhoto(e.name)) why = kNoPhoto;
+        if (why == kNoPhoto && deleted.count(e.name)) {
             lark::log("favorites index: entry \"%s\" goes: %s was being deleted", e.key.c_str(), e.name.c_str());
             finished = true;
             continue;
