@@ -1,6 +1,8 @@
 #include "data/DataManager.h"
 
+#include "base/Log.h"
 #include "data/DataFileReader.h"
+#include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
 
 namespace {
@@ -11,6 +13,15 @@ const char* const kFoodPositionFile = "configs/foodpositionConfig.json";
 const lark::Vec2 kBasketPoint(76, 280);
 const char* const kSpoon = "spoon.png";
 const char* const kFork = "fork.png";
+
+// A picture name the scenes glue to their folder: an entry whose name could lead outside the
+// assets (an absolute path, a ".." component) or names nothing is skipped.
+bool usableName(const std::string& name, const char* file) {
+    if (!name.empty() && name[0] != '/' && !lark::FileUtils::climbsOut(name)) return true;
+    lark::log("DataManager: %s: skipping the entry named \"%s\": not a picture name of its folder", file,
+              name.c_str());
+    return false;
+}
 
 }  // namespace
 
@@ -25,6 +36,7 @@ void DataManager::readOtherPointdatas() {
     DataFileReader::forEachEntry(kOtherThingsFile, [this](const DataFileEntry& entry) {
         ThingsDataItem thing;
         thing.name = entry.text("id");
+        if (!usableName(thing.name, kOtherThingsFile)) return;
         lark::Vec2 shelf(entry.number("x1"), entry.number("y1"));
         thing.path.end = kBasketPoint;
         thing.path.control1 = shelf;
@@ -40,6 +52,7 @@ void DataManager::readChooseFoodDatas() {
     DataFileReader::forEachEntry(kFoodPositionFile, [&](const DataFileEntry& entry) {
         ItemsInfo item;
         item.name = entry.text("id");
+        if (!usableName(item.name, kFoodPositionFile)) return;
         item.hasTaken = entry.flag("hasTaken");
         item.position = namespaceKel::KelVisibleRect::getPosition(entry.number("x"),
                                                                   entry.number("y"));

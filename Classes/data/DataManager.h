@@ -11,6 +11,9 @@
 //   is one of the other things, or when it is the spoon (always shown; it counts as packed once
 //   the fork is). Packed means marked so in the file or among the controller's taken items.
 //
+// An entry whose name is empty, absolute or has a ".." component is skipped with a log line:
+// the names are glued to asset folders and must stay inside them.
+//
 // The taken items come through a source that the game controller registers; without one no
 // item counts as taken. The store owns its lists; scenes get copies.
 //
