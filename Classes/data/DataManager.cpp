@@ -14,16 +14,19 @@ const lark::Vec2 kBasketPoint(76, 280);
 const char* const kSpoon = "spoon.png";
 const char* const kFork = "fork.png";
 
-// A picture name the scenes glue to their folder: an entry whose name could lead outside the
-// assets (an absolute path, a ".." component) or names nothing is skipped.
 bool usableName(const std::string& name, const char* file) {
-    if (!name.empty() && name[0] != '/' && !lark::FileUtils::climbsOut(name)) return true;
+    if (DataManager::isPictureName(name)) return true;
     lark::log("DataManager: %s: skipping the entry named \"%s\": not a picture name of its folder", file,
               name.c_str());
     return false;
 }
 
 }  // namespace
+
+bool DataManager::isPictureName(const std::string& name) {
+    // The scenes glue it to their folder: an absolute path or a ".." component would lead out.
+    return !name.empty() && name[0] != '/' && !lark::FileUtils::climbsOut(name);
+}
 
 void DataManager::readAlldatas() {
     chooseFoodDatas.clear();

@@ -40,6 +40,9 @@ public:
     void readOtherPointdatas();
     /// Appends the kept entries of the food position file.
     void readChooseFoodDatas();
+    /// Whether an entry's name can be a picture of the folder it is read for: not empty, not
+    /// absolute, no ".." component. Entries with any other name are skipped.
+    static bool isPictureName(const std::string& name);
     /// An other thing has the same name as `info`.
     bool isFoodinOtherPoint(ItemsInfo info);
 

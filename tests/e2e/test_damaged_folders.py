@@ -296,7 +296,8 @@ class DamagedFolders(e2e.PicnicTestCase):
         self.assertIn("otherthingsConfigs.json", calls, "the trace of opens missed the data file")
         outside_opens = [line for line in calls.splitlines() if "outside.png" in line]
         self.assertEqual(outside_opens, [], "a file outside the assets was opened")
-        self.assertIn("a resource name may not climb out of its folder", run.stderr)
+        # The data store skips the entry before any scene asks for the picture.
+        self.assertIn('skipping the entry named "../../../../outside.png"', run.stderr)
 
 
 if __name__ == "__main__":
