@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 
 namespace lark {
@@ -163,6 +164,7 @@ void TouchDispatcher::applyPending() {
 }
 
 void TouchDispatcher::endDispatch() {
+    LARK_ASSERT(dispatching_ > 0, "TouchDispatcher: a dispatch ended that never began");
     if (--dispatching_ == 0) applyPending();
 }
 

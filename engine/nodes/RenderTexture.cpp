@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "nodes/Sprite.h"
 #include "render/FramebufferReadback.h"
@@ -93,10 +94,8 @@ bool RenderTexture::ensureFramebuffer() {
 }
 
 void RenderTexture::begin() {
-    if (renderer_) {
-        log("RenderTexture: begin() while already drawing into it");
-        return;
-    }
+    LARK_ASSERT(!renderer_, "RenderTexture: begin() while already drawing into it");
+    if (renderer_) return;
     Renderer* renderer = Renderer::current();
     if (!renderer) {
         log("RenderTexture: no renderer; nothing is drawn");

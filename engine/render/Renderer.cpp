@@ -1,11 +1,11 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "render/DrawStream.h"
 #include "render/GLState.h"
@@ -226,10 +226,8 @@ void Renderer::beginFrame() {
     counts_ = FrameCounts();
     fillPoints_ = 0;
     drawnAny_ = false;
-    if (!targets_.empty()) {
-        log("Renderer: a render target was left open; closing it");
-        targets_.clear();
-    }
+    LARK_ASSERT(targets_.empty(), "Renderer: a render target was left open before the frame");
+    targets_.clear();
     scissors_.clear();
     scissorBase_ = 0;
     glstate::checkContext();
@@ -257,10 +255,8 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
-    if (!targets_.empty()) {
-        log("Renderer: a render target was left open at the end of the frame");
-        while (!targets_.empty()) popRenderTarget();
-    }
+    LARK_ASSERT(targets_.empty(), "Renderer: a render target was left open at the end of the frame");
+    while (!targets_.empty()) popRenderTarget();
     if (deferred_) {
         presentRecorded();
     } else {
@@ -410,7 +406,7 @@ void Renderer::replay(const DrawStream& stream, const PixelRect* clip) {
 }
 
 void Renderer::drawRecordedNow(bool complete) {
-    assert(targets_.empty() && "screen draws are recorded only while no render target is open");
+    LARK_ASSERT(targets_.empty(), "screen draws are recorded only while no render target is open");
     deferred_ = false;
     if (!complete) streamComplete_ = false;
     clearScreen(nullptr);
@@ -556,10 +552,8 @@ void Renderer::pushScissor(const Rect& worldPoints) {
 }
 
 void Renderer::popScissor() {
-    if (scissors_.size() <= scissorBase_) {
-        log("Renderer: popScissor without a matching push");
-        return;
-    }
+    LARK_ASSERT(scissors_.size() > scissorBase_, "Renderer: popScissor without a matching push");
+    if (scissors_.size() <= scissorBase_) return;
     flushQueue();
     scissors_.pop_back();
     applyScissor();
@@ -595,10 +589,8 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHi
 }
 
 void Renderer::popRenderTarget() {
-    if (targets_.empty()) {
-        log("Renderer: popRenderTarget without a matching push");
-        return;
-    }
+    LARK_ASSERT(!targets_.empty(), "Renderer: popRenderTarget without a matching push");
+    if (targets_.empty()) return;
     flushQueue();
     Target saved = targets_.back();
     targets_.pop_back();

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "actions/ActionManager.h"
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "render/Renderer.h"
@@ -108,10 +109,8 @@ void Director::pushScene(Scene* scene) {
 }
 
 void Director::popScene() {
-    if (stack_.empty()) {
-        log("Director: popScene with no scene ignored");
-        return;
-    }
+    LARK_ASSERT(!stack_.empty(), "Director: popScene with no scene");
+    if (stack_.empty()) return;
     if (stack_.size() == 1) {
         end();
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 
 namespace lark {
@@ -203,10 +204,8 @@ void Scheduler::advance(Timer* t, float dt) {
 }
 
 void Scheduler::update(float dt) {
-    if (updating_) {
-        log("Scheduler: update called from inside an update ignored");
-        return;
-    }
+    LARK_ASSERT(!updating_, "Scheduler: update called from inside an update");
+    if (updating_) return;
     dt *= timeScale_;
     updating_ = true;
     if (updatesDirty_) sortUpdates();
