@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "render/DecodePool.h"
+#include "render/Decoding.h"
 #include "render/GLState.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -154,7 +154,7 @@ void Texture2D::finishDecoding() {
     if (decoding->claim()) {
         decoding->run();
     } else {
-        while (!decoding->ready() && DecodePool::instance()->runOneQueued()) {
+        while (!decoding->ready() && Worker::instance()->runOneQueued()) {
         }
     }
     decoding->finish();
@@ -197,7 +197,7 @@ bool Texture2D::decodeSourceFile() {
         return false;
     width_ = width;
     height_ = height;
-    setDecoding(DecodePool::instance()->decode(std::move(bytes), sourceFile_, size_t(width) * height * 4));
+    setDecoding(Decoding::start(std::move(bytes), sourceFile_, size_t(width) * height * 4));
     return true;
 }
 

@@ -15,7 +15,7 @@
 // the pixel size.
 //
 // Decoding elsewhere: a file texture (TextureCache::addImage) is sized from the file's header
-// at once and its pixels are decoded on DecodePool's threads. Finished pixels are uploaded at
+// at once and its pixels are decoded on the engine's background threads (render/Decoding.h). Finished pixels are uploaded at
 // the start of a frame (uploadFinishedDecodes); anything that needs them before (name(),
 // isOpaque(), visibleRect(), so the first draw) waits for this one decoding only. So a
 // texture always shows from its first draw, whatever the threads' timing. A file whose

@@ -15,6 +15,7 @@
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
 #include "scene/View.h"
+#include "support/Worker.h"
 
 namespace lark {
 
@@ -50,6 +51,10 @@ Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionMan
     ActionManager* actions = actionManager_;
     scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actionManager_,
                                Scheduler::kPrioritySystem, false);
+    // The background threads' completions come back at the start of a frame, and fixed steps
+    // settle them at fixed frames.
+    Worker::instance()->setFrameLink({[this](Worker::Job call) { runOnRenderThread(std::move(call)); },
+                                      [this] { return fixedDelta_ > 0; }});
 }
 
 // --- scene stack ----------------------------------------------------------------------------

@@ -25,7 +25,8 @@
 // attached, count the frame, and drain the autorelease pool.
 //
 // Owns the scene stack (retained), the scheduler and the action manager. Points to the
-// view and the renderer, which the host owns.
+// view and the renderer, which the host owns. When it is made it hands the background threads
+// (support/Worker.h) its frame link: their completions run as calls queued for the next frame.
 //
 //     auto* d = lark::Director::instance();
 //     d->setView(&view);

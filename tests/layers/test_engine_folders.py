@@ -24,7 +24,6 @@ ALLOWED = {
 PENDING = {
     ("engine/render/Renderer.cpp", "engine/scene/Node.h"),
     ("engine/render/Renderer.cpp", "engine/scene/View.h"),
-    ("engine/support/Worker.cpp", "engine/scene/Director.h"),
 }
 
 
