@@ -2,8 +2,10 @@
 // the game's pictures and fingers through the touch dispatcher.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrontScreensStage.h"
@@ -102,6 +104,26 @@ TEST_F(FrontScreens, TheLoadingScreenHasTheMenusPicturesDecodedAndTheMenuShowsEa
     // The menu's entry drops pictures nothing shows: each one asked for early is still there.
     for (const char* picture : MainMenu::pictures())
         EXPECT_NE(cache->textureForKey(picture), nullptr) << picture << " is shown by the menu";
+}
+
+TEST_F(FrontScreens, TheLoadingScreenHasTheSoundsThatNeedADecoderDecodedBeforeATouchPlaysThem) {
+    auto& audio = lark::AudioEngine::instance();
+    ASSERT_TRUE(audio.hasDevice());
+    ASSERT_EQ(SoundPlayer::soundsDecodedAhead().size(), 2u) << "frying and eating";
+    for (const char* sound : SoundPlayer::soundsDecodedAhead()) {
+        audio.unloadEffect(sound);
+        EXPECT_FALSE(audio.isEffectReady(sound));
+    }
+    GameController::getInstance()->runLoadingPage();
+    frames(1);
+    ASSERT_EQ(runningLayer(), "LoadingPage");
+    // Decoded on the background threads while the page shows: the frames wait for nothing.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (const char* sound : SoundPlayer::soundsDecodedAhead()) {
+        while (!audio.isEffectReady(sound) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(audio.isEffectReady(sound)) << sound << " is ready for its first play";
+    }
 }
 
 // --- welcome screen ------------------------------------------------------------------------
