@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 
 #include "base/Assert.h"
 #include "base/Log.h"
@@ -72,7 +73,13 @@ void Worker::startThreads() {
     if (!threads_.empty() || stopping_) return;
     unsigned cores = std::thread::hardware_concurrency();
     unsigned count = std::max(1u, std::min(kMostThreads, cores > 1 ? cores - 1 : 1u));
-    for (unsigned i = 0; i < count; ++i) threads_.emplace_back(&Worker::run, this);
+    try {
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back(&Worker::run, this);
+    } catch (const std::system_error& e) {
+        // A platform without threads: the work runs where it is waited for, as after stop().
+        if (threads_.empty()) stopping_ = true;
+        log("Worker: %u of %u threads started (%s)", unsigned(threads_.size()), count, e.what());
+    }
 }
 
 int Worker::threadCount() const {

@@ -32,7 +32,8 @@
 //   it holds what its work needs and its result, so its owner may go while it runs.
 //
 // Threads: as many as the machine has cores less one, at most 4, at least 1, started at the
-// first job or task. A free thread takes the next ordered job before any task when no ordered
+// first job or task. Where no thread can be started, everything runs where it is waited for,
+// as after stop(). A free thread takes the next ordered job before any task when no ordered
 // job runs, so photos are never starved by pictures; the other threads, and the rendering
 // thread through finish(), take the tasks.
 //
