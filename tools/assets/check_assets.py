@@ -689,9 +689,10 @@ def font_loads_and_has_its_licence(a):
 def shaders_compile_as_glsl_es(a):
     vert = open(a.path("PositionTextureColor.vert")).read()
     frag = open(a.path("Mask.frag")).read()
-    for word in ("a_position", "a_color", "a_texCoord", "u_MVPMatrix", "v_texCoord", "v_fragmentColor"):
+    # The engine's names: the renderer sets the matrix and binds the textures by them.
+    for word in ("a_position", "a_color", "a_texCoord", "u_mvp", "v_texCoord", "v_color"):
         expect(word in vert, "the vertex shader has no " + word)
-    for word in ("u_texture", "v_texCoord", "gl_FragColor"):
+    for word in ("u_texture", "u_texture1", "v_texCoord", "v_color", "gl_FragColor"):
         expect(word in frag, "the fragment shader has no " + word)
     tool = shutil.which("glslangValidator")
     if tool:
