@@ -125,17 +125,19 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     if (!node) return;
     GameController* game = GameController::getInstance();
     int level = game->getFoodLevel();
+    using Stop = GameController::Stop;
+    using Way = GameController::Way;
     // A food opens once the one before it is done; a locked one shows the notice.
     switch (node->tag()) {
-        case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
+        case kHamburgerTag: game->runNextStep(Stop::ChooseFood, Way::Hamburger); break;
         case kHotdogTag:
-            if (level > 1) game->runMakeHotdog(OrderCutSingle); else showNotice();
+            if (level > 1) game->runNextStep(Stop::ChooseFood, Way::HotDog); else showNotice();
             break;
         case kIcechestTag:
-            if (level > 2) game->runMakeIcechest(); else showNotice();
+            if (level > 2) game->runNextStep(Stop::ChooseFood, Way::IceChest); else showNotice();
             break;
         case kOtherThingsTag:
-            if (level > 3) game->runMakeOtherThings(); else showNotice();
+            if (level > 3) game->runNextStep(Stop::ChooseFood, Way::OtherThings); else showNotice();
             break;
         default: break;
     }

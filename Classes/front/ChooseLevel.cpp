@@ -230,18 +230,20 @@ void ChooseLevel::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node) return;
     GameController* game = GameController::getInstance();
+    using Stop = GameController::Stop;
+    using Way = GameController::Way;
     switch (node->tag()) {
         case kChooseLevelLeftArrow: ChangeByLRButton(true); break;
         case kChooseLevelRightArrow: ChangeByLRButton(false); break;
-        case kChooseLevelMakeFood: game->runChooseFood(); break;
+        case kChooseLevelMakeFood: game->runNextStep(Stop::ChooseLevel, Way::MakeFood); break;
         case kChooseLevelEatFood:
             if (game->getcanEatFood())
-                game->runEatFood();
+                game->runNextStep(Stop::ChooseLevel, Way::EatFood);
             else
                 ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton,
                                                      kNoticeTag, this, this);
             break;
-        case kChooseLevelPlay: game->runPlayOutside(); break;
+        case kChooseLevelPlay: game->runNextStep(Stop::ChooseLevel, Way::Play); break;
         default: break;
     }
 }

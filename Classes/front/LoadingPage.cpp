@@ -29,5 +29,5 @@ bool LoadingPage::init() {
 
 void LoadingPage::runMainScene() {
     KelSystemFunction().showNewsBlast();
-    GameController::getInstance()->runMainScene(true);
+    GameController::getInstance()->runNextStep(GameController::Stop::LoadingPage);
 }

@@ -189,13 +189,13 @@ void MainMenu::onbtnclicked(lark::Ref* sender) {
         case kPlayTag:
             leaveWith([] {
                 SoundPlayer::getInstance()->playPlayClickedEffect();
-                GameController::getInstance()->runWelcomeScene();
+                GameController::getInstance()->runNextStep(GameController::Stop::MainMenu);
             });
             break;
         case kFavoritesTag:
             leaveWith([] {
                 SoundPlayer::getInstance()->selectGroundMusic();
-                GameController::getInstance()->runFavorite();
+                GameController::getInstance()->runNextStep(GameController::Stop::MainMenu, GameController::Way::Favorites);
             });
             break;
         default:

@@ -104,4 +104,4 @@ void WelcomeLayer::modelAddAction(lark::Node* node) {
     node->runAction(NodeHelper::endlessFrames({kCharacterOpen, kCharacterClosed}, kBlinkFrameSeconds));
 }
 
-void WelcomeLayer::ChangeScene() { GameController::getInstance()->runChooseLevel(); }
+void WelcomeLayer::ChangeScene() { GameController::getInstance()->runNextStep(GameController::Stop::Welcome); }

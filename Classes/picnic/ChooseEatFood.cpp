@@ -462,5 +462,5 @@ void ChooseEatFood::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runEatFoodOutside();
+    GameController::getInstance()->runNextStep(GameController::Stop::EatFood);
 }

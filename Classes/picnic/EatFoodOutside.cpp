@@ -742,5 +742,5 @@ void EatFoodOutside::nextBtnClicked(lark::Ref*) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundPlayer::getInstance()->playNextClickedEffect();
-    GameController::getInstance()->runPlayOutside();
+    GameController::getInstance()->runNextStep(GameController::Stop::EatFoodOutside);
 }

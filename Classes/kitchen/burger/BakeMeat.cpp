@@ -273,5 +273,5 @@ void BakeMeat::onBtnClicked(lark::Ref* sender) {
     SoundPlayer::getInstance()->playNextClickedEffect();
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag)
-        GameController::getInstance()->runMakeHamburger(OrderCutTomato);
+        GameController::getInstance()->runNextStep(GameController::Stop::BakeMeat);
 }

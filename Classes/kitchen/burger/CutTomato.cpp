@@ -214,5 +214,5 @@ void CutTomato::onBtnClicked(lark::Ref* sender) {
     SoundPlayer::getInstance()->playNextClickedEffect();
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag)
-        GameController::getInstance()->runMakeHamburger(OrderMakeHamburger);
+        GameController::getInstance()->runNextStep(GameController::Stop::CutTomato);
 }

@@ -92,6 +92,6 @@ void HamburgerShare::onBtnClicked(lark::Ref* /*sender*/) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundPlayer::getInstance()->playNextClickedEffect();
-    GameController::getInstance()->runChooseFood();
+    GameController::getInstance()->runNextStep(GameController::Stop::HamburgerShare);
 }
 

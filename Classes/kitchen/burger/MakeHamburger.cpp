@@ -256,5 +256,5 @@ void MakeHamburger::closeUp(int next, const std::string& shift) {
 }
 
 void MakeHamburger::gotoShare() {
-    GameController::getInstance()->runMakeHamburger(OrderHamburgerShare);
+    GameController::getInstance()->runNextStep(GameController::Stop::MakeHamburger);
 }

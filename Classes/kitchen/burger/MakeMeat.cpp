@@ -272,7 +272,7 @@ void MakeMeat::onBtnClicked(lark::Ref* sender) {
             m_pBeef->setRotation(0);
             setTouchEnabled(false);
         } else if (m_nextPresses == 2) {
-            GameController::getInstance()->runMakeHamburger(OrderBakeMeat);
+            GameController::getInstance()->runNextStep(GameController::Stop::MakeMeat);
         }
     }
 

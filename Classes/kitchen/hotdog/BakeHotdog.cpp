@@ -324,5 +324,5 @@ void BakeHotdog::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runMakeHotdog(OrderMakeHotdog);
+    GameController::getInstance()->runNextStep(GameController::Stop::BakeHotdog);
 }

@@ -284,5 +284,5 @@ void CutSingle::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runMakeHotdog(OrderBakeHotdog);
+    GameController::getInstance()->runNextStep(GameController::Stop::CutSingle);
 }

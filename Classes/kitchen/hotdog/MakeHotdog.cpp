@@ -389,5 +389,5 @@ void MakeHotdog::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runChooseFood();
+    GameController::getInstance()->runNextStep(GameController::Stop::MakeHotdog);
 }

@@ -246,5 +246,5 @@ void MakeIcechest::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag && game->getFoodLevel() < kOpensFoodLevel)
         game->setFoodlevel(kOpensFoodLevel);
-    game->runChooseFood();
+    game->runNextStep(GameController::Stop::MakeIcechest);
 }

@@ -170,7 +170,7 @@ void MakeOtherPoint::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag) game->setcanEatFood(true);
     DataManager::getInstance()->readAlldatas();
-    game->runEatFood();
+    game->runNextStep(GameController::Stop::MakeOtherThings);
 }
 
 void MakeOtherPoint::runForeverAnimation(lark::Node* button) { NextButton::pulse(button); }
