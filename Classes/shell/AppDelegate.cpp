@@ -35,9 +35,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         lark::log("AppDelegate: no view to launch in");
         return false;
     }
-    director->setDisplayStats(false);
+    // The engine draws no frame statistics and has one projection, the 2D one.
     director->setAnimationInterval(kAnimationInterval);
-    director->setProjection(lark::Projection::TwoD);
     // Fixed steps mean a run that must replay the same way: the toys draw the same numbers.
     if (director->fixedDelta() > 0) GameRandom::seed(GameRandom::kReproducibleSeed);
 

@@ -42,7 +42,6 @@
 #include "nodes/Sprite.h"
 
 namespace lark {
-class ShaderProgram;
 class Texture2D;
 }  // namespace lark
 
@@ -54,8 +53,6 @@ public:
     static MaskSprite* create(const std::string& file);
     bool initWithTexture(lark::Texture2D* texture, const lark::Rect& rect) override;
     bool initWithTexture(lark::Texture2D* texture, const lark::Rect& rect, bool rotated);
-
-    lark::ShaderProgram* maskProgram() const { return shaderProgram(); }
 };
 
 class EatSprite : public lark::Sprite, public lark::TouchListener {

@@ -125,10 +125,6 @@ void Director::popScene() {
     discard(old);
 }
 
-void Director::popToRootScene() {
-    while (stack_.size() > 1) popScene();
-}
-
 void Director::end() { endRequested_ = true; }
 
 void Director::discard(Scene* scene) {

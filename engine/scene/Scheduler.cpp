@@ -139,15 +139,6 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (!updating_) compact();
 }
 
-void Scheduler::unscheduleAll() {
-    for (Entry* e : entries_) {
-        for (Timer* t : e->timers) t->dead = true;
-        if (e->hasUpdate) e->updateDead = true;
-    }
-    needsCompact_ = true;
-    if (!updating_) compact();
-}
-
 void Scheduler::pauseTarget(const void* target) {
     if (Entry* e = find(target)) e->paused = true;
 }

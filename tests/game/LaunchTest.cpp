@@ -84,13 +84,10 @@ TEST_F(Launch, WithoutAViewNothingIsLaunched) {
 
 TEST_F(Launch, SetsTheFrameLoopRoutesTheKeysStartsTheMusicAndShowsTheLoadingScreen) {
     auto* director = lark::Director::instance();
-    director->setDisplayStats(true);
     director->setAnimationInterval(0.5);
     ASSERT_EQ(app_.run(), 0);
 
-    EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(director->animationInterval(), 0.016666666666666666);
-    EXPECT_EQ(director->projection(), lark::Projection::TwoD);
     EXPECT_TRUE(lark::KeypadDispatcher::instance()->hasListener(KeypadDispatchCenter::getInstance()));
     EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
 
