@@ -30,8 +30,12 @@ alignas(Loose) unsigned char gLooseStorage[sizeof(Loose)];
 struct BrokenInvariant {
     const char* name;
     std::function<void()> breakIt;
-    const char* says;   // what the abort message names
+    const char* says;   // what the abort message names (a regular expression)
 };
+
+// A count gone to 0 means the object is gone: in a sanitizer build the sanitizer may name that
+// first, which stops the run just the same.
+#define OR_GONE(message) "(assertion failed at .*: .*" message "|invalid vptr)"
 
 void stepSchedulerInsideItsStep() {
     lark::Scheduler scheduler;
@@ -55,29 +59,30 @@ const std::vector<BrokenInvariant> kBroken = {
          loose->release();
          loose->release();
      },
-     "release of a released object"},
+     OR_GONE("release of a released object")},
     {"a retain of an object whose count is 0",
      [] {
          auto* loose = new (gLooseStorage) Loose();
          loose->release();
          loose->retain();
      },
-     "retain of a released object"},
-    {"popping the root autorelease pool", [] { lark::AutoreleasePool::pop(); }, "pop of the root pool"},
+     OR_GONE("retain of a released object")},
+    {"popping the root autorelease pool", [] { lark::AutoreleasePool::pop(); },
+     "assertion failed at .*: .*pop of the root pool"},
     {"popping an empty scene stack",
      [] {
          lark::Director::instance()->reset();
          lark::Director::instance()->popScene();
      },
-     "popScene with no scene"},
+     "assertion failed at .*: .*popScene with no scene"},
     {"the scheduler stepped from inside its own step", stepSchedulerInsideItsStep,
-     "Scheduler: update called from inside an update"},
+     "assertion failed at .*: .*Scheduler: update called from inside an update"},
     {"the actions stepped from inside their own step", stepActionsInsideTheirStep,
-     "ActionManager: update called from inside an update"},
+     "assertion failed at .*: .*ActionManager: update called from inside an update"},
     {"a scissor popped that was never pushed", [] { lark::Renderer().popScissor(); },
-     "popScissor without a matching push"},
+     "assertion failed at .*: .*popScissor without a matching push"},
     {"a render target popped that was never pushed", [] { lark::Renderer().popRenderTarget(); },
-     "popRenderTarget without a matching push"},
+     "assertion failed at .*: .*popRenderTarget without a matching push"},
 };
 
 class BrokenInvariants : public ::testing::TestWithParam<BrokenInvariant> {
@@ -91,7 +96,7 @@ protected:
 
 TEST_P(BrokenInvariants, AbortWithTheirPlaceAndMessage) {
     const BrokenInvariant& c = GetParam();
-    EXPECT_DEATH(c.breakIt(), std::string("assertion failed at .*: .*") + c.says) << c.name;
+    EXPECT_DEATH(c.breakIt(), c.says) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, BrokenInvariants, ::testing::ValuesIn(kBroken),
