@@ -3,7 +3,7 @@
 shapes the scenes rely on (anchors, drop areas, offsets, windows, sizes), the sounds decode
 and loop cleanly, the particle files and data files have the shapes their readers expect.
 
-    python3 tools/assets/check_assets.py [--assets DIR]
+    python3 tests/assets/check_assets.py [--assets DIR]
 
 Prints one line per failed check and a closing "N passed, N failed" line; exits 1 on failure.
 """
@@ -20,7 +20,10 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+ROOT = os.path.dirname(os.path.dirname(HERE))
+# The generators' layout numbers, registry and drawing code, which the checks hold the files to.
+TOOLS = os.path.join(ROOT, "tools", "assets")
+sys.path.insert(0, TOOLS)
 
 from art.pyenv import ensure_modules  # noqa: E402
 
@@ -36,7 +39,6 @@ import particles  # noqa: E402
 import registry  # noqa: E402
 import sounds  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(HERE))
 CHECKS = []
 
 
