@@ -37,6 +37,7 @@ from art import palette as pal  # noqa: E402
 import others  # noqa: E402
 import particles  # noqa: E402
 import registry  # noqa: E402
+import sharpness  # noqa: E402
 import sounds  # noqa: E402
 
 CHECKS = []
@@ -97,20 +98,71 @@ def content_box(alpha, threshold=0.5):
 # ---- names and decoding ---------------------------------------------------------------------
 @check
 def every_picture_exists_decodes_and_has_its_size(a):
+    # in the design-size set and in every larger one, each exactly its scale times the design size
     problems = []
-    for p in registry.all_pictures():
-        if not os.path.exists(a.path(p.name)):
-            problems.append("missing " + p.name)
+    for p, scale, path in registry.all_files():
+        if not os.path.exists(a.path(path)):
+            problems.append("missing " + path)
             continue
-        img = a.image(p.name)
+        img = a.image(path)
         want_format = "JPEG" if p.name.endswith(".jpg") else "PNG"
         if img.format != want_format:
-            problems.append("%s is %s, not %s" % (p.name, img.format, want_format))
-        if img.size != p.size:
-            problems.append("%s is %dx%d, expected %dx%d" % ((p.name,) + img.size + p.size))
+            problems.append("%s is %s, not %s" % (path, img.format, want_format))
+        if img.size != p.size_at(scale):
+            problems.append("%s is %dx%d, expected %dx%d" % ((path,) + img.size + p.size_at(scale)))
         if want_format == "PNG" and img.mode != "RGBA":
-            problems.append("%s has no alpha channel (%s)" % (p.name, img.mode))
+            problems.append("%s has no alpha channel (%s)" % (path, img.mode))
     expect(not problems, "; ".join(problems))
+
+
+@check
+def larger_pictures_show_what_their_design_size_twins_show(a):
+    # Shrunk to the design size, a 2x picture is its 1x twin up to the finer edges: a picture that
+    # drew something else, or its parts somewhere else, at another scale differs in whole areas.
+    problems = []
+    for p, scale, path in registry.all_files():
+        if scale == 1:
+            continue
+        small = np.asarray(a.image(p.name).convert("RGBA")).astype(np.float32)
+        big = a.image(path).convert("RGBA").resize(p.size, Image.BOX)
+        big = np.asarray(big).astype(np.float32)
+        alpha_off = np.abs(small[:, :, 3] - big[:, :, 3]).mean()
+        seen = np.minimum(small[:, :, 3], big[:, :, 3]) > 200
+        colour_off = np.abs(small[:, :, :3] - big[:, :, :3])[seen].mean() if seen.any() else 0.0
+        if alpha_off > 4 or colour_off > 6:
+            problems.append("%s differs from %s (alpha by %.1f, colour by %.1f)" % (path, p.name, alpha_off, colour_off))
+    expect(not problems, "; ".join(problems))
+
+
+def _sharpness_of(job):
+    root, name, path = job
+    small, big = Image.open(os.path.join(root, name)), Image.open(os.path.join(root, path))
+    if sharpness.edge_steepness(small) < 8:          # flat all over: nothing to sharpen
+        return path, None
+    return path, sharpness.sharpness_ratio(big, small)
+
+
+@check
+def larger_pictures_are_drawn_finer_not_enlarged(a):
+    # No 2x picture is softer than its 1x twin enlarged (those soft by design, like the brush,
+    # come out at about 1), and the set as a whole is nearly twice as crisp; an enlargement of
+    # the 1x files would give about 1 throughout.
+    from multiprocessing import Pool
+    jobs = [(a.root, p.name, path) for p, scale, path in registry.all_files() if scale != 1]
+    with Pool(min(8, os.cpu_count() or 1)) as pool:
+        results = [(path, r) for path, r in pool.map(_sharpness_of, jobs, chunksize=4) if r is not None]
+    soft = ["%s (%.2f)" % (path, r) for path, r in results if r < 0.9]
+    expect(not soft, "softer than the 1x picture enlarged: " + ", ".join(soft))
+    median = float(np.median([r for _path, r in results]))
+    expect(median > 1.6, "the 2x set is only %.2f times as crisp as the 1x set enlarged" % median)
+
+
+@check
+def pictures_drawn_at_one_scale_only_are_clear(a):
+    # the engine shows the design-size file on every screen; only a clear picture loses nothing
+    single = [p.name for p in registry.all_pictures() if p.scales == (1,)]
+    drawn = [n for n in single if a.alpha(n).max() > 0]
+    expect(not drawn, "drawn only at the design size, yet not clear: " + ", ".join(drawn))
 
 
 @check
@@ -121,7 +173,7 @@ def every_other_file_exists(a):
 
 @check
 def assets_hold_only_files_the_generator_makes(a):
-    known = {p.name for p in registry.all_pictures()} | set(others.FILES)
+    known = {path for _p, _s, path in registry.all_files()} | set(others.FILES)
     stray = []
     for dirpath, _dirs, files in os.walk(a.root):
         for f in files:

@@ -191,6 +191,6 @@ def _(c):
     c.fill_all(pal.WHITE)
 
 
-@picture("hotdog_image/transparent.png", 512, 128, group=G)
+@picture("hotdog_image/transparent.png", 512, 128, group=G, scales=(1,))
 def _(c):
     pass

@@ -71,10 +71,11 @@ def _(c):
     # a soft shadow of each item on its own spot shows where it belongs
     for name, (sx, sy) in zip(L.ICE_ITEMS, L.ICE_SPOTS):
         img = item_image(name)
-        c.circle(sx, H - sy, max(img.size) * 0.55, pal.with_alpha(pal.WHITE, 0.5), outline=pal.with_alpha(pal.SKY, 0.7),
+        iw, ih = L.ICE_ITEM_SIZES[name]
+        c.circle(sx, H - sy, max(iw, ih) * 0.55, pal.with_alpha(pal.WHITE, 0.5), outline=pal.with_alpha(pal.SKY, 0.7),
                  lw=3)
         shadow = silhouette(img, "#3F7FC9", 0.45)
-        c.paste(shadow, int(sx - img.width / 2), int(H - sy - img.height / 2))
+        c.paste(shadow, int(sx - iw / 2), int(H - sy - ih / 2))
 
 
 @picture("5choose_food/icechest_top.png", W, H, group=G)

@@ -3,7 +3,7 @@ picnic cloth with its toolbar of icons, the place markers and the pictures laid 
 import layout as L
 from art import food, kitchen, scenery, things
 from art import palette as pal
-from art.canvas import Canvas
+from art.canvas import Canvas, scale
 from pictures.icechest import silhouette
 from registry import picture
 
@@ -143,11 +143,12 @@ def _(c):
 def marker(image):
     """A place marker: the thing's shadow with a white rim, so it reads as "put it here"."""
     from PIL import Image, ImageChops, ImageFilter
-    pad = 8
+    k = scale()
+    pad = 8 * k
     big = Image.new("RGBA", (image.width + 2 * pad, image.height + 2 * pad))
     big.paste(image, (pad, pad))
     alpha = big.split()[3].point(lambda v: 255 if v > 100 else 0)
-    rim = ImageChops.subtract(alpha.filter(ImageFilter.MaxFilter(9)), alpha)
+    rim = ImageChops.subtract(alpha.filter(ImageFilter.MaxFilter(8 * k + 1)), alpha)
     shade = silhouette(big, pal.INK, 0.35)
     white = Image.new("RGBA", big.size, (255, 255, 255, 0))
     white.putalpha(rim.point(lambda v: int(v * 0.9)))
@@ -160,9 +161,10 @@ def _icon(c, name, size):
     c.circle(w / 2, h / 2, w / 2 - 3, pal.WHITE, outline=pal.ORANGE, lw=5)
     from PIL import Image
     img = thing_image(name, size[0] * 2, size[1] * 2)
-    k = 72.0 / max(img.size)
+    px = c.scale
+    k = 72.0 * px / max(img.size)
     img = img.resize((max(1, round(img.width * k)), max(1, round(img.height * k))), Image.LANCZOS)
-    c.paste(img, int((w - img.width) / 2), int((h - img.height) / 2))
+    c.paste(img, int((w - img.width / px) / 2), int((h - img.height / px) / 2))
 
 
 for _name, _x, _y, _taken, _size in L.FOOD_PLACES:
