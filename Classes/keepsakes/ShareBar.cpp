@@ -273,6 +273,7 @@ lark::Image* ShareBar::makeFramedPhoto() {
     lark::Image* windowed = canvas->newImage(true);
     if (!windowed) return nullptr;
     auto* texture = new lark::Texture2D();
+    texture->setContentScale(canvas->contentScale());
     bool uploaded = texture->initWithImage(*windowed);
     windowed->release();
     lark::Sprite* inner = uploaded ? lark::Sprite::createWithTexture(texture) : nullptr;
@@ -287,7 +288,8 @@ lark::Image* ShareBar::makeFramedPhoto() {
     canvas->begin();
     canvas->drawNode(box);
     canvas->end();
-    return canvas->newImage(true);
+    // Kept one pixel per point, so the gallery of any run shows it at its size.
+    return canvas->newImage(true, lark::RenderTexture::ImageSize::Points);
 }
 
 // --- sharing ----------------------------------------------------------------------------------
@@ -301,7 +303,7 @@ void ShareBar::sendPhotoByMail() {
     std::string path;
     FileUtility::get_file_path(storage, kMailPhotoName, path);
     lark::RenderTexture* shot = takePhotoForAlumb();
-    lark::Image* image = shot ? shot->newImage(true) : nullptr;
+    lark::Image* image = shot ? shot->newImage(true, lark::RenderTexture::ImageSize::Points) : nullptr;
     if (!image) {
         lark::log("ShareBar: the e-mail photo could not be written to %s; nothing is sent", path.c_str());
         return;
@@ -331,7 +333,7 @@ void ShareBar::sendPhotoByMail() {
 
 void ShareBar::savePhotoToAlbum() {
     lark::RenderTexture* shot = takePhotoForAlumb();
-    lark::Image* image = shot ? shot->newImage(true) : nullptr;
+    lark::Image* image = shot ? shot->newImage(true, lark::RenderTexture::ImageSize::Points) : nullptr;
     std::string path = AlumnAdapter::albumPath(FileUtility::getStoragePath());
     auto saved = std::make_shared<bool>(false);
     std::weak_ptr<ShareBar*> onScene = onScene_;

@@ -11,6 +11,7 @@
 #include "shell/Notifications.h"
 #include "shell/SoundPlayer.h"
 #include "showcase/KitShowcase.h"
+#include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 #include "support/Worker.h"
 #include "utils/GameRandom.h"
@@ -43,6 +44,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     KelVisibleRect::setupVisibleRect(view->frameSize(), designSize());
     lark::Size real = KelVisibleRect::getRealDesignSize();
     view->setDesignResolutionSize(real.width, real.height, lark::ResolutionPolicy::NoBorder);
+    // The 2x pictures where the screen shows more than 1.5 pixels per design point.
+    lark::FileUtils::instance()->chooseContentScale(view->scaleX());
 
     lark::KeypadDispatcher::instance()->addListener(KeypadDispatchCenter::getInstance());
 

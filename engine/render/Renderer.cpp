@@ -565,7 +565,7 @@ Rect Renderer::scissorRect() const { return isScissorEnabled() ? scissors_.back(
 
 // --- render targets -----------------------------------------------------------------------
 
-void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh) {
+void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size points) {
     // The target may be a picture the recorded draws show: they must show it as it is now.
     if (deferred_ && !frames_->now().empty()) drawRecordedNow(true);
     flushQueue();
@@ -581,7 +581,7 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHi
     framebuffer_ = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     viewport_ = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    points_ = viewport_.size;
+    points_ = points.width > 0 && points.height > 0 ? points : viewport_.size;
     glViewport(0, 0, pixelsWide, pixelsHigh);
     setOrtho(points_.width, points_.height);
     scissorBase_ = scissors_.size();

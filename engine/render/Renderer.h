@@ -21,9 +21,10 @@
 // screen) or 1:1 (inside a render target, whose scissor stack starts empty).
 //
 // Render targets. `pushRenderTarget` (RenderTexture::begin does it) draws the queue, then
-// sends drawing into a framebuffer object whose pixels map 1:1 to world points: a node at
-// world (x, y) lands on texture pixel (x, y). `popRenderTarget` restores the previous
-// target, viewport, projection and scissor.
+// sends drawing into a framebuffer object that spans the given world points (its pixels
+// unless said otherwise): a node at world (x, y) lands on texture pixel (x, y) times the
+// target's pixels per point. `popRenderTarget` restores the previous target, viewport,
+// projection and scissor.
 //
 // Redrawing only what changed. With `Redraw::Partial` the screen's draws of a frame are
 // recorded (render/DrawStream.h) instead of drawn, and `endFrame()` compares them with the
@@ -222,7 +223,8 @@ public:
     Rect scissorRect() const;
 
     // --- render targets -------------------------------------------------------------------
-    void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh);
+    /// `points`: the world points the target spans; zero means one point per pixel.
+    void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size points = Size());
     void popRenderTarget();
     bool isDrawingToTarget() const { return !targets_.empty(); }
 

@@ -1,6 +1,7 @@
 #include "render/Texture2D.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/Log.h"
 #include "render/Decoding.h"
@@ -227,6 +228,11 @@ void Texture2D::measure(const uint8_t* rgba, int width, int height) {
 }
 
 void Texture2D::markDrawnInto() { contentSerial_ = ++gUploads; }
+
+void Texture2D::setContentScale(float pixelsPerPoint) {
+    assert(pixelsPerPoint > 0 && "a texture has a positive number of pixels per point");
+    contentScale_ = pixelsPerPoint;
+}
 
 void Texture2D::applyFilter() {
     contentSerial_ = ++gUploads;

@@ -29,7 +29,8 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         log("TextureCache: empty file name");
         return nullptr;
     }
-    std::string path = keyFor(name);
+    float scale = 1;
+    std::string path = FileUtils::instance()->fullPathForFilename(name, &scale);
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
 
@@ -50,6 +51,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     texture->setSourceFile(path);
+    texture->setContentScale(scale);
     textures_[path] = texture;
     return texture;
 }

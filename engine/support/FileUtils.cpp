@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -167,14 +170,63 @@ bool FileUtils::climbsOut(const std::string& name) {
     return false;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) {
-    if (name.empty() || name[0] == '/') return name;
-    // A resource name (often a data file's, glued to a folder) stays under the root.
-    if (climbsOut(name)) {
+std::string FileUtils::fullPathForFilename(const std::string& name, float* scale) {
+    if (scale) *scale = 1;
+    if (name.empty()) return name;
+    const std::string& root = resourceRoot();
+    bool underRoot = name[0] == '/' && name.compare(0, root.size(), root) == 0;
+    std::string relative = underRoot ? name.substr(root.size()) : name;
+    if (name[0] == '/') {
+        // Absolute paths are taken as given; one under the root may still find its set's file.
+        if (!underRoot || climbsOut(relative)) return name;
+    } else if (climbsOut(name)) {
+        // A resource name (often a data file's, glued to a folder) stays under the root.
         log("FileUtils: refusing \"%s\": a resource name may not climb out of its folder", name.c_str());
         return std::string();
     }
-    return resourceRoot() + name;
+    if (!setFolder_.empty()) {
+        // Already a file of the chosen set (a texture's own path, read again).
+        if (relative.compare(0, setFolder_.size(), setFolder_) == 0) {
+            if (scale) *scale = contentScale_;
+            return root + relative;
+        }
+        std::string scaled = root + setFolder_ + relative;
+        struct stat st;
+        if (::stat(scaled.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (scale) *scale = contentScale_;
+            return scaled;
+        }
+    }
+    return root + relative;
+}
+
+void FileUtils::setPictureSets(std::vector<PictureSet> sets) { sets_ = std::move(sets); }
+
+float FileUtils::chooseContentScale(float pixelsPerPoint) {
+    float best = 1;
+    for (const PictureSet& set : sets_) {
+        if (!isDirectory(resourceRoot() + withSlash(set.folder))) continue;
+        // Nearest wins; half-way keeps the smaller set, whose pictures are cheaper.
+        float distance = std::abs(set.scale - pixelsPerPoint), bestDistance = std::abs(best - pixelsPerPoint);
+        if (distance < bestDistance || (distance == bestDistance && set.scale < best)) best = set.scale;
+    }
+    setContentScale(best);
+    return contentScale_;
+}
+
+void FileUtils::setContentScale(float scale) {
+    contentScale_ = 1;
+    setFolder_.clear();
+    if (scale == 1) return;
+    for (const PictureSet& set : sets_) {
+        if (set.scale == scale) {
+            assert(set.scale > 1 && set.scale == std::floor(set.scale) && "a set's scale is a whole number above 1");
+            contentScale_ = set.scale;
+            setFolder_ = withSlash(set.folder);
+            return;
+        }
+    }
+    log("FileUtils: no set of pictures at scale %g; the design-size pictures are used", scale);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withSlash(dir); }

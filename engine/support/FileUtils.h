@@ -18,6 +18,15 @@
 // anyone may have changed; it is read with `ReadLimits` that also refuse a link as the last
 // component and a file larger than the reader can use, checked before reading.
 //
+// Pictures come in sets: the design-size pictures under the root itself, and sets drawn larger
+// for screens with more pixels per design point, each in a folder under the root that mirrors
+// the design set's names (by default one set, `2x/`, at twice the size: "2x/bg/sky.jpg" is
+// "bg/sky.jpg" drawn 2048 x 1536 instead of 1024 x 768). `chooseContentScale` picks the set
+// once at start from the screen's pixels per point; from then on a relative name (or a path
+// under the root) resolves to the chosen set's file when the set has one, and to the design
+// set's otherwise, and `fullPathForFilename(name, &scale)` says which: the pixels per point of
+// the file found. Textures size themselves in points by it, so layouts never change.
+//
 // Writes that must survive a kill go through `writeFileAtomically`: a temporary file next to
 // the target ("NAME.tmp") is made new and exclusive (a stale one, or a link planted there,
 // is removed first, never followed), written, synced and renamed over the target (which
@@ -27,6 +36,9 @@
 // the two folder paths; what is read belongs to the caller.
 //
 //     auto* files = lark::FileUtils::instance();
+//     files->chooseContentScale(view->scaleX());         // once, at start: 2 on a 2048 x 1536 screen
+//     float scale = 1;
+//     std::string sky = files->fullPathForFilename("bg/sky.jpg", &scale);   // ".../2x/bg/sky.jpg", 2
 //     std::string json = files->getString("configs/icechestItems.json");
 //     std::vector<uint8_t> png;
 //     if (!files->readFile(path, png, lark::ReadLimits::keptFile(64 << 20))) return;   // logged
@@ -56,10 +68,33 @@ public:
     void setResourceRoot(const std::string& dir);
     const std::string& resourceRoot();
     /// `name` under the resource root, or `name` itself when absolute (or empty); "" (logged)
-    /// for a relative name with a ".." component.
-    std::string fullPathForFilename(const std::string& name);
+    /// for a relative name with a ".." component; in the chosen set of pictures when it has the
+    /// file (above). `scale`, when given, receives the pixels per point of the file: the set's
+    /// scale, else 1.
+    std::string fullPathForFilename(const std::string& name, float* scale = nullptr);
     /// Whether `name` has a ".." component.
     static bool climbsOut(const std::string& name);
+
+    /// A set of the pictures drawn at `scale` (a whole number above 1) times the design size,
+    /// in `folder` under the resource root (ending with '/').
+    struct PictureSet {
+        float scale;
+        std::string folder;
+    };
+    /// The sets there may be; by default {2, "2x/"}. Takes effect at the next choice.
+    void setPictureSets(std::vector<PictureSet> sets);
+    /// Picks the pictures for a screen showing `pixelsPerPoint` pixels per design point: the
+    /// scale nearest to it among 1 (the design-size set) and the sets whose folder is there
+    /// (half-way keeps the smaller: up to 1.5 keeps the design set, more takes the 2x set). The
+    /// scale chosen, which `contentScale()` keeps from then on. Called once at start, before
+    /// the first picture is loaded.
+    float chooseContentScale(float pixelsPerPoint);
+    /// Pixels per point of the pictures in use: 1 until a larger set is chosen. Render textures
+    /// and labels are made at this scale too.
+    float contentScale() const { return contentScale_; }
+    /// Uses the set of that scale (1: the design set), as a choice would; for tests and hosts
+    /// that know their screen better.
+    void setContentScale(float scale);
 
     /// Defaults to $XDG_DATA_HOME/picnic-kitchen (or ~/.local/share/picnic-kitchen);
     /// an empty `dir` restores the default.
@@ -98,6 +133,9 @@ private:
 
     std::string resourceRoot_;
     std::string writablePath_;
+    std::vector<PictureSet> sets_{{2.0f, "2x/"}};
+    float contentScale_ = 1;
+    std::string setFolder_;     // of the chosen set; empty for the design set
 };
 
 }  // namespace lark
