@@ -139,14 +139,28 @@ def shoot(size, out):
         # Before command i the last frame drawn is frame counts[i - 1] (1 before the first).
         shown = [scenes[(counts[i - 1] if i else 1) - 1] for i in range(len(commands))] + [scenes[-1]]
         shots, played = [], []
+
+        def shot(scene):
+            name = "%02d_%s.png" % (len(shots) + 1, scene)
+            played.append("shot " + os.path.join(out, name))
+            shots.append(name)
+
         for i, command in enumerate(commands):
-            leaving = shown[i + 1] != shown[i] and not command.startswith("wait")
-            last_wait = command.startswith("wait") and shown[i + 1] != shown[i]
-            if leaving or last_wait:
-                name = "%02d_%s.png" % (len(shots) + 1, shown[i])
-                played.append("shot " + os.path.join(out, name))
-                shots.append(name)
-            played.append(command)
+            if shown[i + 1] == shown[i]:
+                played.append(command)
+            elif command.startswith("wait"):
+                # The scene passes by itself during this wait: the shot comes two frames
+                # before the change, the wait is split with the same frames in all.
+                first = counts[i - 1] if i else 1
+                change = next(f for f in range(first, counts[i]) if scenes[f] != scenes[first - 1])
+                before = max(0, change - 2 - first + 1)
+                if before:
+                    played.append("wait %.6f" % (before / 60))
+                shot(scenes[first + before - 1])
+                played.append("wait %.6f" % ((counts[i] - first - before) / 60))
+            else:
+                shot(shown[i])
+                played.append(command)
         name = "%02d_%s.png" % (len(shots) + 1, shown[-1])
         played.append("shot " + os.path.join(out, name))
         shots.append(name)
