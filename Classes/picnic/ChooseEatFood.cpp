@@ -32,10 +32,11 @@ const std::string kMarkerFolder = "7puzzle/bgs/";
 const std::string kPictureFolder = "7puzzle/";
 
 // Layout (design points). The basket hangs from the visible top-left corner; the toolbar box
-// hangs under it; the cloth is placed in the background picture's own pixels.
+// hangs under it; the cloth lies in the design area with the places on it (a design point, like
+// theirs), so it stays under them on every screen.
 const lark::Vec2 kBasketInset(45, -10);
 const lark::Vec2 kToolbarUnderBasket(-5, -60);
-const lark::Vec2 kClothPixel(577.5f, 334.5f);
+const lark::Vec2 kClothAt(577.5f, 334.5f);
 const lark::Vec2 kTopLeft(0, 1);
 const float kMarkerScale = 0.5f;
 
@@ -142,7 +143,7 @@ bool ChooseEatFood::init() {
     m_pToolbarBox->setPosition(m_pBasket->position() + kToolbarUnderBasket);
 
     m_pCloth = NodeHelper::AddSprite(kClothImage, this, kClothZ, -1);
-    m_pCloth->setPosition(backgroundPoint(kClothPixel));
+    KelVisibleRect::setPosition(m_pCloth, kClothAt.x, kClothAt.y);
 
     // The toolbar takes icons from the first thing on while they fit, at most four.
     lark::Size box = m_pToolbarBox->contentSize();

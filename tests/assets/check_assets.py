@@ -282,6 +282,111 @@ def what_the_scenes_stand_on_stays_in_sight(a):
                "the %s on its shelf leaves the rows every screen shows" % name)
 
 
+# ---- every scene composed for the six shapes ---------------------------------------------------
+LANDSCAPE = [L.Fit(w, h) for w, h in L.SHAPES if w > h]
+
+
+@check
+def what_gives_each_background_its_place_shows_on_every_screen(a):
+    problems = []
+    for name, features in L.BACKGROUNDS.items():
+        expect(a.image(name).size == (L.DESIGN_W, L.DESIGN_H), "%s is not a full-screen picture" % name)
+        for fit in LANDSCAPE:
+            for label, box in features:
+                if not L.inside(fit.picture(box), fit.screen(), margin=1):
+                    problems.append("%s: at %s %s (rows %d to %d) is cut" % (name, fit.name, label, box[1], box[3]))
+    expect(not problems, "; ".join(problems))
+
+
+@check
+def features_are_drawn_where_the_layout_says(a):
+    # Each feature's box differs from the wall or sky around it: the picture draws something
+    # there, not the plain background the layout numbers would otherwise leave.
+    problems = []
+    for name, features in L.BACKGROUNDS.items():
+        px = np.asarray(a.image(name).convert("RGB")).astype(np.float32)
+        for label, (x0, y0, x1, y1) in features:
+            region = px[int(y0):int(y1), int(x0):int(x1)].reshape(-1, 3)
+            if region.std(axis=0).max() < 12:
+                problems.append("%s: nothing drawn where %s should be" % (name, label))
+    expect(not problems, "; ".join(problems))
+
+
+_CONTENT = {}
+
+
+def _content_box(a, name):
+    """What a picture draws, from its centre in design points (x0, y0, x1, y1, y up)."""
+    if name not in _CONTENT:
+        alpha = a.alpha(name)
+        h, w = alpha.shape
+        x0, t0, x1, t1 = content_box(alpha)
+        _CONTENT[name] = (x0 - w / 2, h / 2 - t1, x1 - w / 2, h / 2 - t0)
+    return _CONTENT[name]
+
+
+def _thing_boxes(a, fit, things):
+    """The boxes (real design points, y up) of what a scene's things draw on a screen."""
+    sizes = {p.name: p.size for p in registry.all_pictures()}
+    cx, cy = L.DESIGN_W / 2 + fit.offset[0], L.DESIGN_H / 2 + fit.offset[1]
+    out = []
+    for thing in things:
+        if thing[0] == "picture":
+            _kind, name, px, py, foot = thing
+            lift = sizes[name][1] / 2 if foot else 0
+            x = cx + (px - L.DESIGN_W / 2) * fit.r
+            y = cy + (py - lift - L.DESIGN_H / 2) * fit.r + lift
+        else:
+            name, x, y = thing
+            x, y = x + fit.offset[0], y + fit.offset[1]
+        b = _content_box(a, name)
+        out.append((name, (x + b[0], y + b[1], x + b[2], y + b[3])))
+    return out
+
+
+@check
+def buttons_stand_clear_of_what_the_scenes_show(a):
+    problems = []
+    size = L.BUTTON_SIZE
+    for scene, (background, buttons, things) in L.SCENE_LAYOUTS.items():
+        features = L.BACKGROUNDS.get(background, [])
+        for fit in LANDSCAPE:
+            boxes = [fit.edge_box(w=size, h=size, **b) for b in buttons]
+            shown = [(label, fit.picture(box)) for label, box in features] + _thing_boxes(a, fit, things)
+            for button in boxes:
+                for label, box in shown:
+                    if L.overlap(button, box):
+                        problems.append("%s at %s: a button covers %s" % (scene, fit.name, label))
+    expect(not problems, "; ".join(sorted(set(problems))))
+
+
+@check
+def a_portrait_screen_keeps_the_design_area_whole(a):
+    # The hosts ask to turn the device there; what shows behind that request is never cut.
+    for w, h in L.SHAPES:
+        fit = L.Fit(w, h)
+        if fit.portrait:
+            expect(L.inside(fit.design((0, 0, L.DESIGN_W, L.DESIGN_H)), fit.screen(), margin=-0.01),
+                   "at %s the design area is cut" % fit.name)
+
+
+@check
+def things_on_shelves_stand_on_them_on_every_screen(a):
+    # A thing placed by its foot stands where its shelf shows, however wide the screen.
+    sizes = {p.name: p.size for p in registry.all_pictures()}
+    for fit in LANDSCAPE:
+        cy = L.DESIGN_H / 2 + fit.offset[1]
+        for thing in L.SCENE_LAYOUTS["MakeOtherPoint"][2]:
+            _kind, name, px, py, _foot = thing
+            w, h = sizes[name]
+            (_, box), = _thing_boxes(a, fit, [thing])
+            shelf = min(L.OTHER_SHELF_TOPS, key=lambda t: abs(t - (py - h / 2)))
+            shelf_y = cy + (shelf - L.DESIGN_H / 2) * fit.r
+            # pictures stand 4 above the board's edge (its outline), so that is where feet go
+            gap = box[1] - (shelf_y + 4 * fit.r)
+            expect(abs(gap) <= 8, "at %s %s stands %.0f off its shelf" % (fit.name, name, gap))
+
+
 @check
 def stacking_pieces_rest_on_their_plates(a):
     # On its plate a piece is drawn at its stack height times the plate scale; its content
@@ -298,6 +403,39 @@ def stacking_pieces_rest_on_their_plates(a):
         expect(abs(bottom_up - rim_centre_up) < ry * 0.8,
                "%s: on its plate the piece starts %.0f above the plate's centre, off the plate" % (name, bottom_up))
         expect(h * scale / 2 >= 48, "%s: on its plate its picture is too low for a finger" % name)
+
+
+@check
+def each_plate_holds_its_piece_and_the_stack_grows_as_a_burger(a):
+    # On its plate a piece is no wider than the plate's oval (so it neither hangs over the
+    # plate nor reaches its neighbour) and no higher than a little over the far rim; on the
+    # board the stack stays a burger: about two thirds as tall as wide once whole, and not a
+    # long flat strip half-way.
+    _px, _py, rx, _ry = L.PLATE_RIM
+    for name, _centre, _height, _width, _shift in L.STACK_LAYERS[1:]:
+        scale = L.STACK_PATTY_PLATE_SCALE if "meat" in name else L.STACK_PLATE_SCALE
+        alpha = a.alpha(name)
+        h, _w = alpha.shape
+        x0, t0, x1, _t1 = content_box(alpha)
+        expect((x1 - x0) * scale <= 2 * rx, "%s is %.0f wide on its plate, wider than the plate's %d"
+               % (name, (x1 - x0) * scale, 2 * rx))
+        expect((h / 2 - t0) * scale <= 78, "%s rises %.0f over its plate's centre, above the far rim"
+               % (name, (h / 2 - t0) * scale))
+    left = right = bottom = top = None
+    for k, (name, _centre, _height, _width, _shift) in enumerate(L.STACK_LAYERS):
+        alpha = a.alpha(name)
+        h, w = alpha.shape
+        x0, t0, x1, t1 = content_box(alpha)
+        dx = -20 if "meat" in name else 0          # the patty lies 20 left of the bun's position
+        box = (x0 - w / 2 + dx, h / 2 - t1, x1 - w / 2 + dx, h / 2 - t0)
+        left = box[0] if left is None else min(left, box[0])
+        right = box[2] if right is None else max(right, box[2])
+        bottom = box[1] if bottom is None else min(bottom, box[1])
+        top = box[3] if top is None else max(top, box[3])
+        ratio = (top - bottom) / (right - left)
+        if k == 2:
+            expect(ratio >= 0.28, "bun, lettuce and patty make a strip %.2f as tall as wide" % ratio)
+    expect(0.5 <= ratio <= 0.8, "the whole burger is %.2f as tall as wide" % ratio)
 
 
 # ---- pictures whose textures are swapped keep one size ----------------------------------------

@@ -28,7 +28,8 @@ wait 0.7
 tap {share.SHARE[0]} {share.SHARE[1]}
 wait 0.2
 sheet 1
-wait 0.7
+# the e-mail picture is taken once the screen has settled, a second after the answer
+wait 2
 """
 
 # The main menu's favorites button, and the gallery's first page.

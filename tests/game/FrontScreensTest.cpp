@@ -172,15 +172,28 @@ TEST_F(FrontScreens, TheWelcomeCharacterBlinksEveryOneAndAHalfSeconds) {
     EXPECT_TRUE(shows(character, "2welcome/welcome_close.png"));
 }
 
-TEST_F(FrontScreens, TheWindmillKeepsItsDistanceFromTheBottomOnAWideScreen) {
-    fit(1920, 1080);
-    GameController::getInstance()->runWelcomeScene();
-    frames(1);
-    WelcomeLayer* welcome = runningAs<WelcomeLayer>();
-    ASSERT_NE(welcome, nullptr);
-    lark::Vec2 centred = KelVisibleRect::getPosition(413, 246);
-    EXPECT_NEAR(welcome->getWheel()->position().y, centred.y - 128, 1e-3);
-    EXPECT_NEAR(welcome->getWheel()->position().x, centred.x, 1e-3);
+// The windmill keeps its place in the design area, as the child does: on the widest screens it
+// stands whole above the bottom edge instead of sinking below it.
+TEST_F(FrontScreens, TheWholeWindmillStandsInSightOnWideScreens) {
+    for (lark::Size frame : {lark::Size(1920, 1080), lark::Size(2340, 1080), lark::Size(1280, 720)}) {
+        SCOPED_TRACE(frame.width);
+        fit(frame.width, frame.height);
+        GameController::getInstance()->runWelcomeScene();
+        frames(1);
+        WelcomeLayer* welcome = runningAs<WelcomeLayer>();
+        ASSERT_NE(welcome, nullptr);
+        lark::Vec2 centred = KelVisibleRect::getPosition(413, 246);
+        EXPECT_NEAR(welcome->getWheel()->position().y, centred.y, 1e-3);
+        EXPECT_NEAR(welcome->getWheel()->position().x, centred.x, 1e-3);
+        lark::Rect screen(KelVisibleRect::getOriginalPoint(), KelVisibleRect::getGlvisibleSize());
+        for (lark::Node* node : welcome->children()) {
+            auto* sprite = dynamic_cast<lark::Sprite*>(node);
+            if (!sprite || sprite == welcome->getBgSprite() || sprite->opacity() == 0) continue;
+            lark::Rect box = sprite->boundingBox();
+            EXPECT_GE(box.minY(), screen.minY()) << "a picture of the windmill sinks below the edge";
+            EXPECT_LE(box.maxY(), screen.maxY());
+        }
+    }
 }
 
 TEST_F(FrontScreens, TheSceneSelectionFollowsTheWelcomeAnimationAfterThreePointEightSeconds) {

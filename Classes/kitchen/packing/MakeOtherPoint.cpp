@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "nodes/Sprite.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "shell/GameController.h"
 #include "shell/SoundPlayer.h"
@@ -87,7 +88,11 @@ void MakeOtherPoint::readDataFromJson() {
     for (const ThingsDataItem& thing : DataManager::getInstance()->returnOtherPoointDatas()) {
         ThingsDataItem world;
         world.name = thing.name;
-        world.path.control1 = backgroundPoint(thing.path.control1);
+        // A thing's place is its centre in the background's pixels; its foot is what stands on
+        // the shelf, so the foot follows the enlarged background and the thing keeps its size.
+        lark::Texture2D* picture = lark::TextureCache::instance()->addImage(kThingsFolder + thing.name);
+        lark::Vec2 half(0, picture ? picture->contentSize().height * 0.5f : 0);
+        world.path.control1 = backgroundPoint(thing.path.control1 - half) + half;
         world.path.control2 = backgroundPoint(thing.path.control2);
         world.path.end = backgroundPoint(thing.path.end);
         world.position = world.path.control1;

@@ -28,10 +28,10 @@ THING_DRAW = {
     "cups.png": lambda c, w, h: things.cups_stack(c, w / 2, h / 2, w * 0.9, h * 0.88),
     "bowl.png": lambda c, w, h: things.bowl(c, w / 2, h / 2, w * 0.94, h * 0.92),
     "bottles.png": lambda c, w, h: things.baby_bottle(c, w / 2, h / 2, w * 0.7, h * 0.96),
-    "nipples.png": lambda c, w, h: things.pacifier(c, w / 2 - w * 0.04, h / 2, min(w, h) * 0.9),
+    "nipples.png": lambda c, w, h: things.pacifier(c, w / 2 - w * 0.04, h / 2 + h * 0.12, min(w, h) * 0.9),
     "rattle.png": lambda c, w, h: things.rattle(c, w / 2, h / 2 + h * 0.06, w * 0.78, h * 0.8, angle=0),
     "tissuebox.png": lambda c, w, h: things.tissue_box(c, w / 2, h / 2, w * 0.94, h * 0.94),
-    "cloth.png": lambda c, w, h: things.folded_cloth(c, w / 2, h / 2, w * 0.94, h * 0.9),
+    "cloth.png": lambda c, w, h: things.folded_cloth(c, w / 2, h / 2 + h * 0.05, w * 0.94, h * 0.9),
 }
 
 
@@ -47,7 +47,8 @@ def _(c):
     scenery.sky(c, "#FFF4D9", "#FFE6C4")
     for x in range(0, W, 90):
         c.shape(lambda ctx, x=x: ctx.rectangle(x, 0, 40, 620), pal.with_alpha(pal.WHITE, 0.35), outline=None)
-    scenery.window(c, 420, 40, 200, 120)
+    x, y, w, h = L.OTHER_WINDOW
+    scenery.window(c, x, y, w, h)
     c.shape(lambda ctx: ctx.rectangle(0, 620, W, H - 620), pal.WOOD, outline=None)
     for x in range(0, W, 128):
         c.line(x, 620, x - 60, H, pal.with_alpha(pal.WOOD_DARK, 0.5), lw=3)
@@ -136,8 +137,9 @@ def _(c):
 
 @picture("7puzzle/cloth.png", *L.CLOTH_SIZE, group="picnic")
 def _(c):
+    # inset, so the next button at the screen's right edge stays clear of it
     w, h = L.CLOTH_SIZE
-    things.checked_cloth(c, 6, 6, w - 12, h - 12, cell=44)
+    things.checked_cloth(c, 16, 6, w - 32, h - 12, cell=44)
 
 
 def marker(image):
