@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Shots of the game along the whole road (the steps of tests/e2e/test_whole_road.py, worked out
+"""Shots of the game along the whole road (the steps of tests/e2e/whole_road.py, worked out
 for the frame size; on 4:3 they are tools/bench/whole_road.txt), one per scene met, and the
 picture strip the README opens with.
 
@@ -42,16 +42,18 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 E2E = os.path.join(ROOT, "tests", "e2e")
 FONT = os.path.join(ROOT, "assets", "fonts", "VAGRounded BT.ttf")
 
-# The strip: which stays of the road it shows (scene names, each its first stay), and what it calls them.
+# The strip: which stays of the road it shows (scene names, each its first stay), what it calls
+# them, and the moment: None as the player leaves, N before the stay's Nth tap or drag (the ice
+# chest and the basket before their last piece, ahead of the celebration that dims them).
 STRIP = [
-    ("MainMenu", "Main menu"),
-    ("MakeMeat", "Patty mixing"),
-    ("MakeHamburger", "Burger stacking"),
-    ("MakeHotdog", "Hot dog"),
-    ("MakeIcechest", "Ice chest"),
-    ("ChooseEatFood", "Picnic basket"),
-    ("EatFoodOutside", "Eating outside"),
-    ("PlayingOutside", "Playing outside"),
+    ("MainMenu", "Main menu", None),
+    ("MakeMeat", "Patty mixing", 5),
+    ("MakeHamburger", "Burger stacking", 4),
+    ("MakeHotdog", "Hot dog", None),
+    ("MakeIcechest", "Ice chest", 9),
+    ("ChooseEatFood", "Picnic basket", 11),
+    ("EatFoodOutside", "Eating outside", None),
+    ("PlayingOutside", "Playing outside", None),
 ]
 STRIP_SIZE = "2048x1536"
 STRIP_CELL = (480, 360)
@@ -65,10 +67,10 @@ def frames_for(seconds):
 def road_commands(size):
     """The road's commands for a frame size, without comments, blank lines and the test's own shots."""
     sys.path.insert(0, E2E)
-    import test_whole_road
+    import whole_road
     width, height = (int(v) for v in size.split("x"))
     commands = []
-    for line in test_whole_road.road((width, height)).splitlines():
+    for line in whole_road.road((width, height)).splitlines():
         line = line.split("#", 1)[0].strip()
         if line and not line.startswith("shot "):
             commands.append(line)
@@ -124,8 +126,10 @@ def scene_of_frames(stats):
     return scenes
 
 
-def shoot(size, out):
-    """A shot of every stay in a scene along the road, into `out`; their file names in order."""
+def shoot(size, out, touches=False):
+    """A shot of every stay in a scene along the road, into `out`; their file names in order.
+    With `touches`, also one before each tap or drag of a stay ("05_ChooseFood_before_2.png"
+    before its second), so a moment other than the last can be picked."""
     commands = road_commands(size)
     counts = drawn_frames(commands)
     os.makedirs(out, exist_ok=True)
@@ -140,12 +144,19 @@ def shoot(size, out):
         shown = [scenes[(counts[i - 1] if i else 1) - 1] for i in range(len(commands))] + [scenes[-1]]
         shots, played = [], []
 
-        def shot(scene):
-            name = "%02d_%s.png" % (len(shots) + 1, scene)
+        def shot(scene, before=None):
+            stay = len([n for n in shots if "_before_" not in n]) + 1
+            name = "%02d_%s%s.png" % (stay, scene, "" if before is None else "_before_%d" % before)
             played.append("shot " + os.path.join(out, name))
             shots.append(name)
 
+        touched = 0
         for i, command in enumerate(commands):
+            if touches and command.split()[0] in ("tap", "drag"):
+                touched += 1
+                shot(shown[i], touched)
+            if shown[i + 1] != shown[i]:
+                touched = 0
             if shown[i + 1] == shown[i]:
                 played.append(command)
             elif command.startswith("wait"):
@@ -186,7 +197,7 @@ def compare(out, coarse_dir, shots):
 
 def strip(path):
     with tempfile.TemporaryDirectory() as work:
-        shots = shoot(STRIP_SIZE, work)
+        shots = shoot(STRIP_SIZE, work, touches=True)
         first = {}
         for name in shots:
             first.setdefault(name[3:-4], name)
@@ -197,10 +208,11 @@ def strip(path):
                           (255, 248, 236))
         draw = ImageDraw.Draw(sheet)
         font = ImageFont.truetype(FONT, 26)
-        for k, (scene, label) in enumerate(STRIP):
-            if scene not in first:
-                sys.exit("the road has no stay in %s" % scene)
-            shot = Image.open(os.path.join(work, first[scene])).convert("RGB").resize(STRIP_CELL, Image.LANCZOS)
+        for k, (scene, label, before) in enumerate(STRIP):
+            key = scene if before is None else "%s_before_%d" % (scene, before)
+            if key not in first:
+                sys.exit("the road has no stay in %s (or not that many touches)" % scene)
+            shot = Image.open(os.path.join(work, first[key])).convert("RGB").resize(STRIP_CELL, Image.LANCZOS)
             x = gap + (k % cols) * (cw + gap)
             y = gap + (k // cols) * (ch + label_h + gap)
             sheet.paste(shot, (x, y))
