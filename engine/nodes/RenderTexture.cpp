@@ -1,7 +1,6 @@
 #include "nodes/RenderTexture.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "base/Assert.h"
@@ -180,8 +179,9 @@ Image* RenderTexture::newImage(bool flipped, ImageSize size) {
     }
     int width = width_, height = height_;
     int factor = static_cast<int>(scale_);
-    assert(factor == scale_ && "render textures are made at whole numbers of pixels per point");
-    if (size == ImageSize::Points && factor > 1) rgba = averagedDown(rgba, width_, height_, factor, width, height);
+    LARK_ASSERT(factor == scale_, "render textures are made at whole numbers of pixels per point");
+    if (size == ImageSize::Points && factor > 1 && factor == scale_)
+        rgba = averagedDown(rgba, width_, height_, factor, width, height);
     // Back to straight alpha, as images are kept.
     for (size_t i = 0; i < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];

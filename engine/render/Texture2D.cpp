@@ -1,8 +1,8 @@
 #include "render/Texture2D.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "render/Decoding.h"
 #include "render/GLState.h"
@@ -230,7 +230,8 @@ void Texture2D::measure(const uint8_t* rgba, int width, int height) {
 void Texture2D::markDrawnInto() { contentSerial_ = ++gUploads; }
 
 void Texture2D::setContentScale(float pixelsPerPoint) {
-    assert(pixelsPerPoint > 0 && "a texture has a positive number of pixels per point");
+    LARK_ASSERT(pixelsPerPoint > 0, "a texture has a positive number of pixels per point");
+    if (pixelsPerPoint <= 0) return;
     contentScale_ = pixelsPerPoint;
 }
 

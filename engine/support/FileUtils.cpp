@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 
 namespace lark {
@@ -220,7 +220,7 @@ void FileUtils::setContentScale(float scale) {
     if (scale == 1) return;
     for (const PictureSet& set : sets_) {
         if (set.scale == scale) {
-            assert(set.scale > 1 && set.scale == std::floor(set.scale) && "a set's scale is a whole number above 1");
+            LARK_ASSERT(set.scale > 1 && set.scale == std::floor(set.scale), "a set's scale is a whole number above 1");
             contentScale_ = set.scale;
             setFolder_ = withSlash(set.folder);
             return;
