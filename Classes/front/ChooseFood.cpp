@@ -79,7 +79,21 @@ bool ChooseFood::init() {
     addChild(m_pStrip);
     // The right end at the screen's right edge, ready to slide in.
     m_pStrip->setContentOffset({visible.width - stripWidth, 0});
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
+}
+
+IdleHint::Move ChooseFood::nextMove() const {
+    int level = std::clamp(GameController::getInstance()->getFoodLevel(), 1, kCardCount);
+    lark::MenuItemSprite* card = cardForTag(kHamburgerTag + level - 1);
+    if (!card) return {};
+    // The part of the card on screen: the last card may run off the right edge.
+    lark::Rect box = IdleHint::worldBox(card);
+    lark::Vec2 origin = KelVisibleRect::getOriginalPoint();
+    lark::Size visible = KelVisibleRect::getGlvisibleSize();
+    float left = std::max(box.minX(), origin.x), right = std::min(box.maxX(), origin.x + visible.width);
+    if (right - left < box.size.width * 0.25f) return {};
+    return IdleHint::Move::tap({left, box.minY(), right - left, box.size.height});
 }
 
 void ChooseFood::addMaskSprite(const std::vector<lark::MenuItemSprite*>& cards,

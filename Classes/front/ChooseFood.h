@@ -17,6 +17,7 @@
 
 #include "shell/AlertViewDelegate.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 
 namespace lark {
 class MenuItemSprite;
@@ -54,6 +55,8 @@ public:
     static bool isMasked(const lark::MenuItemSprite* card);
 
 private:
+    /// The idle hint's move: a tap on the newest open card (the food to make next).
+    IdleHint::Move nextMove() const;
     lark::MenuItemSprite* makeCard(const char* picture, int tag);
     void showNotice();
 

@@ -133,6 +133,7 @@ bool ChooseLevel::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(false);
     setTouchEnabled(true);
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
 }
 
@@ -170,8 +171,18 @@ void ChooseLevel::onTouchMoved(lark::Touch*) {}
 
 void ChooseLevel::onTouchEnded(lark::Touch* touch) {
     lark::Vec2 end = touch->location();
-    if (std::fabs(end.x - m_touchStart.x) > kSwipeDistance)
-        ChangeByLRButton(end.x > m_touchStart.x);
+    if (std::fabs(end.x - m_touchStart.x) <= kSwipeDistance) return;
+    int before = m_focus;
+    ChangeByLRButton(end.x > m_touchStart.x);
+    if (m_focus != before) SoundPlayer::getInstance()->selectGroundMusic();
+}
+
+IdleHint::Move ChooseLevel::nextMove() const {
+    lark::Node* card = m_pCardMenu->getChildByTag(m_focus);
+    if (!card || card->numberOfRunningActions() > 0) return {};
+    if (m_focus == kChooseLevelEatFood && !GameController::getInstance()->getcanEatFood())
+        return IdleHint::Move::tap(IdleHint::worldBox(m_pLeft));
+    return IdleHint::Move::tap(IdleHint::worldBox(card));
 }
 
 // --- focus --------------------------------------------------------------------------------

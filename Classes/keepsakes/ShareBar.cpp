@@ -15,6 +15,7 @@
 #include "scene/Scene.h"
 #include "scene/View.h"
 #include "shell/AlertViewDelegate.h"
+#include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/MyDialog.h"
 #include "shell/ShowDialog.h"
@@ -22,6 +23,7 @@
 #include "support/Settings.h"
 #include "support/Worker.h"
 #include "utils/FileUtility.h"
+#include "utils/IdleHint.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
@@ -38,9 +40,10 @@ public:
         hide(bar.menu_);
         if (bar.config_.hiddenInPhotos)
             for (lark::Node* node : bar.config_.hiddenInPhotos()) hide(node);
-        // A dialog opened while a photo waits (home tapped in the half second after the
-        // sheet's answer) is not part of the scene.
-        hideDialogs(lark::Director::instance()->runningScene());
+        // Nor is what lies over the scene for the moment: a dialog opened while a photo waits
+        // (home tapped in the half second after the sheet's answer), the grown-ups' gate, the
+        // idle hint's hand, a celebration's dark layer and sparkles.
+        hideOverlays(lark::Director::instance()->runningScene());
     }
     ~PhotoHiding() {
         for (lark::Node* node : hidden_) node->setVisible(true);
@@ -54,10 +57,11 @@ private:
         node->setVisible(false);
         hidden_.push_back(node);
     }
-    void hideDialogs(lark::Node* node) {
+    void hideOverlays(lark::Node* node) {
         if (!node) return;
-        if (dynamic_cast<MyDialog*>(node)) return hide(node);
-        for (lark::Node* child : node->children()) hideDialogs(child);
+        if (dynamic_cast<MyDialog*>(node) || dynamic_cast<IdleHint*>(node) || Celebration::isPart(node))
+            return hide(node);
+        for (lark::Node* child : node->children()) hideOverlays(child);
     }
 
     std::vector<lark::Node*> hidden_;

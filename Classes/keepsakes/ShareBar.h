@@ -17,8 +17,10 @@
 // is still written and a favorite still kept. One favorite is kept at a time; a press while
 // one is being written keeps none (as the notice would have covered the button).
 //
-// Photos never show the bar itself nor the nodes the scene names (its next button, say): they
-// are hidden for the capture and shown again right after, each only if it was showing.
+// Photos never show the bar itself nor the nodes the scene names (its next button, say), nor
+// what only lies over the scene for a moment (dialogs, the grown-ups' gate, the idle hint's
+// hand, a celebration): they are hidden for the capture and shown again right after, each only
+// if it was showing.
 //
 // One bar serves every scene that ends with one, through ShareScene: the scene says what differs
 // in a Config, and ShareScene holds the bar, forwards the share presses and the two delegate

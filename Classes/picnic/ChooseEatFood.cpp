@@ -203,7 +203,19 @@ bool ChooseEatFood::init() {
     lark::NotificationCenter::instance()->addObserver(
         this, Notifications::kWillEnterForeground, [this](lark::Ref* object) { moveBeenInterupt(object); });
     m_bDragAllowed = true;
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
+}
+
+IdleHint::Move ChooseEatFood::nextMove() const {
+    if (m_bDragAllowed && !m_pDragged && !m_slots.empty()) {
+        TouchSprite* icon = m_slots.front().sprite;
+        if (icon->numberOfRunningActions() > 0 || m_pToolbarBox->numberOfRunningActions() > 0) return {};
+        lark::Vec2 place = convertToWorldSpace(placeOf(icon));
+        return IdleHint::Move::drag(IdleHint::worldCentre(icon),
+                                    IdleHint::around(place, 2 * kPlaceReach, 2 * kPlaceReach));
+    }
+    return IdleHint::Move::tapWhenUp(m_pNext);
 }
 
 void ChooseEatFood::readDataFromJson() {

@@ -80,6 +80,9 @@ void SoundPlayer::sandGroundMusic() { playOnce("sound/sand.mp3"); }
 void SoundPlayer::ballGroundMusic() { playOnce("sound/ball.mp3"); }
 void SoundPlayer::ballonGroundMusic() { playOnce("sound/ballon.mp3"); }
 void SoundPlayer::shovelGroundMusic() { playOnce("sound/shovel.mp3"); }
+void SoundPlayer::flipGroundMusic() { playOnce("sound/flip.mp3"); }
+void SoundPlayer::pinwheelGroundMusic() { playOnce("sound/whirl.mp3"); }
+void SoundPlayer::squeezeGroundMusic() { playOnce("sound/squeeze.mp3"); }
 
 const void* SoundPlayer::loopOwner() {
     const lark::Node* scene = lark::Director::instance()->runningScene();
@@ -95,6 +98,10 @@ uint32_t SoundPlayer::startLoop(const char* file, const void* owner) {
 void SoundPlayer::forgetLoop(uint32_t id) {
     loops_.erase(std::remove_if(loops_.begin(), loops_.end(), [id](const Loop& l) { return l.id == id; }),
                  loops_.end());
+}
+
+bool SoundPlayer::isLoop(uint32_t id) const {
+    return id != 0 && std::any_of(loops_.begin(), loops_.end(), [id](const Loop& l) { return l.id == id; });
 }
 
 const void* SoundPlayer::ownerOf(uint32_t id) const {

@@ -79,6 +79,13 @@ public:
     void ballGroundMusic();
     void ballonGroundMusic();
     void shovelGroundMusic();
+    // Touches that change something and had no sound of their own.
+    /// "sound/flip.mp3": a spatula turns the patty or the sausage over.
+    void flipGroundMusic();
+    /// "sound/whirl.mp3": the pinwheel is set spinning.
+    void pinwheelGroundMusic();
+    /// "sound/squeeze.mp3": the mustard starts to flow from the bottle.
+    void squeezeGroundMusic();
 
     // --- looping effects --------------------------------------------------------------------
     /// Starts the frying loop and holds its id (a loop already held is forgotten, not stopped).
@@ -93,6 +100,10 @@ public:
     void stopAllEffect();
     /// Returning: starts a new frying loop when a frying id is held (the new id is not kept).
     void resumeAllEffect();
+
+    /// Whether `id` is a loop this player started and has not stopped (frying, stirring, and
+    /// the frying started again after the background).
+    bool isLoop(uint32_t id) const;
 
     /// The held ids; 0 when none.
     uint32_t getFryingEffectId() const { return fryingId_; }

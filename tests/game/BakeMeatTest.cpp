@@ -75,6 +75,18 @@ protected:
         frames(30);
     }
 
+
+    /// Loops started after `mark` that are sounding now. One-shot effects (a click, a chime)
+    /// are left out: with the dummy driver they end by the wall clock, not by game time.
+    static int loopsSoundingSince(unsigned mark) {
+        auto& audio = lark::AudioEngine::instance();
+        unsigned probe = effectMark();
+        int sounding = 0;
+        for (unsigned id = mark + 1; id < probe; ++id)
+            sounding += audio.isEffectPlaying(id) && SoundPlayer::getInstance()->isLoop(id);
+        return sounding;
+    }
+
     BakeMeat* scene_ = nullptr;
 };
 
@@ -234,7 +246,8 @@ TEST_F(BakeMeatTest, ServingPutsTheFireOutSilencesTheFryingAndBringsUpNext) {
     EXPECT_TRUE(shows(scene_->getOil(), kOilLook));
     EXPECT_EQ(scene_->getOil()->numberOfRunningActions(), 0u);
     EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
-    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(traced("sound").back(), "sound/game_right.mp3") << "the served patty chimes";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "the frying is silenced";
     EXPECT_TRUE(scene_->getNextButton()->isVisible());
     EXPECT_GT(scene_->getNextButton()->scale(), 0.5f);
 
@@ -265,7 +278,8 @@ TEST_F(BakeMeatTest, FryingAcrossTheBackgroundComesBackWithExactlyOneLoopAndServ
     seconds(kUntilCooked);
     carry(patty(), kPlateSpot);
     frames(1);
-    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(traced("sound").back(), "sound/game_right.mp3") << "the served patty chimes";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "every loop is silenced";
     EXPECT_FALSE(lark::AudioEngine::instance().isEffectPaused(loop)) << "the paused loop is gone too";
 }
 

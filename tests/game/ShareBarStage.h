@@ -76,12 +76,14 @@ protected:
     /// The host answers the share sheet with `index`, as the bridge hands it on.
     static void sheetAnswer(int index) { ExtensionFuncManager::onActionSheetClick(index); }
 
-    /// The presentation with everything in place and the bar reporting to `device_`.
+    /// The presentation with everything in place (its celebration over) and the bar reporting
+    /// to `device_`.
     HamburgerShare* present() {
         start(HamburgerShare::scene());
         scene_ = dynamic_cast<HamburgerShare*>(running()->children().front());
         scene_->getShareBar().setDeviceServices(&device_);
-        seconds(3);
+        // The sparkles of its celebration have settled by then.
+        seconds(6);
         return scene_;
     }
 

@@ -31,6 +31,7 @@ PICTURE_MODULES = [
     "pictures.eat",
     "pictures.play",
     "pictures.kit",
+    "pictures.guides",
 ]
 
 

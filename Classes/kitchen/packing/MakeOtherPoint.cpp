@@ -8,6 +8,7 @@
 #include "nodes/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
+#include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/SoundPlayer.h"
 #include "utils/KelVisibleRect.h"
@@ -48,6 +49,12 @@ const float kVanish = 0.3f;
 const float kLidAfterThing = 0.8f;
 const float kNextWait = 0.8f;
 
+// The empty shelves: the celebration, over the basket, under the next button; it comes when
+// the last thing has flown in.
+const int kDarkZ = 15;
+const int kParticlesZ = 16;
+const float kCelebrateAfter = kFlight + kVanish;
+
 }  // namespace
 
 lark::Scene* MakeOtherPoint::scene() { return sceneOf(create()); }
@@ -81,7 +88,19 @@ bool MakeOtherPoint::init() {
 
     m_pNext = NextButton::addTo(this, kNextTag, &MakeOtherPoint::onBtnClicked, kNextMenuZ);
     m_bOpened = false;
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
+}
+
+IdleHint::Move MakeOtherPoint::nextMove() const {
+    if (m_pThingsMenu && m_pThingsMenu->isEnabled())
+        for (lark::Node* child : m_pThingsMenu->children()) {
+            auto* thing = dynamic_cast<lark::MenuItemSprite*>(child);
+            if (!thing || !thing->isEnabled()) continue;
+            if (thing->numberOfRunningActions() > 0 || m_pThingsMenu->numberOfRunningActions() > 0) return {};
+            return IdleHint::Move::tap(IdleHint::worldBox(thing));
+        }
+    return IdleHint::Move::tapWhenUp(m_pNext);
 }
 
 void MakeOtherPoint::readDataFromJson() {
@@ -165,6 +184,11 @@ void MakeOtherPoint::onItemClicked(lark::Ref* sender) {
         }));
     }
     GameController::getInstance()->pushItemIn(m_things[i]);
+    if (static_cast<size_t>(m_packed) == m_things.size())
+        runAction(lark::Sequence::create({
+            lark::DelayTime::create(kCelebrateAfter),
+            lark::CallFunc::create([this] { Celebration::run(this, {kDarkTag, kDarkZ, kParticlesTag, kParticlesZ}); }),
+        }));
 }
 
 void MakeOtherPoint::onBtnClicked(lark::Ref* sender) {
