@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "shell/GameController.h"
+#include "shell/NoticePictures.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "ui/MenuItem.h"
@@ -21,6 +22,19 @@ const int kCardCount = 4;
 const int kMaskTag = 400;   // marks a card's mask among its children
 const int kNoticeTag = 1;
 const int kOneButton = 1;
+
+// The cards in the order they open: their pictures and their masks.
+struct CardRow {
+    int tag;
+    const char* picture;
+    const char* mask;
+};
+const CardRow kCards[kCardCount] = {
+    {ChooseFood::kHamburgerTag, "4makefood/make_hamburger.png", "4makefood/make_hamburger_mask.png"},
+    {ChooseFood::kHotdogTag, "4makefood/make_hotdog.png", "4makefood/make_hotdog_mask.png"},
+    {ChooseFood::kIcechestTag, "4makefood/make_icechest.png", "4makefood/make_icechest_mask.png"},
+    {ChooseFood::kOtherThingsTag, "4makefood/make_others.png", "4makefood/make_others_mask.png"},
+};
 
 }  // namespace
 
@@ -128,9 +142,13 @@ void ChooseFood::onEnterTransitionDidFinish() {
     m_pStrip->setContentOffsetInDuration({0, 0}, kSlideInDuration);
 }
 
-void ChooseFood::showNotice() {
-    ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton, kNoticeTag,
-                                         this, this);
+void ChooseFood::showNotice(int lockedTag) {
+    // The card to finish first is the newest open one.
+    int level = std::clamp(GameController::getInstance()->getFoodLevel(), 1, kCardCount);
+    const CardRow& first = kCards[level - 1];
+    const CardRow& locked = kCards[std::clamp(lockedTag - kHamburgerTag, 0, kCardCount - 1)];
+    ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton, kNoticeTag, this, this,
+                                         NoticePictures::lockedCard({first.picture}, {locked.picture, locked.mask}));
 }
 
 void ChooseFood::onBtnClick(lark::Ref* sender) {
@@ -145,13 +163,13 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     switch (node->tag()) {
         case kHamburgerTag: game->runNextStep(Stop::ChooseFood, Way::Hamburger); break;
         case kHotdogTag:
-            if (level > 1) game->runNextStep(Stop::ChooseFood, Way::HotDog); else showNotice();
+            if (level > 1) game->runNextStep(Stop::ChooseFood, Way::HotDog); else showNotice(kHotdogTag);
             break;
         case kIcechestTag:
-            if (level > 2) game->runNextStep(Stop::ChooseFood, Way::IceChest); else showNotice();
+            if (level > 2) game->runNextStep(Stop::ChooseFood, Way::IceChest); else showNotice(kIcechestTag);
             break;
         case kOtherThingsTag:
-            if (level > 3) game->runNextStep(Stop::ChooseFood, Way::OtherThings); else showNotice();
+            if (level > 3) game->runNextStep(Stop::ChooseFood, Way::OtherThings); else showNotice(kOtherThingsTag);
             break;
         default: break;
     }

@@ -7,6 +7,7 @@
 #include "nodes/Sprite.h"
 #include "render/TextureCache.h"
 #include "shell/GameController.h"
+#include "shell/NoticePictures.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "utils/KelVisibleRect.h"
@@ -251,8 +252,10 @@ void ChooseLevel::onBtnClicked(lark::Ref* sender) {
             if (game->getcanEatFood())
                 game->runNextStep(Stop::ChooseLevel, Way::EatFood);
             else
-                ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton,
-                                                     kNoticeTag, this, this);
+                // Eating opens once the food is made: the make-food card comes first.
+                ShowDialog::getInstance()->showDilog(
+                    "notitle", kNoticeText, nullptr, kOneButton, kNoticeTag, this, this,
+                    NoticePictures::lockedCard({kCardBox, kMakeFoodPicture}, {kCardBox, kEatFoodPicture, kLockedMask}));
             break;
         case kChooseLevelPlay: game->runNextStep(Stop::ChooseLevel, Way::Play); break;
         default: break;

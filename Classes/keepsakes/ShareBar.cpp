@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actions/Actions.h"
 #include "base/Log.h"
 #include "keepsakes/AlumnAdapter.h"
 #include "keepsakes/FavManager.h"
@@ -18,6 +19,8 @@
 #include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/MyDialog.h"
+#include "shell/NoticePictures.h"
+#include "shell/ParentalGate.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "support/Settings.h"
@@ -59,7 +62,8 @@ private:
     }
     void hideOverlays(lark::Node* node) {
         if (!node) return;
-        if (dynamic_cast<MyDialog*>(node) || dynamic_cast<IdleHint*>(node) || Celebration::isPart(node))
+        if (dynamic_cast<MyDialog*>(node) || dynamic_cast<ParentalGate*>(node) || dynamic_cast<IdleHint*>(node) ||
+            Celebration::isPart(node))
             return hide(node);
         for (lark::Node* child : node->children()) hideOverlays(child);
     }
@@ -71,7 +75,10 @@ ShareBar::ShareBar(lark::Layer* scene, AlertViewDelegate* dialogDelegate,
                    UIActionSheetAdapterDelegate* sheetDelegate)
     : scene_(scene), dialogDelegate_(dialogDelegate), sheetDelegate_(sheetDelegate) {}
 
-ShareBar::~ShareBar() { sceneLeft(); }
+ShareBar::~ShareBar() {
+    sceneLeft();
+    if (keptPhoto_) keptPhoto_->release();
+}
 
 // --- the buttons ------------------------------------------------------------------------------
 
@@ -111,7 +118,7 @@ void ShareBar::onShareBtnClicked(lark::Ref* sender) {
     switch (lastShareTag_) {
         case kHomeTag:
             ShowDialog::getInstance()->showDilog(kStartOverTitle, kStartOverText, nullptr, kNoYesDialog,
-                                                 kHomeTag, dialogDelegate_, scene_);
+                                                 kHomeTag, dialogDelegate_, scene_, NoticePictures::house());
             break;
         case kShareTag:
             UIActionSheetAdapter::getInstance()->showActionSheet("1", "2", sheetDelegate_);
@@ -119,8 +126,12 @@ void ShareBar::onShareBtnClicked(lark::Ref* sender) {
         case kFavoriteTag: {
             // A photo that could not be kept must not be announced as kept.
             bool busy = isKeepingFavorite();
-            bool started = takePhotoForFav(
-                [this](bool kept) { showNotice(kept ? kFavoriteAddedText : AlumnAdapter::kFailedText); });
+            bool started = takePhotoForFav([this](bool kept) {
+                if (kept)
+                    showFavoriteNotice();
+                else
+                    showNotice(AlumnAdapter::kFailedText);
+            });
             if (!started && !busy) showNotice(AlumnAdapter::kFailedText);
             break;
         }
@@ -133,13 +144,52 @@ void ShareBar::showNotice(const char* text) {
                                          scene_);
 }
 
+void ShareBar::showFavoriteNotice() {
+    MyDialog* dialog = ShowDialog::getInstance()->showDilog(kNoticeTitle, kFavoriteAddedText, nullptr, kOkDialog,
+                                                            kFavoriteTag, dialogDelegate_, scene_,
+                                                            NoticePictures::photo(keptPhoto_));
+    if (!dialog || !dialog->getPicture()) return;
+    dialog->runAction(lark::Sequence::create({
+        lark::DelayTime::create(MyDialog::kOpenDuration + kFlightWait),
+        lark::CallFuncN::create([this](lark::Node* d) { flyIntoFavorites(d); }),
+    }));
+}
+
+void ShareBar::flyIntoFavorites(lark::Node* dialogNode) {
+    auto* dialog = dynamic_cast<MyDialog*>(dialogNode);
+    lark::Node* button = menu_ ? menu_->getChildByTag(kFavoriteTag) : nullptr;
+    if (!dialog || !button || !keptPhoto_) return;
+    lark::Node* picture = dialog->getPicture();
+    lark::Size size = picture->contentSize();
+    lark::Vec2 from = dialog->convertToNodeSpace(picture->convertToWorldSpace({size.width / 2, size.height / 2}));
+    lark::Vec2 to = dialog->convertToNodeSpace(IdleHint::worldCentre(button));
+    lark::Sprite* copy = lark::Sprite::createWithTexture(keptPhoto_);
+    if (!copy) return;
+    // Over the dim and the panel: the copy leaves the panel and flies to the button.
+    copy->setPosition(from);
+    copy->setScale(picture->scale());
+    dialog->addChild(copy, 1);
+    float small = size.width > 0 ? button->contentSize().width * 0.6f / size.width : 0.1f;
+    copy->runAction(lark::Sequence::create({
+        lark::Spawn::create({lark::MoveTo::create(kFlight, to), lark::ScaleTo::create(kFlight, small)}),
+        lark::CallFunc::create([button] {
+            button->runAction(lark::Sequence::create({lark::ScaleTo::create(0.12f, 1.25f), lark::ScaleTo::create(0.12f, 1)}));
+        }),
+        lark::FadeOut::create(0.15f),
+        lark::RemoveSelf::create(),
+    }));
+}
+
 void ShareBar::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
     if (tag == kHomeTag && buttonIndex == kYesButton) GameController::getInstance()->runMainScene(false);
 }
 
 void ShareBar::clickedButtonAtIndex(SHEETACTIONS action) {
     switch (action) {
-        case SHEET_SEND_EMAIL: sendPhotoByMail(); break;
+        case SHEET_SEND_EMAIL:
+            // The mail leaves the game: a grown-up answers first.
+            ParentalGate::open(scene_, [this] { sendPhotoByMail(); });
+            break;
         case SHEET_SAVE_TO_ALBUM: savePhotoToAlbum(); break;
         default: break;
     }
@@ -212,6 +262,14 @@ bool ShareBar::takePhotoForFav(std::function<void(bool kept)> kept) {
     }
     lark::Image* framed = makeFramedPhoto();
     if (!framed) return false;
+    // The notice shows it once it is kept.
+    auto* picture = new lark::Texture2D();
+    if (picture->initWithImage(*framed)) {
+        if (keptPhoto_) keptPhoto_->release();
+        keptPhoto_ = picture;
+    } else {
+        picture->release();
+    }
     std::string path = FavManager::getInstance()->getfavItemName();
     auto written = std::make_shared<bool>(false);
     std::weak_ptr<ShareBar*> onScene = onScene_;

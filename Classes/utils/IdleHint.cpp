@@ -197,9 +197,11 @@ bool IdleHint::touchBegan(lark::Touch*) {
 
 void IdleHint::update(float dt) {
     Move move = isHeldOff() || !nextMove_ ? Move() : nextMove_();
-    bool changed = !move.sameAs(offered_);
     offered_ = move;
+    // Measured against the move the clock started with, so a slow glide counts as a change.
+    bool changed = !move.sameAs(since_);
     if (move.isNone() || changed || fingerDown()) {
+        since_ = move;
         idle_ = 0;
         if (showing_) hide();
         return;

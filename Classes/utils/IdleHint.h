@@ -138,6 +138,8 @@ public:
     lark::Sprite* hand() const { return hand_; }
     float idleSeconds() const { return idle_; }
     const Move& shownMove() const { return shown_; }
+    /// What the scene named in the last frame (none while something holds hints off).
+    const Move& offeredMove() const { return offered_; }
 
 private:
     void show(const Move& move);
@@ -150,6 +152,7 @@ private:
     Source nextMove_;
     lark::Sprite* hand_ = nullptr;   // a child
     Move offered_;                   // what the scene named in the last frame
+    Move since_;                     // what it named when the clock last started
     Move shown_;                     // what the hand shows (or showed last)
     float idle_ = 0;
     bool showing_ = false;

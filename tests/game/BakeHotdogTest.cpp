@@ -106,16 +106,6 @@ protected:
     }
 
 
-    /// Loops started after `mark` that are sounding now. One-shot effects (a click, a chime)
-    /// are left out: with the dummy driver they end by the wall clock, not by game time.
-    static int loopsSoundingSince(unsigned mark) {
-        auto& audio = lark::AudioEngine::instance();
-        unsigned probe = effectMark();
-        int sounding = 0;
-        for (unsigned id = mark + 1; id < probe; ++id)
-            sounding += audio.isEffectPlaying(id) && SoundPlayer::getInstance()->isLoop(id);
-        return sounding;
-    }
 
     BakeHotdog* scene_ = nullptr;
 };

@@ -76,16 +76,6 @@ protected:
     }
 
 
-    /// Loops started after `mark` that are sounding now. One-shot effects (a click, a chime)
-    /// are left out: with the dummy driver they end by the wall clock, not by game time.
-    static int loopsSoundingSince(unsigned mark) {
-        auto& audio = lark::AudioEngine::instance();
-        unsigned probe = effectMark();
-        int sounding = 0;
-        for (unsigned id = mark + 1; id < probe; ++id)
-            sounding += audio.isEffectPlaying(id) && SoundPlayer::getInstance()->isLoop(id);
-        return sounding;
-    }
 
     BakeMeat* scene_ = nullptr;
 };
@@ -319,7 +309,7 @@ TEST_F(BakeMeatTest, LeavingMidFryStopsTheSizzleAndNoReturnFromTheBackgroundStar
     pressDialogButton(MyDialog::kYesButton);
     frames(2);
     ASSERT_EQ(runningName(), "MainMenu");
-    EXPECT_EQ(soundingSince(mark), 0) << "no sizzle in the main menu";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "no sizzle in the main menu (the yes only clicks)";
     EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
     size_t seen = trace_.size();
     for (int trip = 0; trip < 3; ++trip) {
