@@ -30,11 +30,12 @@ const char* const kYesImage = "dialog/btn_yes.png";
 const char* const kFont = "fonts/VAGRounded BT.ttf";
 constexpr float kTitleFontSize = 40;
 constexpr float kContentFontSize = 38;
-// With a picture: the picture's band over the words' band, as shares of the panel.
-constexpr float kPictureBandMiddle = 0.72f;
-constexpr float kPictureBandHeight = 0.31f;
-constexpr float kWordsBandMiddle = 0.44f;
-constexpr float kWordsBandHeight = 0.24f;
+// With a picture: the picture's band over the words' band, as shares of the panel, both under
+// the frame's heart.
+constexpr float kPictureBandMiddle = 0.68f;
+constexpr float kPictureBandHeight = 0.27f;
+constexpr float kWordsBandMiddle = 0.42f;
+constexpr float kWordsBandHeight = 0.22f;
 constexpr float kBandWidth = 0.85f;
 
 void* identity(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }

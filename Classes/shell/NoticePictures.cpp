@@ -9,9 +9,10 @@
 
 namespace {
 
-// The hand comes at the first card from its lower right, tapping for ever.
-constexpr float kHandTurn = -35;
-constexpr float kHandScale = 0.7f;
+// The hand lies between the cards pointing at the first one's side, tapping for ever.
+constexpr float kHandTurn = -90;
+constexpr float kHandScale = 0.6f;
+constexpr float kHandInset = 8;   // of the fingertip, inside the first card's edge
 constexpr float kPress = 0.85f;
 constexpr float kPressStep = 0.25f;
 constexpr float kPressPause = 0.5f;
@@ -68,7 +69,7 @@ lark::Node* NoticePictures::lockedCard(const std::vector<const char*>& firstCard
     hand->setAnchorPoint({IdleHint::kTipX / size.width, IdleHint::kTipY / size.height});
     hand->setRotation(kHandTurn);
     hand->setScale(kHandScale);
-    hand->setPosition(a.width * 0.62f, kCardHeight * 0.38f);
+    hand->setPosition(a.width - kHandInset, kCardHeight * 0.5f);
     picture->addChild(hand);
     hand->runAction(lark::RepeatForever::create(lark::Sequence::create({
         lark::ScaleTo::create(kPressStep, kHandScale * kPress),

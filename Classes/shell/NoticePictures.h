@@ -22,7 +22,8 @@ public:
     static constexpr const char* kDoor = "guide/door.png";
     /// The cards of the locked-card picture stand this high.
     static constexpr float kCardHeight = 140;
-    static constexpr float kCardGap = 90;
+    /// Between the cards, where the hand lies pointing at the first one.
+    static constexpr float kCardGap = 150;
 
     static lark::Node* house();
     static lark::Node* door();

@@ -21,13 +21,13 @@ const lark::Color4B kDimColour{0, 0, 0, 170};
 const lark::Color3B kTextColour{92, 58, 38};
 const lark::Color4B kBarColour{92, 203, 107, 255};
 const char* const kFont = "fonts/VAGRounded BT.ttf";
-constexpr float kWordsSize = 30;
+constexpr float kWordsSize = 28;
 constexpr float kDigitsSize = 84;
 constexpr float kAnswerSize = 48;
-// In the panel, as shares of its size: the words at the top, the sum under them, the answers
-// along the bottom.
-constexpr float kWordsY = 0.80f;
-constexpr float kWordsHeight = 0.22f;
+// In the panel, as shares of its size: the words at the top (under the frame's heart), the sum
+// under them, the answers along the bottom.
+constexpr float kWordsY = 0.74f;
+constexpr float kWordsHeight = 0.19f;
 constexpr float kDigitsY = 0.52f;
 constexpr float kAnswersY = 75;
 constexpr float kAnswerGap = 30;

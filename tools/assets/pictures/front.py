@@ -204,7 +204,8 @@ def _card_clip(c):
 def _ribbon(c, text, color):
     w, h = c.w, c.h
     c.rrect(w / 2 - 130, h - 66, 260, 52, 26, color, lw=4)
-    c.text(w / 2, h - 29, text, 30, pal.WHITE, outline=pal.darker(color, 0.4), lw=4)
+    # The halo as wide as a tenth of the letters, so the white reads at 3:1 on any ribbon.
+    c.text(w / 2, h - 29, text, 30, pal.WHITE, outline=pal.darker(color, 0.4), lw=10)
     c.text(w / 2, h - 29, text, 30, pal.WHITE)
 
 
@@ -302,7 +303,8 @@ def _food_card(c, color, text):
     c.rrect(16, 16, w - 32, h - 36, 22, pal.WHITE, outline=pal.darker(color, 0.3), lw=3)
     c.circle(w / 2, 180, 118, pal.lighter(color, 0.6), outline=None)
     c.rrect(30, h - 94, w - 60, 58, 29, color, lw=4)
-    c.text(w / 2, h - 54, text, 30 if len(text) < 10 else 25, pal.WHITE, outline=pal.darker(color, 0.45), lw=5)
+    # The halo as wide as a tenth of the letters, so the white reads at 3:1 on any ribbon.
+    c.text(w / 2, h - 54, text, 30 if len(text) < 10 else 25, pal.WHITE, outline=pal.darker(color, 0.45), lw=10)
     c.text(w / 2, h - 54, text, 30 if len(text) < 10 else 25, pal.WHITE)
 
 
