@@ -239,9 +239,11 @@ void ParentalGate::shut() {
     holding_ = nullptr;
     through_ = nullptr;
     KeypadDispatchCenter::getInstance()->removeDelegate(this);
-    // The parent's release goes through the autorelease pool: this object lives to the end of
-    // the frame, past the touch that shut it.
-    removeFromParentAndCleanup(true);
+    // Gone from sight at once, but it leaves the scene only in the next frame: a listener
+    // that leaves while a touch begins does not keep that touch, which would then press
+    // whatever lies beneath (the main menu's play button).
+    setVisible(false);
+    runAction(lark::Sequence::create({lark::DelayTime::create(0), lark::RemoveSelf::create()}));
 }
 
 void ParentalGate::pass() {

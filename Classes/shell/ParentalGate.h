@@ -11,7 +11,8 @@
 // never gets through.
 //
 // Anything else closes the gate and nothing leaves: a wrong answer, the back key, its close
-// button, a touch beside the answers, a second finger while one holds. Lifting the finger or
+// button, a touch beside the answers, a second finger while one holds. The touch that closes
+// it stays the gate's: nothing beneath hears it. Lifting the finger or
 // sliding off the right answer before the bar is full only empties the bar.
 //
 // While it is open it takes every touch (modal, over the dialogs' buttons), hears the back key

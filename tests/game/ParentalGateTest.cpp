@@ -18,6 +18,7 @@
 #include "shell/ParentalGate.h"
 #include "utils/GameRandom.h"
 #include "utils/IdleHint.h"
+#include "utils/NodeHelper.h"
 
 namespace {
 
@@ -189,6 +190,27 @@ TEST_F(ParentalGateTest, AnythingElseClosesItOrLeavesItWaitingAndNothingLeaves) 
         EXPECT_EQ(open(), c.staysOpen);
         if (c.staysOpen) EXPECT_EQ(gate_->held(), 0) << "the bar empties";
     }
+}
+
+TEST_F(ParentalGateTest, TheTouchThatShutsItPressesNothingBeneath) {
+    // A button of the scene right under a wrong answer, as the main menu's play button lies
+    // under the answers.
+    int pressed = 0;
+    lark::MenuItemSprite* under = NodeHelper::menuItemSprite(ParentalGate::kAnswerImage);
+    ASSERT_NE(under, nullptr);
+    under->setCallback([&pressed](lark::Ref*) { ++pressed; });
+    under->setPosition(wrong());
+    lark::Menu* menu = lark::Menu::create(under, nullptr);
+    menu->setPosition({0, 0});
+    scene_->addChild(menu);
+    frames(1);
+    lark::Vec2 at = wrong();
+    tap(at.x, at.y);
+    seconds(0.5);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(pressed, 0) << "the touch that shut the gate pressed the button beneath";
+    tap(at.x, at.y);
+    EXPECT_EQ(pressed, 1) << "once the gate is gone, the button answers";
 }
 
 TEST_F(ParentalGateTest, AChildsRandomTapsNeverGetThrough) {
