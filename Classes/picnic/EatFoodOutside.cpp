@@ -741,6 +741,7 @@ void EatFoodOutside::tableCellTouched(lark::TableView*, lark::TableViewCell* cel
     if (!cell) return;
     unsigned index = cell->idx();
     lark::log("clicke one, the index:%d", index);
+    SoundPlayer::getInstance()->selectGroundMusic();
     if (!cell->children().empty()) {
         lark::Node* icon = cell->children().front();
         icon->setColor({kPressedTint, kPressedTint, kPressedTint});

@@ -395,7 +395,8 @@ TEST_F(FrontScreens, TheSettingsPanelShowsEachSwitchAsItIsAndTogglesIt) {
     EXPECT_FALSE(SoundPlayer::getInstance()->isSoundOpen());
     EXPECT_TRUE(buttonShows(sound, "ui/setting_off.png"));
     EXPECT_EQ(traced("setting"), (std::vector<std::string>{"isMusicOpen true", "isSoundOpen false"}));
-    EXPECT_TRUE(traced("sound").empty()) << "the switches make no sound";
+    EXPECT_EQ(traced("sound"), (std::vector<std::string>{"sound/select.mp3", "sound/select.mp3"}))
+        << "each switch clicks (silent while the sound is off)";
     setSound(true);
 }
 
