@@ -159,6 +159,8 @@ void ParentalGate::onEnter() {
     setTouchModal(true);
     setTouchEnabled(true);
     lark::LayerColor::onEnter();
+    // As a dialog does: a button held down beneath must not fire on its lift.
+    lark::TouchDispatcher::instance()->cancelTouchesBeneath(kTouchPriority);
     IdleHint::holdOff(this);
 }
 
