@@ -92,6 +92,7 @@ IdleHint::Move IdleHint::Move::drag(lark::Vec2 grip, lark::Rect target) {
 }
 
 IdleHint::Move IdleHint::Move::drag(lark::Vec2 grip, lark::Vec2 via, lark::Rect target) {
+    static_assert(kMaxPoints >= 2, "a grip and one point on the way");
     Move move = drag(grip, target);
     move.path[1] = via;
     move.points = 2;
@@ -213,12 +214,17 @@ void IdleHint::update(float dt) {
 
 lark::Vec2 IdleHint::local(lark::Vec2 world) const { return convertToNodeSpace(world); }
 
-void IdleHint::addRound(const Move& move, std::vector<lark::FiniteTimeAction*>& steps) {
-    float turn = 0;
-    lark::Vec2 rest = restingTip(move, KelVisibleRect::getCenterOfScene(), &turn);
-    lark::Vec2 d(std::sin(turn * kPi / 180), std::cos(turn * kPi / 180));
-    lark::Vec2 start = move.kind == Move::Kind::Tap ? rest - d * kTapFrom : move.path[0];
+IdleHint::Way IdleHint::wayOf(const Move& move) {
+    Way way;
+    way.rest = restingTip(move, KelVisibleRect::getCenterOfScene(), &way.turn);
+    lark::Vec2 d(std::sin(way.turn * kPi / 180), std::cos(way.turn * kPi / 180));
+    way.start = move.kind == Move::Kind::Tap ? way.rest - d * kTapFrom : move.path[0];
+    return way;
+}
 
+void IdleHint::addRound(const Move& move, const Way& way, std::vector<lark::FiniteTimeAction*>& steps) {
+    const lark::Vec2 start = way.start, rest = way.rest;
+    const float turn = way.turn;
     steps.push_back(lark::Place::create(local(start)));
     steps.push_back(lark::RotateTo::create(0, turn));
     steps.push_back(lark::ScaleTo::create(0, 1));
@@ -275,17 +281,15 @@ void IdleHint::addRound(const Move& move, std::vector<lark::FiniteTimeAction*>& 
 void IdleHint::show(const Move& move) {
     showing_ = true;
     shown_ = move;
-    float turn = 0;
-    lark::Vec2 rest = restingTip(move, KelVisibleRect::getCenterOfScene(), &turn);
-    lark::Vec2 d(std::sin(turn * kPi / 180), std::cos(turn * kPi / 180));
-    lark::Vec2 start = move.kind == Move::Kind::Tap ? rest - d * kTapFrom : move.path[0];
+    Way way = wayOf(move);
     const char* kind = move.kind == Move::Kind::Tap ? "tap" : move.kind == Move::Kind::Stir ? "stir" : "drag";
     char line[160];
-    std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f %.1f %.1f", kind, start.x, start.y, rest.x, rest.y, turn);
+    std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f %.1f %.1f", kind, way.start.x, way.start.y, way.rest.x,
+                  way.rest.y, way.turn);
     lark::Trace::line("hint", line);
 
     std::vector<lark::FiniteTimeAction*> steps;
-    for (int round = 0; round < kRounds; ++round) addRound(move, steps);
+    for (int round = 0; round < kRounds; ++round) addRound(move, way, steps);
     steps.push_back(lark::CallFunc::create(this, &IdleHint::shown));
     hand_->stopAllActions();
     hand_->setOpacity(0);

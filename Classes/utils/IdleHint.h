@@ -16,10 +16,12 @@
 //   gate, a celebration), never while the scene names no move (an animation runs, say), and
 //   never in a photo (the share bar leaves every IdleHint out, as it leaves out the dialogs);
 // - its fingertip stops just inside the target's edge (of the ellipse its box holds: plates
-//   are round), the hand turned to come from outside
-//   the target, and every part of the hand lies behind the fingertip: it never covers the
-//   target's middle. For a tap it comes from the side of the screen's centre, so it stays in
-//   sight.
+//   are round), the hand turned to come from outside the target, and every part of the hand
+//   lies behind the fingertip: it never covers the target's middle. For a tap it comes from
+//   the side of the screen's centre, so it stays in sight.
+// - a move is the same move while its start and its target's centre stay within kSameWithin
+//   of where they were when the clock started (a pulsing button is one move; an item that
+//   glides is not).
 //
 // Showing, it writes a trace line: "hint KIND X0 Y0 X1 Y1 ANGLE", the fingertip's first and
 // resting points in world points and the hand's turn in degrees clockwise from pointing up.
@@ -31,7 +33,7 @@
 //
 //     IdleHint::addTo(this, [this] {
 //         if (!m_pTomato->getTouchEnble()) return IdleHint::Move();
-//         return IdleHint::Move::drag(centreOf(m_pTomato), IdleHint::worldBox(m_pBoard));
+//         return IdleHint::Move::drag(IdleHint::worldCentre(m_pTomato), IdleHint::worldBox(m_pBoard));
 //     });
 //     IdleHint::holdOff(dialog);   // in a dialog's entry; IdleHint::letGo(dialog) at its exit
 #include <array>
@@ -78,7 +80,7 @@ public:
     /// What the scene waits for. A value: points and boxes in world points.
     struct Move {
         enum class Kind { None, Tap, Drag, Stir };
-        static constexpr int kMaxPoints = 4;
+        static constexpr int kMaxPoints = 2;
 
         Kind kind = Kind::None;
         /// Drag, stir: where the finger takes the item, then the points it passes on the way;
@@ -97,8 +99,7 @@ public:
         static Move tapWhenUp(const lark::Node* button);
 
         bool isNone() const { return kind == Kind::None; }
-        /// The same move: kind, start and target's centre within kSameWithin (a pulsing button
-        /// or a settling item is still the same move).
+        /// The same move: kind, start and target's centre within kSameWithin.
         bool sameAs(const Move& other) const;
         static constexpr float kSameWithin = 4;
     };
@@ -145,8 +146,14 @@ private:
     void show(const Move& move);
     void hide();
     void shown();
+    /// Where the fingertip starts and rests, and the hand's turn.
+    struct Way {
+        lark::Vec2 start, rest;
+        float turn = 0;
+    };
+    static Way wayOf(const Move& move);
     /// One round of the gesture for the move, ending where the fingertip rests.
-    void addRound(const Move& move, std::vector<lark::FiniteTimeAction*>& steps);
+    void addRound(const Move& move, const Way& way, std::vector<lark::FiniteTimeAction*>& steps);
     lark::Vec2 local(lark::Vec2 world) const;
 
     Source nextMove_;
