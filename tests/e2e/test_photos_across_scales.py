@@ -7,6 +7,7 @@ import os
 import shutil
 
 import e2e
+import gate
 import pngread
 import test_burger_share as share
 import test_favorites_gallery as gallery
@@ -28,9 +29,10 @@ wait 0.7
 tap {share.SHARE[0]} {share.SHARE[1]}
 wait 0.2
 sheet 1
-# the e-mail picture is taken once the screen has settled, a second after the answer
-wait 2
 """
+# The e-mail leaves the game, so a grown-up answers the gate first; the e-mail picture is taken
+# once the screen has settled, a second after the answer.
+AFTER_THE_GATE = "wait 2\n"
 
 # The main menu's favorites button, and the gallery's first page.
 TO_THE_GALLERY = f"""
@@ -48,7 +50,8 @@ class PhotosAcrossScales(e2e.PicnicTestCase):
         self.assertPixel(picture, px, py, want, tolerance)
 
     def test_a_large_screen_keeps_its_photos_in_design_points_and_a_small_one_shows_them(self):
-        run = e2e.run_picnic("photos-large-screen", share.BURGER_CHAIN + FAVORITE_AND_ALBUM, size=LARGE)
+        run, _asked = gate.through("photos-large-screen", share.BURGER_CHAIN + FAVORITE_AND_ALBUM, AFTER_THE_GATE,
+                                   size=LARGE)
         self.assertRanCleanly(run)
         storage = os.path.join(os.path.realpath(run.data_dir), "storage")
         favorite = pngread.read(os.path.join(storage, "velpinox", "favorite", "fav_0.png"))
