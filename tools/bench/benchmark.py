@@ -4,8 +4,8 @@
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...] [--max-peak-mib MIB]
                                     [--redraw partial|whole] [--favorites N] [--first-second SCENE]
                                                               plays SCRIPT through ./picnic
-    tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene,
-                                                              against SFML's drawing the same
+    tools/bench/benchmark.py --sprites                        the engine's sprite stress scenes (100 to
+                                                              10,000 sprites), against SFML's drawing the same
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
 
 A script run reports, per scene: median and 99th-percentile time of a frame as a player feels
@@ -32,7 +32,6 @@ import argparse
 import glob
 import json
 import os
-import plistlib
 import shutil
 import statistics
 import struct
@@ -350,10 +349,20 @@ def bench_script(args):
 SPRITE_SCENES = {"BM_SpritesOneTextureStill": "one texture, still",
                  "BM_SpritesOneTextureMoving": "one texture, moving",
                  "BM_SpritesTwoTexturesAlternating": "two textures alternating"}
+SPRITE_COUNTS = (100, 1000, 10000)
+# How many times faster than SFML ours must be: twice on the scene that mixes textures.
+SPRITE_GOALS = {"BM_SpritesOneTextureStill": 1.5, "BM_SpritesOneTextureMoving": 1.5,
+                "BM_SpritesTwoTexturesAlternating": 2.0}
 
 
-def sprite_runs(tool, runs, under_x):
-    """The per-scene figures of each run of a sprite benchmark (one process a run)."""
+def sprite_key(name):
+    """(scene, count) of a benchmark name: "BM_SpritesOneTextureStill/100/manual_time"."""
+    parts = name.split("/")
+    return parts[0], int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 500
+
+
+def sprite_runs(tool, under_x):
+    """The GL renderer and the per-(scene, count) figures of one run of a Google Benchmark sprite tool."""
     command = [tool, "--benchmark_format=json"]
     if under_x:
         command = ["xvfb-run", "-a"] + command
@@ -362,50 +371,77 @@ def sprite_runs(tool, runs, under_x):
     results = {}
     for b in report["benchmarks"]:
         if b.get("run_type") == "iteration":
-            results[b["name"].split("/")[0]] = b
+            results[sprite_key(b["name"])] = b
     return report["context"].get("gl_renderer", "?"), results
 
 
+def plain_runs(tool):
+    """The per-(scene, count) figures of one run of the plain SFML program."""
+    done = subprocess.run(["xvfb-run", "-a", tool], capture_output=True, text=True, check=True)
+    results = {}
+    for line in done.stdout.splitlines():
+        words = line.split()
+        if words and words[0].startswith("BM_"):
+            results[sprite_key(words[0])] = parse_fields(words[1:])
+    return results
+
+
 def bench_sprites(args):
-    ours = os.path.join(BUILD, "tools", "bench", "sprite_bench")
-    sfml = os.path.join(BUILD, "tools", "bench", "sfml_sprite_bench")
-    if not os.path.exists(ours):
+    tools = {side: os.path.join(BUILD, "tools", "bench", name) for side, name in
+             (("ours", "sprite_bench"), ("sfml", "sfml_sprite_bench"), ("plain", "sfml_plain_sprites"))}
+    if not os.path.exists(tools["ours"]):
         subprocess.run(["cmake", "--build", BUILD, "--target", "sprite_bench"], check=True, stdout=sys.stderr)
-    with_sfml = os.path.exists(sfml) and shutil.which("xvfb-run") is not None
+    with_sfml = all(os.path.exists(tools[s]) for s in ("sfml", "plain")) and shutil.which("xvfb-run") is not None
     if not with_sfml:
-        print("(no SFML comparison: build sfml_sprite_bench, which needs libsfml-dev, and install xvfb)")
-    # Both under the same X server and in turn, run by run, so they meet the same GL and the
-    # same load; SFML's context needs the X server, ours ignores it.
-    figures = {"ours": [], "sfml": []}
+        print("(no SFML comparison: build sfml_sprite_bench and sfml_plain_sprites, which need libsfml-dev,"
+              " and install xvfb)")
+    # All three under the same X server and in turn, run by run, so they meet the same GL and
+    # the same load; SFML's context needs the X server, ours ignores it.
+    figures = {"ours": [], "sfml": [], "plain": []}
     renderers = set()
     for _ in range(max(1, args.runs)):
-        for side, tool in (("ours", ours), ("sfml", sfml)):
-            if side == "sfml" and not with_sfml:
-                continue
-            renderer, results = sprite_runs(tool, args.runs, with_sfml)
+        renderer, results = sprite_runs(tools["ours"], with_sfml)
+        renderers.add(renderer)
+        figures["ours"].append(results)
+        if with_sfml:
+            renderer, results = sprite_runs(tools["sfml"], True)
             renderers.add(renderer)
-            figures[side].append(results)
+            figures["sfml"].append(results)
+            figures["plain"].append(plain_runs(tools["plain"]))
 
-    def median(side, name, counter):
-        values = [run[name][counter] for run in figures[side] if name in run]
+    def median(side, key, counter):
+        values = [run[key][counter] for run in figures[side] if key in run and counter in run[key]]
         return statistics.median(values) if values else None
 
-    print(f"500 sprites at 1024x768, {args.runs} run(s) each; GL: {', '.join(sorted(renderers))}")
-    print(f"{'stress scene':26} {'cpu med':>8} {'cpu p99':>8} {'finished':>9} {'draws':>6}"
-          + (f" {'SFML cpu':>9} {'SFML fin':>9} {'SFML/ours':>9}" if with_sfml else ""))
+    print(f"sprites at 1024x768, {args.runs} run(s) each; GL: {', '.join(sorted(renderers))}")
+    print(f"{'stress scene':26} {'sprites':>7} {'cpu med':>8} {'cpu p99':>8} {'finished':>9} {'draws':>6}"
+          + (f" {'SFML cpu':>9} {'plain cpu':>9} {'SFML fin':>9} {'SFML/ours':>9} {'plain/ours':>10} {'goal':>5}"
+             if with_sfml else ""))
+    missed = []
     for name, label in SPRITE_SCENES.items():
-        cpu = median("ours", name, "cpu_median_us")
-        if cpu is None:
-            continue
-        line = (f"{label:26} {cpu / 1000:8.3f} {median('ours', name, 'cpu_p99_us') / 1000:8.3f}"
-                f" {median('ours', name, 'finished_median_us') / 1000:9.3f} {median('ours', name, 'draws'):6.0f}")
-        theirs = median("sfml", name, "cpu_median_us") if with_sfml else None
-        if theirs is not None:
-            line += (f" {theirs / 1000:9.3f} {median('sfml', name, 'finished_median_us') / 1000:9.3f}"
-                     f" {theirs / cpu:8.2f}x")
-        print(line)
+        for count in SPRITE_COUNTS:
+            key = (name, count)
+            cpu = median("ours", key, "cpu_median_us")
+            if cpu is None:
+                continue
+            line = (f"{label:26} {count:7} {cpu / 1000:8.3f} {median('ours', key, 'cpu_p99_us') / 1000:8.3f}"
+                    f" {median('ours', key, 'finished_median_us') / 1000:9.3f} {median('ours', key, 'draws'):6.0f}")
+            theirs = median("sfml", key, "cpu_median_us") if with_sfml else None
+            plain = median("plain", key, "cpu_median_us") if with_sfml else None
+            if theirs is not None and plain is not None:
+                goal = SPRITE_GOALS[name]
+                met = min(theirs, plain) / cpu >= goal
+                if not met:
+                    missed.append(f"{label} at {count}")
+                line += (f" {theirs / 1000:9.3f} {plain / 1000:9.3f} {median('sfml', key, 'finished_median_us') / 1000:9.3f}"
+                         f" {theirs / cpu:8.2f}x {plain / cpu:9.2f}x {goal:4.1f}{'' if met else '!'}")
+            print(line)
     print("(ms; cpu: the thread's CPU time to submit one frame, update and draw calls, the GPU work finished"
-          " outside it; finished: wall time until glFinish returns; SFML/ours above 1 means ours is faster)")
+          " outside it; finished: wall time until glFinish returns; SFML: the yardstick, plain: a plain SFML"
+          " program drawing the same; above 1 means ours is faster; goal: how many times faster ours must be"
+          " than both, '!' where it is not)")
+    if missed:
+        print("goals missed: " + ", ".join(missed))
 
 
 def bench_painting(args):
@@ -438,7 +474,7 @@ def main():
                         help="also list each scene's N slowest frames")
     parser.add_argument("--redraw", choices=("partial", "whole"),
                         help="hand --redraw to the runner (default: its own, partial)")
-    parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene, against SFML's")
+    parser.add_argument("--sprites", action="store_true", help="the engine's sprite stress scenes, against SFML's")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                         help="a setting kept before the runs (repeatable)")
