@@ -7,7 +7,8 @@ namespace glstate {
 
 namespace {
 
-constexpr unsigned kCachedUnits = 2;
+// Every unit a fragment shader of OpenGL ES 2.0 is sure to have (the renderer binds up to 8).
+constexpr unsigned kCachedUnits = 8;
 constexpr unsigned kAttributes = 3;
 
 struct Cache {

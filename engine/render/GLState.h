@@ -1,6 +1,6 @@
 #pragma once
 // The GL state the engine binds most, cached so that a draw binds only what changed: the
-// program, the 2D textures of units 0 and 1, blending on or off and its function, the array
+// program, the 2D textures of units 0 to 7, blending on or off and its function, the array
 // and element buffers, and which of the three vertex attributes are enabled.
 //
 // Every engine call that changes one of these goes through here (the renderer's batches,

@@ -63,6 +63,18 @@ int boundPixel(float v, bool up) {
 // Frames of damage kept for window surfaces that hand back older buffers.
 constexpr int kDamageHistory = 4;
 
+// What one more draw call costs against one more texture sampled per pixel, as Mesa's software
+// rasteriser has them: a draw saved is worth sampling one more texture over this many pixels.
+// Its shaders run every branch of the mixed program's texture choice, so a batch of mixed textures
+// samples each of them at every pixel it covers: worth it for many small quads, not for a few
+// screen-sized pictures.
+constexpr double kDrawCallPixels = 4096;
+
+// The quad's own area, whatever its turn.
+float quadArea(const Quad& q) {
+    return 0.5f * std::fabs((q.br.x - q.tl.x) * (q.tr.y - q.bl.y) - (q.tr.x - q.bl.x) * (q.br.y - q.tl.y));
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX());
     float y0 = std::max(a.minY(), b.minY());
@@ -96,6 +108,7 @@ bool Renderer::ScreenShape::operator==(const ScreenShape& o) const {
 
 Renderer::Renderer() : frames_(std::make_unique<Frames>()) {
     queue_.resize(kBatchCapacity);
+    runs_.reserve(kBatchCapacity);
     scissors_.reserve(16);
     targets_.reserve(4);
 }
@@ -123,7 +136,13 @@ void Renderer::flushIfPending(const ShaderProgram* program) {
 void Renderer::flushIfPendingTexture(GLuint name) {
     if (!gCurrent) return;
     if (gCurrent->deferred_ && gCurrent->frames_->now().usesTexture(name)) gCurrent->drawRecordedNow(true);
-    if (gCurrent->queued_ > 0 && gCurrent->queuedKey_.texture == name) gCurrent->flushQueue();
+    if (gCurrent->queued_ > 0 && gCurrent->queues(name)) gCurrent->flushQueue();
+}
+
+bool Renderer::queues(GLuint texture) const {
+    for (int i = 0; i < queuedTextureCount_; ++i)
+        if (queuedTextures_[i] == texture) return true;
+    return false;
 }
 
 bool Renderer::createBuffers() {
@@ -317,13 +336,42 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
     queueQuads(quads, count, key);
 }
 
+int Renderer::mixUnit(const BatchKey& key) {
+    // Only the engine's own program knows the mixed program's choice of texture.
+    if (!batchAcrossTextures_ || key.texture == 0 || key.program != queuedKey_.program || key.blend != queuedKey_.blend ||
+        key.program != ShaderCache::instance()->positionTextureColor())
+        return -1;
+    for (int i = 0; i < queuedTextureCount_; ++i)
+        if (queuedTextures_[i] == key.texture) return i;
+    if (queuedTextureCount_ == kBatchTextures) return -1;
+    queuedTextures_[queuedTextureCount_] = key.texture;
+    return queuedTextureCount_++;
+}
+
 void Renderer::queueQuads(const Quad* quads, int count, const BatchKey& key) {
-    if (queued_ > 0 && key != queuedKey_) flushQueue();
-    queuedKey_ = key;
+    int unit = 0;
+    if (queued_ > 0 && key != queuedKey_) {
+        unit = mixUnit(key);
+        if (unit < 0) flushQueue();
+    }
     while (count > 0) {
         if (queued_ == kBatchCapacity) flushQueue();
+        if (queued_ == 0) {
+            queuedKey_ = key;
+            queuedTextures_[0] = key.texture;
+            queuedTextureCount_ = 1;
+            runs_.clear();
+            queuedArea_ = 0;
+            unit = 0;
+        }
         int n = std::min(count, kBatchCapacity - queued_);
         std::memcpy(&queue_[static_cast<size_t>(queued_)], quads, sizeof(Quad) * static_cast<size_t>(n));
+        if (!runs_.empty() && runs_.back().unit == unit) {
+            runs_.back().count += n;
+        } else {
+            runs_.push_back(Run{queued_, n, unit});
+        }
+        for (int i = 0; i < n; ++i) queuedArea_ += quadArea(quads[i]);
         queued_ += n;
         quads += n;
         count -= n;
@@ -484,6 +532,28 @@ void Renderer::flush() {
     flushQueue();
 }
 
+bool Renderer::worthMixing() const {
+    if (queuedTextureCount_ < 2) return false;
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    double pixels = queuedArea_ * sx * sy;
+    int samplers = queuedTextureCount_ <= 2 ? 2 : queuedTextureCount_ <= 4 ? 4 : 8;
+    return static_cast<double>(runs_.size() - 1) * kDrawCallPixels >= pixels * (samplers - 1);
+}
+
+void Renderer::countDraw(GLuint texture, const BatchKey& key, int quads) {
+    if (drawnAny_) {
+        counts_.textureChanges += drawnKey_.texture != texture;
+        counts_.programChanges += drawnKey_.program != key.program;
+        counts_.blendChanges += drawnKey_.blend != key.blend;
+    }
+    drawnAny_ = true;
+    drawnKey_ = key;
+    drawnKey_.texture = texture;
+    ++drawCalls_;
+    quads_ += quads;
+}
+
 void Renderer::flushQueue() {
     if (queued_ == 0) return;
     if (gl::isProcessExiting()) {
@@ -491,9 +561,23 @@ void Renderer::flushQueue() {
         return;
     }
     const BatchKey& key = queuedKey_;
-    key.program->use(projection_, projectionSerial_);
-    if (Texture2D* second = key.program->texture1()) glstate::bindTexture(1, second->name());
-    glstate::bindTexture(0, key.texture);
+    ShaderProgram* mixed = worthMixing() ? ShaderCache::instance()->mixedTextures(queuedTextureCount_) : nullptr;
+    if (mixed) {
+        // Each quad's texture unit rides in its z (the queue is the renderer's own copy).
+        for (const Run& run : runs_) {
+            auto unit = static_cast<float>(run.unit);
+            for (int i = run.first; i < run.first + run.count; ++i) {
+                Quad& q = queue_[static_cast<size_t>(i)];
+                q.bl.z = q.br.z = q.tl.z = q.tr.z = unit;
+            }
+        }
+        mixed->use(projection_, projectionSerial_);
+        // Unit 0 last, so it is the active one afterwards, as custom GL code expects.
+        for (int i = queuedTextureCount_ - 1; i >= 0; --i) glstate::bindTexture(static_cast<unsigned>(i), queuedTextures_[i]);
+    } else {
+        key.program->use(projection_, projectionSerial_);
+        if (Texture2D* second = key.program->texture1()) glstate::bindTexture(1, second->name());
+    }
     // Replacing needs no blending at all, which is much cheaper to fill.
     bool blending = key.blend != BlendFunc::copy();
     glstate::setBlending(blending);
@@ -520,17 +604,22 @@ void Renderer::flushQueue() {
                           base + offsetof(Vertex, color));
     glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, u));
-    glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
-    if (drawnAny_) {
-        counts_.textureChanges += drawnKey_.texture != key.texture;
-        counts_.programChanges += drawnKey_.program != key.program;
-        counts_.blendChanges += drawnKey_.blend != key.blend;
+    if (mixed) {
+        glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
+        countDraw(queuedTextures_[0], key, queued_);
+        ++counts_.mixedBatches;
+    } else {
+        // Not worth mixing: the same quads, one draw per run of one texture, from the same upload.
+        for (const Run& run : runs_) {
+            GLuint texture = queuedTextures_[run.unit];
+            glstate::bindTexture(0, texture);
+            glDrawElements(GL_TRIANGLES, run.count * 6, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(run.first) * 6 * sizeof(GLushort)));
+            countDraw(texture, key, run.count);
+        }
     }
-    drawnAny_ = true;
-    drawnKey_ = key;
-    ++drawCalls_;
-    quads_ += queued_;
     queued_ = 0;
+    queuedTextureCount_ = 0;
 }
 
 // --- scissor ------------------------------------------------------------------------------
@@ -610,6 +699,7 @@ void Renderer::popRenderTarget() {
 
 void Renderer::restoreDefaults() {
     queued_ = 0;
+    queuedTextureCount_ = 0;
     // Whatever the context holds now is not what the cache last saw.
     glstate::invalidate();
     glstate::setBlending(true);

@@ -3,12 +3,26 @@
 //
 // Batching. Nodes call `drawQuads` with world-space quads (design points) and a texture,
 // a shader program and a blend function: together one `BatchKey`. Consecutive quads with
-// the same key are queued and drawn together by one glDrawElements; anything that changes state (another texture,
+// the same key are queued and drawn together by one glDrawElements; anything that changes state (another
 // program or blend function, a scissor change, a render-target switch, a uniform change on
 // the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
 // texture in a row cost one draw call. Vertices stream through one buffer made once: each
 // batch uploads only its own bytes behind the previous one, and the buffer is orphaned
 // only when full. A frame allocates nothing.
+//
+// Batching across textures. Quads of the engine's own textured program (sprites, labels,
+// particles without a program of their own) with the same blend function share the queue
+// even when their textures differ, up to `kBatchTextures` (8, the units OpenGL ES 2.0 and
+// WebGL 1 guarantee a fragment shader) textures a batch. When it is drawn, such a batch
+// either goes as one draw of the mixed-texture program (ShaderCache::mixedTextures: every
+// texture bound at once, unit i holding the batch's i-th texture, each quad's unit written
+// into its vertices' z, which nodes leave 0), or as one draw per run of one texture from the
+// same upload, whichever costs less: Mesa's rasteriser runs every branch of the program's
+// choice of texture, so mixing pays a texture sample per texture at every covered pixel, worth
+// it for many small quads (500 sprites of two alternating textures: one draw instead of 500),
+// not for a few screen-sized pictures. Both draw exactly the same pixels, in the same order.
+// The recorded draw stream (below) keeps one command per `drawQuads` with its own texture and
+// content serial, so partial redraw sees every picture as before.
 //
 // Screen. The projection maps design points (origin bottom-left) onto the view's viewport
 // (View: design resolution, no-border fitting). `beginFrame()` clears the whole frame with
@@ -41,7 +55,7 @@
 //
 // State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
 // culling off, clear colour black with alpha 1. A batch binds only what differs from the
-// GL state it knows (render/GLState.h): program, textures of units 0 and 1, blending on or
+// GL state it knows (render/GLState.h): program, textures of units 0 to 7, blending on or
 // off (a `BlendFunc::copy()` batch turns GL_BLEND off) and its function, buffers, enabled
 // attributes. Code that issues its own GL calls `flush()`es first, binds through
 // `useProgram` and lark::glstate, or calls `invalidateState()` after binding directly,
@@ -142,6 +156,8 @@ class Renderer {
 public:
     /// Quads drawn by one call at most; a longer run is split.
     static constexpr int kBatchCapacity = 8192;
+    /// Textures one draw may mix: the units OpenGL ES 2.0 guarantees a fragment shader.
+    static constexpr int kBatchTextures = 8;
 
     enum class Redraw { Whole, Partial };
 
@@ -186,6 +202,12 @@ public:
     }
     /// Draws what is queued now.
     void flush();
+    /// On (the default): quads of different textures may share a draw (see above). Off draws
+    /// one texture a call, the same pixels (tests compare the two).
+    void setBatchAcrossTextures(bool on) {
+        flushQueue();
+        batchAcrossTextures_ = on;
+    }
     /// For code that draws with its own GL calls (after `flush()`). Such code sets the blend
     /// state it needs (a batch drawn with `BlendFunc::copy()` leaves GL_BLEND disabled)
     /// through lark::glstate, or calls `invalidateState()` after binding directly.
@@ -206,6 +228,8 @@ public:
         float fillScreens = 0;
         /// Share of the frame's pixels drawn again: 1 for a whole frame, 0 when nothing changed.
         float redrawnScreens = 0;
+        /// Draws that mixed several textures (see "Batching across textures").
+        int mixedBatches = 0;
     };
     const FrameCounts& countsLastFrame() const { return lastCounts_; }
 
@@ -258,6 +282,12 @@ private:
     bool createBuffers();
     void flushQueue();
     void queueQuads(const Quad* quads, int count, const BatchKey& key);
+    /// The unit `key`'s texture takes in the queued batch (added if new), or -1 when it cannot join.
+    int mixUnit(const BatchKey& key);
+    bool queues(GLuint texture) const;
+    /// Whether one draw of the mixed program beats a draw per run of one texture (above).
+    bool worthMixing() const;
+    void countDraw(GLuint texture, const BatchKey& key, int quads);
     void record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key);
     /// The recorded screen draws so far go to the screen now, on a cleared frame, and the
     /// rest of the frame draws as it comes; `complete`: the stream still describes the frame.
@@ -278,7 +308,16 @@ private:
     size_t streamOffset_ = 0;      // where the next batch goes in the vertex buffer
     std::vector<Quad> queue_;
     int queued_ = 0;
-    BatchKey queuedKey_;
+    BatchKey queuedKey_;           // the first quad's; its texture is queuedTextures_[0]
+    // The queued batch's textures (unit i: queuedTextures_[i]) and its runs of one texture.
+    struct Run {
+        int first, count, unit;
+    };
+    GLuint queuedTextures_[kBatchTextures] = {};
+    int queuedTextureCount_ = 0;
+    std::vector<Run> runs_;
+    double queuedArea_ = 0;        // the queued quads' area, points squared
+    bool batchAcrossTextures_ = true;
 
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;

@@ -394,6 +394,23 @@ const std::vector<Story>& stories() {
              tint->setUniform("u_dim", 0.5f);
              p.frame(Expect::Part);
          }},
+        {"a picture changed among small ones of other textures drawn together",
+         [](Play& p) {
+             stage(p);
+             lark::Texture2D* changing = rendertest::solidTexture(8, 8, {200, 30, 160, 255});
+             for (int i = 0; i < 8; ++i) {
+                 auto* s = lark::Sprite::createWithTexture(
+                     i % 2 ? changing : rendertest::solidTexture(8, 8, {20, static_cast<uint8_t>(30 * i), 90, 255}));
+                 s->setPosition(8.0f + 14 * i, 86);
+                 p.root()->addChild(s);
+             }
+             p.frame(Expect::Whole);
+             const uint8_t green[8 * 8 * 4] = {};
+             std::vector<uint8_t> pixels(green, green + sizeof green);
+             for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 3] = 255;
+             changing->initWithPremultipliedData(pixels.data(), 8, 8);
+             p.frame(Expect::Part);
+         }},
         {"changes in opposite corners",
          [](Play& p) {
              stage(p);
