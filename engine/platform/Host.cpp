@@ -95,8 +95,7 @@ void Host::firstStart(int width, int height, const ApplicationFactory& makeAppli
     if (dpi_ > 0) view_->setDpi(dpi_);
     renderer_ = new Renderer();
     if (!renderer_->init()) log("Host: the renderer has no GL objects");
-    renderer_->setView(view_);
-    renderer_->setFrameSize(width, height);
+    renderer_->setViewport(viewportOf(*view_));
     renderer_->setRedraw(partialRedraw_ ? Renderer::Redraw::Partial : Renderer::Redraw::Whole);
     director->setRenderer(renderer_);
     director->setView(view_);
@@ -112,7 +111,7 @@ void Host::restart(int width, int height) {
     if (view_->frameSize() != Size(static_cast<float>(width), static_cast<float>(height))) {
         log("Host: the new surface is %dx%d", width, height);
         view_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        renderer_->setFrameSize(width, height);
+        renderer_->setViewport(viewportOf(*view_));
     }
     renderer_->handleContextRecreated();
     // Scenes kept below a pushed one come back whole too.

@@ -77,6 +77,15 @@ void bindTexture(unsigned unit, GLuint texture) {
     c.texturesKnown[unit] = true;
 }
 
+void bindTextures(const GLuint* textures, unsigned count) {
+    Cache& c = cache();
+    for (unsigned unit = count; unit-- > 0;) {
+        if (unit < kCachedUnits && c.texturesKnown[unit] && c.textures[unit] == textures[unit]) continue;
+        bindTexture(unit, textures[unit]);
+    }
+    activate(c, 0);
+}
+
 void setBlending(bool on) {
     Cache& c = cache();
     if (c.blendingKnown && c.blending == on) return;

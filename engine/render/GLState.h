@@ -35,6 +35,9 @@ enum Attribute : unsigned {
 void useProgram(GLuint program);
 /// Binds `texture` to GL_TEXTURE_2D of `unit`. The active unit is left at `unit`.
 void bindTexture(unsigned unit, GLuint texture);
+/// Binds textures[i] to unit i for i < count (at most 8), touching only the units that differ;
+/// the active unit is left at 0.
+void bindTextures(const GLuint* textures, unsigned count);
 void setBlending(bool on);
 void blendFunc(GLenum src, GLenum dst);
 void bindArrayBuffer(GLuint buffer);

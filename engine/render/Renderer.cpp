@@ -14,8 +14,6 @@
 #include "render/SurfaceAge.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
-#include "scene/Node.h"
-#include "scene/View.h"
 
 namespace lark {
 
@@ -28,7 +26,7 @@ constexpr size_t kStreamBytes = sizeof(Quad) * Renderer::kBatchCapacity;
 // renderers and contexts so a program never keeps a stale matrix.
 unsigned gProjectionSerial = 0;
 
-void setViewport(const Rect& pixels) {
+void setGlViewport(const Rect& pixels) {
     glViewport(static_cast<GLint>(std::lround(pixels.origin.x)),
                static_cast<GLint>(std::lround(pixels.origin.y)),
                static_cast<GLsizei>(std::lround(pixels.size.width)),
@@ -178,10 +176,7 @@ bool Renderer::init() {
     return true;
 }
 
-void Renderer::setView(View* view) {
-    view_ = view;
-    previousValid_ = false;
-}
+void Renderer::setViewport(const Viewport& viewport) { screen_ = viewport; }
 
 void Renderer::setRedraw(Redraw redraw) {
     redraw_ = redraw;
@@ -189,11 +184,6 @@ void Renderer::setRedraw(Redraw redraw) {
 }
 
 void Renderer::redrawWholeNextFrame() { previousValid_ = false; }
-
-void Renderer::setFrameSize(int width, int height) {
-    frameWidth_ = width;
-    frameHeight_ = height;
-}
 
 // --- screen and projection ----------------------------------------------------------------
 
@@ -214,14 +204,9 @@ void Renderer::setOrtho(float width, float height) {
 void Renderer::applyScreen() {
     framebuffer_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (view_) {
-        viewport_ = view_->viewport();
-        points_ = view_->designResolutionSize();
-    } else {
-        viewport_ = Rect(0, 0, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
-        points_ = Size(static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
-    }
-    setViewport(viewport_);
+    viewport_ = screen_.pixels;
+    points_ = screen_.points;
+    setGlViewport(viewport_);
     setOrtho(points_.width, points_.height);
 }
 
@@ -253,11 +238,7 @@ void Renderer::beginFrame() {
     // Blending is each batch's own (through the state cache), not reset here.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int fw = frameWidth_, fh = frameHeight_;
-    if (view_) {
-        fw = static_cast<int>(view_->frameSize().width);
-        fh = static_cast<int>(view_->frameSize().height);
-    }
+    const int fw = screen_.frameWidth, fh = screen_.frameHeight;
     glViewport(0, 0, fw, fh);
     recording_ = redraw_ == Redraw::Partial;
     deferred_ = recording_;
@@ -269,8 +250,7 @@ void Renderer::beginFrame() {
     }
     applyScreen();
     shape_ = ScreenShape{fw, fh, viewport_, points_, clearColor_};
-    screenPoints_ = view_ ? Rect(view_->visibleOrigin(), view_->visibleSize())
-                          : Rect(0, 0, points_.width, points_.height);
+    screenPoints_ = screen_.visible;
 }
 
 void Renderer::endFrame() {
@@ -307,14 +287,6 @@ void Renderer::endFrame() {
         return on && std::strcmp(on, "1") == 0;
     }();
     if (checkGl) gl::checkError("frame");
-}
-
-void Renderer::drawScene(Node* scene) {
-    beginFrame();
-    // The root's parent never moves: only nodes that changed (or were last drawn elsewhere)
-    // work out their world transforms again.
-    if (scene) scene->visit(*this, AffineTransform::identity(), false);
-    endFrame();
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -426,7 +398,7 @@ void Renderer::clearScreen(const PixelRect* clip) {
     glViewport(0, 0, shape_.width, shape_.height);
     glClearColor(shape_.clear.r, shape_.clear.g, shape_.clear.b, shape_.clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    setViewport(viewport_);
+    setGlViewport(viewport_);
 }
 
 void Renderer::replay(const DrawStream& stream, const PixelRect* clip) {
@@ -572,8 +544,8 @@ void Renderer::flushQueue() {
             }
         }
         mixed->use(projection_, projectionSerial_);
-        // Unit 0 last, so it is the active one afterwards, as custom GL code expects.
-        for (int i = queuedTextureCount_ - 1; i >= 0; --i) glstate::bindTexture(static_cast<unsigned>(i), queuedTextures_[i]);
+        // Unit 0 is left active, as custom GL code expects.
+        glstate::bindTextures(queuedTextures_, static_cast<unsigned>(queuedTextureCount_));
     } else {
         key.program->use(projection_, projectionSerial_);
         if (Texture2D* second = key.program->texture1()) glstate::bindTexture(1, second->name());
@@ -689,7 +661,7 @@ void Renderer::popRenderTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     viewport_ = saved.viewport;
     points_ = saved.points;
-    setViewport(viewport_);
+    setGlViewport(viewport_);
     std::memcpy(projection_, saved.projection, sizeof projection_);
     projectionSerial_ = ++gProjectionSerial;
     applyScissor();

@@ -24,10 +24,12 @@
 // The recorded draw stream (below) keeps one command per `drawQuads` with its own texture and
 // content serial, so partial redraw sees every picture as before.
 //
-// Screen. The projection maps design points (origin bottom-left) onto the view's viewport
-// (View: design resolution, no-border fitting). `beginFrame()` clears the whole frame with
+// Screen. The projection maps design points (origin bottom-left) onto the viewport it is
+// handed (render/Viewport.h: the surface, where the design area lands on it, what shows; the
+// director hands it the view's every frame). `beginFrame()` clears the whole frame with
 // the clear colour (black, alpha 1) and sets viewport and projection; `endFrame()` draws
-// what is queued and records the frame's draw calls (`drawCallsLastFrame()`).
+// what is queued and records the frame's draw calls (`drawCallsLastFrame()`). The renderer
+// knows no node: the scene side walks its tree between the two (scene/Node.h: drawFrame).
 //
 // Scissor. `pushScissor(rect)` clips to `rect` (design points, world space) intersected
 // with the scissor already in force; `popScissor()` returns to the previous one. An empty
@@ -67,15 +69,17 @@
 // (ShaderCache::reloadDefaultShaders), every texture re-uploaded
 // (TextureCache::reloadAllTextures), defaults restored; nodes keep their objects.
 //
-// Ownership: the renderer owns its GL buffers and the last two frames' recorded screen draws,
-// and points to the view (not owned). The host makes one renderer, `init()`s it once the
+// Ownership: the renderer owns its GL buffers and the last two frames' recorded screen draws;
+// the viewport is a value it keeps. The host makes one renderer, `init()`s it once the
 // first context is current, attaches it to the director, and after a context loss calls
 // `handleContextRecreated()` (not `init()`) once the new context is current.
 //
 //     lark::Renderer renderer;
 //     renderer.init();                       // a GL context is current
-//     renderer.setView(&view);
-//     director->setRenderer(&renderer);      // each frame the director calls drawScene
+//     director->setRenderer(&renderer);      // each frame the director hands it the view's
+//                                            // viewport, then draws the scene (drawFrame)
+//     renderer.setViewport(lark::Viewport::wholeFrame(1024, 768));   // or, without a view
+//     renderer.beginFrame(); ... nodes' drawQuads ... renderer.endFrame();
 //     ...
 //     renderer.setRedraw(lark::Renderer::Redraw::Whole);   // or draw every frame whole
 //     renderer.handleContextRecreated();     // the surface came back with a new context
@@ -89,15 +93,14 @@
 #include "base/Geometry.h"
 #include "render/BlendFunc.h"
 #include "render/GL.h"
+#include "render/Viewport.h"
 
 namespace lark {
 
 class DrawStream;
-class Node;
 struct PixelRect;
 class ShaderProgram;
 class Texture2D;
-class View;
 
 /// One vertex as the shaders read it: position (x, y, z), colour (premultiplied bytes),
 /// texture coordinates. 24 bytes.
@@ -171,11 +174,9 @@ public:
     bool init();
     bool isReady() const { return vertexBuffer_ != 0; }
 
-    /// The view that fits the design area to the frame (not owned). Without one, the frame
-    /// is `setFrameSize` pixels and one point is one pixel.
-    void setView(View* view);
-    View* view() const { return view_; }
-    void setFrameSize(int width, int height);
+    /// Where the next frames draw the screen (see above); a frame of 0 x 0 until given one.
+    void setViewport(const Viewport& viewport);
+    const Viewport& viewport() const { return screen_; }
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
@@ -189,8 +190,6 @@ public:
     // --- frames ---------------------------------------------------------------------------
     void beginFrame();
     void endFrame();
-    /// beginFrame, the scene's visit from the identity transform, endFrame.
-    void drawScene(Node* scene);
 
     // --- drawing --------------------------------------------------------------------------
     /// Queues quads (world points). A null texture draws untextured (position-colour
@@ -330,9 +329,7 @@ private:
     BatchKey drawnKey_;            // the previous draw's, for the change counts
     bool drawnAny_ = false;
 
-    View* view_ = nullptr;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
+    Viewport screen_;
     Color4F clearColor_{0, 0, 0, 1};
 
     float projection_[16] = {};

@@ -233,7 +233,10 @@ void Director::mainLoop() {
     applyPendingChange();
     if (!ended_) {
         scheduler_->update(deltaTime_);
-        if (renderer_ && running_) renderer_->drawScene(running_);
+        if (renderer_ && running_) {
+            if (view_) renderer_->setViewport(viewportOf(*view_));
+            drawFrame(*renderer_, running_);
+        }
         ++frames_;
     }
     AutoreleasePool::current().drain();

@@ -62,8 +62,6 @@ public:
         view_.setDesignResolutionSize(kWidth, kHeight, lark::ResolutionPolicy::NoBorder);
         renderer_ = std::make_unique<Renderer>();
         if (!renderer_->init()) return false;
-        renderer_->setView(&view_);
-        renderer_->setFrameSize(kWidth, kHeight);
         renderer_->setRedraw(redraw_);
         root_ = lark::Node::create();
         root_->retain();
@@ -84,7 +82,8 @@ public:
     Renderer& renderer() { return *renderer_; }
 
     void frame(Expect expect) {
-        renderer_->drawScene(root_);
+        renderer_->setViewport(lark::viewportOf(view_));
+        lark::drawFrame(*renderer_, root_);
         frames_.emplace_back();
         context_->readPixels(frames_.back());
         expected_.push_back(expect);
@@ -103,7 +102,6 @@ public:
     void resize(int width, int height) {
         view_.setFrameSize(static_cast<float>(width), static_cast<float>(height));
         view_.setDesignResolutionSize(kWidth, kHeight, lark::ResolutionPolicy::NoBorder);
-        renderer_->setFrameSize(width, height);
     }
 
     std::vector<std::vector<uint8_t>> frames_;

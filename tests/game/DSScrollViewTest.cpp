@@ -484,7 +484,7 @@ TEST(DSScrollViewClip, DrawingNestsTheViewsClipAndPutsTheParentsBack) {
     {
         lark::Renderer renderer;
         ASSERT_TRUE(renderer.init());
-        renderer.setFrameSize(1024, 768);
+        renderer.setViewport(lark::Viewport::wholeFrame(1024, 768));
         for (const ClipCase& c : kClipCases) {
             auto* holder = ClipHolder::create();
             holder->hasClip = c.hasParent;

@@ -128,7 +128,7 @@ protected:
         if (!context_) GTEST_SKIP() << "no EGL display for an offscreen GL context; skipping";
         renderer_ = std::make_unique<lark::Renderer>();
         ASSERT_TRUE(renderer_->init());
-        renderer_->setView(&view_);
+        renderer_->setViewport(lark::viewportOf(view_));
     }
 
     void TearDown() override {
