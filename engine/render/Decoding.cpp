@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "render/Image.h"
+#include "render/OpaqueArea.h"
 
 namespace lark {
 
@@ -64,10 +65,12 @@ void Decoding::work() {
         if (image.hasAlpha()) {
             Image::premultiplyAlpha(pixels_.data(), pixels_.size());
             measureAlpha(pixels_.data(), width_, height_, opaque_, visible_);
+            opaqueArea_ = opaque_ ? visible_ : opaqueArea(pixels_.data(), width_, height_);
         } else {
             // Every pixel is opaque: nothing to multiply or to look for.
             opaque_ = true;
             visible_ = Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
+            opaqueArea_ = visible_;
         }
     } else {
         log("Image: cannot decode %s", path_.c_str());

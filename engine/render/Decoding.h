@@ -45,6 +45,8 @@ public:
     std::vector<uint8_t>& pixels() { return pixels_; }
     bool opaque() const { return opaque_; }
     const Rect& visibleRect() const { return visible_; }
+    /// The largest all-opaque rectangle (render/OpaqueArea.h).
+    const Rect& opaqueRect() const { return opaqueArea_; }
     const std::string& path() const { return path_; }
 
 protected:
@@ -59,6 +61,7 @@ private:
     std::vector<uint8_t> pixels_;
     bool opaque_ = false;
     Rect visible_;
+    Rect opaqueArea_;
 };
 
 /// Whether every pixel is opaque, and the rectangle of the pixels that are not fully

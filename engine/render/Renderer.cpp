@@ -68,6 +68,7 @@ constexpr int kDamageHistory = 4;
 // screen-sized pictures.
 constexpr double kDrawCallPixels = 4096;
 
+
 // The quad's own area, whatever its turn.
 float quadArea(const Quad& q) {
     return 0.5f * std::fabs((q.br.x - q.tl.x) * (q.tr.y - q.bl.y) - (q.tr.x - q.bl.x) * (q.br.y - q.tl.y));
@@ -302,10 +303,85 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
     BatchKey key{texture ? texture->name() : 0, program, blend};
     if (targets_.empty()) {
         addFill(quads, count);
-        if (recording_) record(quads, count, texture, key);
+        PixelRect inside;
+        if (count == 1 && texture && blend == BlendFunc::premultiplied() &&
+            program == ShaderCache::instance()->positionTextureColor() && opaqueInterior(quads[0], *texture, inside)) {
+            drawAroundOpaque(quads[0], texture, key, inside);
+            return;
+        }
+        if (recording_) record(quads, count, texture, key, nullptr);
         if (deferred_) return;
     }
     queueQuads(quads, count, key);
+}
+
+bool Renderer::opaqueInterior(const Quad& q, const Texture2D& texture, PixelRect& out) const {
+    // Upright, its texture coordinates along its sides, fully opaque vertex colours.
+    if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x || q.bl.u != q.tl.u ||
+        q.br.u != q.tr.u || q.bl.v != q.br.v || q.tl.v != q.tr.v || q.bl.u == q.br.u || q.bl.v == q.tl.v)
+        return false;
+    for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        if (v->color.a != 255) return false;
+    const Rect& opaque = texture.opaqueRect();
+    const float w = static_cast<float>(texture.pixelsWide()), h = static_cast<float>(texture.pixelsHigh());
+    // A texel in from the opaque edge, so filtering there reads opaque texels only.
+    if (opaque.size.width <= 2 || opaque.size.height <= 2 || w <= 0 || h <= 0) return false;
+    float u0 = std::max((opaque.minX() + 1) / w, std::min(q.bl.u, q.br.u));
+    float u1 = std::min((opaque.maxX() - 1) / w, std::max(q.bl.u, q.br.u));
+    float v0 = std::max((opaque.minY() + 1) / h, std::min(q.bl.v, q.tl.v));
+    float v1 = std::min((opaque.maxY() - 1) / h, std::max(q.bl.v, q.tl.v));
+    if (u0 >= u1 || v0 >= v1) return false;
+    auto xAt = [&](float u) { return q.bl.x + (u - q.bl.u) * (q.br.x - q.bl.x) / (q.br.u - q.bl.u); };
+    auto yAt = [&](float v) { return q.bl.y + (v - q.bl.v) * (q.tl.y - q.bl.y) / (q.tl.v - q.bl.v); };
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    float x0 = viewport_.origin.x + std::min(xAt(u0), xAt(u1)) * sx, x1 = viewport_.origin.x + std::max(xAt(u0), xAt(u1)) * sx;
+    float y0 = viewport_.origin.y + std::min(yAt(v0), yAt(v1)) * sy, y1 = viewport_.origin.y + std::max(yAt(v0), yAt(v1)) * sy;
+    // Whole pixels inside, with a pixel to spare.
+    out = PixelRect{boundPixel(x0, true) + 1, boundPixel(y0, true) + 1, boundPixel(x1, false) - 1,
+                    boundPixel(y1, false) - 1}.intersected(framePixels());
+    return out.area() >= opaqueInteriorPixels_;
+}
+
+void Renderer::drawAroundOpaque(const Quad& q, const Texture2D* texture, const BatchKey& key, const PixelRect& inside) {
+    // The same quad, drawn in pieces cut by scissors: its opaque inside replaces what is below
+    // (no blending: cheaper to fill, and the rasteriser drops what it covers), the ring around it
+    // blends as before. The vertices are the same, so every pixel is exactly as one draw makes it.
+    PixelRect bounds = quadPixels(q);
+    if (isScissorEnabled()) bounds = bounds.intersected(scissorPixels(pointsToPixels(scissors_.back())));
+    const PixelRect pieces[] = {
+        inside,
+        {bounds.x0, bounds.y0, bounds.x1, inside.y0},   // below
+        {bounds.x0, inside.y1, bounds.x1, bounds.y1},   // above
+        {bounds.x0, inside.y0, inside.x0, inside.y1},   // left
+        {inside.x1, inside.y0, bounds.x1, inside.y1},   // right
+    };
+    for (int i = 0; i < 5; ++i) {
+        PixelRect piece = pieces[i].intersected(bounds);
+        if (piece.empty()) continue;
+        BatchKey k = key;
+        if (i == 0) k.blend = BlendFunc::copy();
+        if (recording_) record(&q, 1, texture, k, &piece);
+        if (deferred_) continue;
+        flushQueue();
+        setScissor(piece);
+        queueQuads(&q, 1, k);
+        flushQueue();
+    }
+    if (!deferred_) applyScissor();
+}
+
+PixelRect Renderer::quadPixels(const Quad& q) const {
+    float x0 = std::min(std::min(q.bl.x, q.br.x), std::min(q.tl.x, q.tr.x));
+    float x1 = std::max(std::max(q.bl.x, q.br.x), std::max(q.tl.x, q.tr.x));
+    float y0 = std::min(std::min(q.bl.y, q.br.y), std::min(q.tl.y, q.tr.y));
+    float y1 = std::max(std::max(q.bl.y, q.br.y), std::max(q.tl.y, q.tr.y));
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    // A pixel of margin: rasterising and filtering never reach further than that.
+    PixelRect bounds{boundPixel(viewport_.origin.x + x0 * sx, false) - 1, boundPixel(viewport_.origin.y + y0 * sy, false) - 1,
+                     boundPixel(viewport_.origin.x + x1 * sx, true) + 1, boundPixel(viewport_.origin.y + y1 * sy, true) + 1};
+    return bounds.intersected(framePixels());
 }
 
 int Renderer::mixUnit(const BatchKey& key) {
@@ -350,7 +426,8 @@ void Renderer::queueQuads(const Quad* quads, int count, const BatchKey& key) {
     }
 }
 
-void Renderer::record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key) {
+void Renderer::record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key,
+                      const PixelRect* clip) {
     DrawCommand c;
     c.key = key;
     c.textureSerial = texture ? texture->contentSerial() : 0;
@@ -378,7 +455,12 @@ void Renderer::record(const Quad* quads, int count, const Texture2D* texture, co
                      boundPixel(viewport_.origin.y + y1 * sy, true) + 1};
     if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) bounds = framePixels();
     bounds = bounds.intersected(framePixels());
-    if (isScissorEnabled()) {
+    if (clip) {
+        // Already within the scissor in force.
+        c.scissored = true;
+        c.scissor = *clip;
+        bounds = bounds.intersected(c.scissor);
+    } else if (isScissorEnabled()) {
         c.scissored = true;
         c.scissor = scissorPixels(pointsToPixels(scissors_.back()));
         bounds = bounds.intersected(c.scissor);

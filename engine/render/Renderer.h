@@ -55,6 +55,17 @@
 // (after `flush()`) makes that frame, and the next, whole frames. `Redraw::Whole` (the desktop
 // runner's `--redraw whole`) draws every frame whole, as it comes.
 //
+// Opaque interiors. A screen quad of the engine's textured program with the premultiplied
+// blend, upright, fully opaque in its vertex colours, whose texture has an opaque rectangle
+// (Texture2D::opaqueRect, measured when the picture is decoded) covering at least
+// kOpaqueInteriorPixels pixels of it, is drawn in pieces cut by scissors: the inside of that
+// rectangle (a texel in from its edge, so filtering reads opaque texels only, and a pixel in
+// from that) without blending, and the ring around it with the blend as asked. Replacing is
+// cheaper to fill than blending, and Mesa's rasteriser drops whatever earlier draws a quad
+// without blending covers tile by tile, so pictures under opaque ones are not shaded there.
+// Every piece has the quad's own vertices, so the pixels are exactly one draw's. Transparent
+// margins are not shaded at all (Sprite draws only the picture's visible rectangle).
+//
 // State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
 // culling off, clear colour black with alpha 1. A batch binds only what differs from the
 // GL state it knows (render/GLState.h): program, textures of units 0 to 7, blending on or
@@ -84,6 +95,7 @@
 //     renderer.setRedraw(lark::Renderer::Redraw::Whole);   // or draw every frame whole
 //     renderer.handleContextRecreated();     // the surface came back with a new context
 //     int calls = renderer.drawCallsLastFrame();
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -207,6 +219,11 @@ public:
         flushQueue();
         batchAcrossTextures_ = on;
     }
+    /// Pictures whose opaque inside covers at least `pixels` pixels of the screen draw it apart
+    /// (see "Opaque interiors"; the default kOpaqueInteriorPixels); LLONG_MAX draws every picture
+    /// in one piece, the same pixels (tests compare the two).
+    static constexpr long long kOpaqueInteriorPixels = 128 * 128;
+    void setOpaqueInteriorMinimum(long long pixels) { opaqueInteriorPixels_ = pixels; }
     /// For code that draws with its own GL calls (after `flush()`). Such code sets the blend
     /// state it needs (a batch drawn with `BlendFunc::copy()` leaves GL_BLEND disabled)
     /// through lark::glstate, or calls `invalidateState()` after binding directly.
@@ -287,7 +304,14 @@ private:
     /// Whether one draw of the mixed program beats a draw per run of one texture (above).
     bool worthMixing() const;
     void countDraw(GLuint texture, const BatchKey& key, int quads);
-    void record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key);
+    /// `clip` (pixels, within the scissor in force): the command's own scissor.
+    void record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key, const PixelRect* clip);
+    /// The pixels of `q` that its texture's opaque rectangle covers for sure (see "Opaque
+    /// interiors"); false when there are too few or `q` does not qualify.
+    bool opaqueInterior(const Quad& q, const Texture2D& texture, PixelRect& out) const;
+    void drawAroundOpaque(const Quad& q, const Texture2D* texture, const BatchKey& key, const PixelRect& inside);
+    /// What `q` may touch on the screen, with a pixel of margin, within the frame.
+    PixelRect quadPixels(const Quad& q) const;
     /// The recorded screen draws so far go to the screen now, on a cleared frame, and the
     /// rest of the frame draws as it comes; `complete`: the stream still describes the frame.
     void drawRecordedNow(bool complete);
@@ -317,6 +341,7 @@ private:
     std::vector<Run> runs_;
     double queuedArea_ = 0;        // the queued quads' area, points squared
     bool batchAcrossTextures_ = true;
+    long long opaqueInteriorPixels_ = kOpaqueInteriorPixels;
 
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;

@@ -7,6 +7,7 @@
 #include "render/Decoding.h"
 #include "render/GLState.h"
 #include "render/Image.h"
+#include "render/OpaqueArea.h"
 #include "render/Renderer.h"
 #include "support/FileUtils.h"
 
@@ -166,6 +167,7 @@ void Texture2D::finishDecoding() {
         measured_ = true;
         opaque_ = decoding->opaque();
         visible_ = decoding->visibleRect();
+        opaqueArea_ = decoding->opaqueRect();
         return;
     } else {
         log("Texture2D: %s could not be loaded; it stays transparent", decoding->path().c_str());
@@ -220,11 +222,13 @@ bool Texture2D::initEmpty(int width, int height) {
     measured_ = false;
     opaque_ = false;
     visible_ = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    opaqueArea_ = Rect();
     return true;
 }
 
 void Texture2D::measure(const uint8_t* rgba, int width, int height) {
     measureAlpha(rgba, width, height, opaque_, visible_);
+    opaqueArea_ = opaque_ ? visible_ : opaqueArea(rgba, width, height);
 }
 
 void Texture2D::markDrawnInto() { contentSerial_ = ++gUploads; }

@@ -110,6 +110,9 @@ public:
     /// rectangle. A sprite draws only this part of its rectangle. Empty when nothing shows;
     /// the whole texture for render targets.
     const Rect& visibleRect() const { resolve(); return visible_; }
+    /// The largest rectangle of fully opaque pixels (render/OpaqueArea.h), from the top-left:
+    /// the renderer draws that part without blending. Empty for render targets.
+    const Rect& opaqueRect() const { resolve(); return opaqueArea_; }
 
     /// GPU memory this texture occupies (width x height x 4).
     size_t bytesResident() const { return static_cast<size_t>(width_) * height_ * 4; }
@@ -162,6 +165,7 @@ private:
     bool opaque_ = false;
     bool measured_ = false;   // pixels come from memory or a file, not from GL drawing
     Rect visible_;
+    Rect opaqueArea_;
     std::string sourceFile_;
     std::vector<uint8_t> kept_;
     std::shared_ptr<Decoding> decoding_;

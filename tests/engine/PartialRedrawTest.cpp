@@ -5,6 +5,7 @@
 // frames, or draws too little, fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -407,6 +408,29 @@ const std::vector<Story>& stories() {
              std::vector<uint8_t> pixels(green, green + sizeof green);
              for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 3] = 255;
              changing->initWithPremultipliedData(pixels.data(), 8, 8);
+             p.frame(Expect::Part);
+         }},
+        {"a picture with an opaque inside moved over others",
+         [](Play& p) {
+             stage(p);
+             p.renderer().setOpaqueInteriorMinimum(100);
+             lark::Image* image = rendertest::makeImage(24, 20, [](int x, int y) {
+                 int edge = std::min(std::min(x, 23 - x), std::min(y, 19 - y));
+                 return lark::Color4B{static_cast<uint8_t>(x * 9), 200, static_cast<uint8_t>(y * 11),
+                                      static_cast<uint8_t>(edge >= 4 ? 255 : 60 + edge * 40)};
+             });
+             auto* texture = new lark::Texture2D();
+             texture->initWithImage(*image);
+             image->release();
+             auto* card = lark::Sprite::createWithTexture(texture);
+             texture->release();
+             card->setPosition(44.3f, 40.7f);
+             card->setScale(1.6f);
+             p.root()->addChild(card);
+             p.frame(Expect::Whole);
+             card->setPosition(47.8f, 38.2f);
+             p.frame(Expect::Part);
+             card->setOpacity(180);
              p.frame(Expect::Part);
          }},
         {"changes in opposite corners",

@@ -7,6 +7,9 @@
     tools/bench/benchmark.py --sprites                        the engine's sprite stress scenes (100 to
                                                               10,000 sprites), against SFML's drawing the same
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
+    tools/bench/benchmark.py --road [SCRIPT] [--size WxH] [--runs N]
+                                                              SCRIPT (default the whole road) with partial and
+                                                              whole redraw in turn, as ratios to the floor
 
 A script run reports, per scene: median and 99th-percentile time of a frame as a player feels
 it (from one frame's end to the next: the touches handled between frames, update, draw and the
@@ -444,6 +447,87 @@ def bench_sprites(args):
         print("goals missed: " + ", ".join(missed))
 
 
+ROAD_GOALS = {"worst": 4.0, "whole": 1.3, "partial": 0.5}
+
+
+def worst_frame(figures):
+    """(interval µs, scene, frame number within the scene) of the slowest frame of the runs."""
+    worst = (0, "-", 0)
+    for scene, frames in figures.frames.items():
+        for i, f in enumerate(frames):
+            if f["interval_us"] > worst[0]:
+                worst = (f["interval_us"], scene, i)
+    return worst
+
+
+def bench_road(args):
+    """The whole road, redrawing only what changed and whole, in turn, as ratios to the floor."""
+    ensure_build()
+    script = args.script or os.path.join(ROOT, "tools", "bench", "whole_road.txt")
+    figures = {"partial": Figures(), "whole": Figures()}
+    floors = []
+    for i in range(args.runs):
+        # The floor between the runs, so it meets the load they meet.
+        floor = measure_floor(args.size, 1)
+        if floor:
+            floors.append(floor[0])
+        for redraw in ("partial", "whole"):
+            workdir = tempfile.mkdtemp(prefix="picnic-bench-")
+            try:
+                status, start, peak, events = play(script, args.size, workdir, args.setting, redraw)
+                if status != 0:
+                    with open(os.path.join(workdir, "stderr.txt")) as f:
+                        sys.stderr.write(f.read())
+                    sys.exit(f"benchmark: {redraw} run {i + 1} ended with status {status}")
+                figures[redraw].add_run(start, peak, events)
+            finally:
+                shutil.rmtree(workdir, ignore_errors=True)
+    floor = measure_floor(args.size, 1)
+    if floor:
+        floors.append(floor[0])
+    if not floors:
+        sys.exit("benchmark: the floor could not be measured")
+    base = statistics.median(floors)
+    print(f"{os.path.relpath(script, ROOT)} at {args.size}, {args.runs} run(s) of each redraw in turn;"
+          f" floor median {base / 1000:.2f} ms (median of {len(floors)}, between the runs)")
+    missed = []
+    for redraw in ("partial", "whole"):
+        us, scene, index = worst_frame(figures[redraw])
+        ratio = us / base
+        if ratio > ROAD_GOALS["worst"]:
+            missed.append(f"worst {redraw} frame")
+        print(f"worst frame, {redraw}: {ratio:5.2f}x the floor ({us / 1000:.1f} ms, {scene} frame {index})"
+              f"  goal {ROAD_GOALS['worst']:g}x{'' if ratio <= ROAD_GOALS['worst'] else ' !'}")
+    print()
+    print(f"{'scene':22} {'frames':>6} {'partial':>8} {'x floor':>8} {'whole':>8} {'x floor':>8}"
+          f" {'whole p99':>9} {'fill':>5} {'draws':>5}")
+    scenes = list(figures["whole"].frames) + [s for s in figures["partial"].frames if s not in figures["whole"].frames]
+    for scene in scenes:
+        partial = [f["interval_us"] for f in figures["partial"].frames.get(scene, [])]
+        whole_frames = figures["whole"].frames.get(scene, [])
+        whole = [f["interval_us"] for f in whole_frames]
+        cells = []
+        for values, goal, name in ((partial, ROAD_GOALS["partial"], "partial"), (whole, ROAD_GOALS["whole"], "whole")):
+            if not values:
+                cells.append(f"{'-':>8} {'-':>8}")
+                continue
+            med = statistics.median(values)
+            met = med / base <= goal
+            if not met:
+                missed.append(f"{scene} {name}")
+            cells.append(f"{med / 1000:8.2f} {med / base:7.2f}x{'' if met else '!'}")
+        p99 = percentile(whole, 99)
+        fill = statistics.median(f.get("fill", 0) for f in whole_frames) if whole_frames else 0
+        draws = statistics.median(f.get("draws", 0) for f in whole_frames) if whole_frames else 0
+        print(f"{scene:22} {len(whole):6} {cells[0]} {cells[1]} {p99 / 1000:9.2f} {fill:5.2f} {draws:5.0f}")
+    print(f"(ms; a frame: from the end of one frame to the end of the next, touches and the present included;"
+          f" x floor: the median over the floor's median; goals: partial medians {ROAD_GOALS['partial']:g}x,"
+          f" whole medians {ROAD_GOALS['whole']:g}x, the worst frame {ROAD_GOALS['worst']:g}x; '!' where missed;"
+          f" fill and draws: whole frames' medians)")
+    if missed:
+        print("goals missed: " + ", ".join(missed))
+
+
 def bench_painting(args):
     tool = os.path.join(BUILD, "tools", "bench", "painting_bench")
     if not os.path.exists(tool):
@@ -476,6 +560,9 @@ def main():
                         help="hand --redraw to the runner (default: its own, partial)")
     parser.add_argument("--sprites", action="store_true", help="the engine's sprite stress scenes, against SFML's")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
+    parser.add_argument("--road", action="store_true",
+                        help="SCRIPT (default the whole road) redrawn partly and whole in turn, as ratios to the floor,"
+                             " with the goals")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                         help="a setting kept before the runs (repeatable)")
     parser.add_argument("--favorites", type=int, default=0, metavar="N",
@@ -485,7 +572,9 @@ def main():
     parser.add_argument("--max-peak-mib", type=float, default=0, metavar="MIB",
                         help="fail (status 1) when the peak memory of a run passes MIB")
     args = parser.parse_args()
-    if args.sprites:
+    if args.road:
+        bench_road(args)
+    elif args.sprites:
         bench_sprites(args)
     elif args.painting:
         bench_painting(args)
