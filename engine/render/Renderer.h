@@ -3,9 +3,10 @@
 //
 // Batching. Nodes call `drawQuads` with world-space quads (design points) and a texture,
 // a shader program and a blend function: together one `BatchKey`. Consecutive quads with
-// the same key are queued and drawn together by one glDrawElements; anything that changes state (another
-// program or blend function, a scissor change, a render-target switch, a uniform change on
-// the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
+// the same key are queued and drawn together by one glDrawElements; anything that changes state
+// (another program or blend function, another texture where textures cannot mix (below), a
+// scissor change, a render-target switch, a uniform change on the queued program, `flush()`,
+// `endFrame()`) draws the queue first. So 500 sprites of one
 // texture in a row cost one draw call. Vertices stream through one buffer made once: each
 // batch uploads only its own bytes behind the previous one, and the buffer is orphaned
 // only when full. A frame allocates nothing.
