@@ -450,13 +450,14 @@ def bench_sprites(args):
 ROAD_GOALS = {"worst": 4.0, "whole": 1.3, "partial": 0.5}
 
 
-def worst_frame(figures):
-    """(interval µs, scene, frame number within the scene) of the slowest frame of the runs."""
-    worst = (0, "-", 0)
-    for scene, frames in figures.frames.items():
-        for i, f in enumerate(frames):
-            if f["interval_us"] > worst[0]:
-                worst = (f["interval_us"], scene, i)
+def worst_frame(events, run):
+    """(interval µs, scene, run, frame number in the run) of a run's slowest frame after its first
+    (the first is the start-up, reported apart); add_run has given each frame its interval."""
+    frames = [f for kind, f in events if kind == "frame"]
+    worst = (0, "-", run, 0)
+    for i, f in enumerate(frames[1:], start=1):
+        if f.get("interval_us", 0) > worst[0]:
+            worst = (f["interval_us"], f.get("scene", "-"), run, i)
     return worst
 
 
@@ -465,6 +466,7 @@ def bench_road(args):
     ensure_build()
     script = args.script or os.path.join(ROOT, "tools", "bench", "whole_road.txt")
     figures = {"partial": Figures(), "whole": Figures()}
+    worst = {"partial": (0, "-", 0, 0), "whole": (0, "-", 0, 0)}
     floors = []
     for i in range(args.runs):
         # The floor between the runs, so it meets the load they meet.
@@ -474,12 +476,13 @@ def bench_road(args):
         for redraw in ("partial", "whole"):
             workdir = tempfile.mkdtemp(prefix="picnic-bench-")
             try:
-                status, start, peak, events = play(script, args.size, workdir, args.setting, redraw)
+                status, start, peak, events, _ = play(script, args.size, workdir, args.setting, redraw)
                 if status != 0:
                     with open(os.path.join(workdir, "stderr.txt")) as f:
                         sys.stderr.write(f.read())
                     sys.exit(f"benchmark: {redraw} run {i + 1} ended with status {status}")
                 figures[redraw].add_run(start, peak, events)
+                worst[redraw] = max(worst[redraw], worst_frame(events, i + 1))
             finally:
                 shutil.rmtree(workdir, ignore_errors=True)
     floor = measure_floor(args.size, 1)
@@ -492,11 +495,11 @@ def bench_road(args):
           f" floor median {base / 1000:.2f} ms (median of {len(floors)}, between the runs)")
     missed = []
     for redraw in ("partial", "whole"):
-        us, scene, index = worst_frame(figures[redraw])
+        us, scene, run, index = worst[redraw]
         ratio = us / base
         if ratio > ROAD_GOALS["worst"]:
             missed.append(f"worst {redraw} frame")
-        print(f"worst frame, {redraw}: {ratio:5.2f}x the floor ({us / 1000:.1f} ms, {scene} frame {index})"
+        print(f"worst frame, {redraw}: {ratio:5.2f}x the floor ({us / 1000:.1f} ms, {scene}, run {run} frame {index})"
               f"  goal {ROAD_GOALS['worst']:g}x{'' if ratio <= ROAD_GOALS['worst'] else ' !'}")
     print()
     print(f"{'scene':22} {'frames':>6} {'partial':>8} {'x floor':>8} {'whole':>8} {'x floor':>8}"
@@ -521,7 +524,7 @@ def bench_road(args):
         draws = statistics.median(f.get("draws", 0) for f in whole_frames) if whole_frames else 0
         print(f"{scene:22} {len(whole):6} {cells[0]} {cells[1]} {p99 / 1000:9.2f} {fill:5.2f} {draws:5.0f}")
     print(f"(ms; a frame: from the end of one frame to the end of the next, touches and the present included;"
-          f" x floor: the median over the floor's median; goals: partial medians {ROAD_GOALS['partial']:g}x,"
+          f" worst frame: any but a run's first (the start-up); x floor: the median over the floor's median; goals: partial medians {ROAD_GOALS['partial']:g}x,"
           f" whole medians {ROAD_GOALS['whole']:g}x, the worst frame {ROAD_GOALS['worst']:g}x; '!' where missed;"
           f" fill and draws: whole frames' medians)")
     if missed:
