@@ -183,7 +183,13 @@ void TouchDispatcher::dispatchBegan(Touch* touch) {
         }
         bool claims = entries_[i].listener->touchBegan(touch);
         Entry& e = entries_[i];
-        if (!claims || e.removed) continue;
+        if (!claims) continue;
+        // A claimant that removed itself while claiming (a panel closing on the touch) keeps
+        // the touch from those beneath all the same; nobody holds it afterwards.
+        if (e.removed) {
+            if (e.swallows) break;
+            continue;
+        }
         // The touch may have ended inside the callback (a re-entrant end).
         if (!contains(touches_, touch)) break;
         e.claimed.push_back(touch);
