@@ -14,6 +14,8 @@ PACKAGES=(
   python3 python3-pil python3-numpy python3-cairo glslang-tools
   ffmpeg fonts-comfortaa xdg-utils
   xvfb xauth
+  # The end-to-end check that no asset name opens a file outside the assets traces the opens.
+  strace
   # Only the benchmark's yardstick (tools/bench/SfmlSpriteBench.cpp) uses it.
   libsfml-dev
   # The web game (scripts/web-build.sh: emcc, and dpkg-source for the libraries' Debian

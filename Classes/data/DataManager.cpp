@@ -1,6 +1,8 @@
 #include "data/DataManager.h"
 
+#include "base/Log.h"
 #include "data/DataFileReader.h"
+#include "support/FileUtils.h"
 #include "utils/KelVisibleRect.h"
 
 namespace {
@@ -12,7 +14,19 @@ const lark::Vec2 kBasketPoint(76, 280);
 const char* const kSpoon = "spoon.png";
 const char* const kFork = "fork.png";
 
+bool usableName(const std::string& name, const char* file) {
+    if (DataManager::isPictureName(name)) return true;
+    lark::log("DataManager: %s: skipping the entry named \"%s\": not a picture name of its folder", file,
+              name.c_str());
+    return false;
+}
+
 }  // namespace
+
+bool DataManager::isPictureName(const std::string& name) {
+    // The scenes glue it to their folder: an absolute path or a ".." component would lead out.
+    return !name.empty() && name[0] != '/' && !lark::FileUtils::climbsOut(name);
+}
 
 void DataManager::readAlldatas() {
     chooseFoodDatas.clear();
@@ -25,6 +39,7 @@ void DataManager::readOtherPointdatas() {
     DataFileReader::forEachEntry(kOtherThingsFile, [this](const DataFileEntry& entry) {
         ThingsDataItem thing;
         thing.name = entry.text("id");
+        if (!usableName(thing.name, kOtherThingsFile)) return;
         lark::Vec2 shelf(entry.number("x1"), entry.number("y1"));
         thing.path.end = kBasketPoint;
         thing.path.control1 = shelf;
@@ -40,6 +55,7 @@ void DataManager::readChooseFoodDatas() {
     DataFileReader::forEachEntry(kFoodPositionFile, [&](const DataFileEntry& entry) {
         ItemsInfo item;
         item.name = entry.text("id");
+        if (!usableName(item.name, kFoodPositionFile)) return;
         item.hasTaken = entry.flag("hasTaken");
         item.position = namespaceKel::KelVisibleRect::getPosition(entry.number("x"),
                                                                   entry.number("y"));

@@ -11,6 +11,9 @@
 //   is one of the other things, or when it is the spoon (always shown; it counts as packed once
 //   the fork is). Packed means marked so in the file or among the controller's taken items.
 //
+// An entry whose name is empty, absolute or has a ".." component is skipped with a log line:
+// the names are glued to asset folders and must stay inside them.
+//
 // The taken items come through a source that the game controller registers; without one no
 // item counts as taken. The store owns its lists; scenes get copies.
 //
@@ -37,6 +40,9 @@ public:
     void readOtherPointdatas();
     /// Appends the kept entries of the food position file.
     void readChooseFoodDatas();
+    /// Whether an entry's name can be a picture of the folder it is read for: not empty, not
+    /// absolute, no ".." component. Entries with any other name are skipped.
+    static bool isPictureName(const std::string& name);
     /// An other thing has the same name as `info`.
     bool isFoodinOtherPoint(ItemsInfo info);
 

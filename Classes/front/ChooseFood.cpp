@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "shell/GameController.h"
+#include "shell/NoticePictures.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "ui/MenuItem.h"
@@ -21,6 +22,19 @@ const int kCardCount = 4;
 const int kMaskTag = 400;   // marks a card's mask among its children
 const int kNoticeTag = 1;
 const int kOneButton = 1;
+
+// The cards in the order they open: their pictures and their masks.
+struct CardRow {
+    int tag;
+    const char* picture;
+    const char* mask;
+};
+const CardRow kCards[kCardCount] = {
+    {ChooseFood::kHamburgerTag, "4makefood/make_hamburger.png", "4makefood/make_hamburger_mask.png"},
+    {ChooseFood::kHotdogTag, "4makefood/make_hotdog.png", "4makefood/make_hotdog_mask.png"},
+    {ChooseFood::kIcechestTag, "4makefood/make_icechest.png", "4makefood/make_icechest_mask.png"},
+    {ChooseFood::kOtherThingsTag, "4makefood/make_others.png", "4makefood/make_others_mask.png"},
+};
 
 }  // namespace
 
@@ -79,7 +93,21 @@ bool ChooseFood::init() {
     addChild(m_pStrip);
     // The right end at the screen's right edge, ready to slide in.
     m_pStrip->setContentOffset({visible.width - stripWidth, 0});
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
+}
+
+IdleHint::Move ChooseFood::nextMove() const {
+    int level = std::clamp(GameController::getInstance()->getFoodLevel(), 1, kCardCount);
+    lark::MenuItemSprite* card = cardForTag(kHamburgerTag + level - 1);
+    if (!card) return {};
+    // The part of the card on screen: the last card may run off the right edge.
+    lark::Rect box = IdleHint::worldBox(card);
+    lark::Vec2 origin = KelVisibleRect::getOriginalPoint();
+    lark::Size visible = KelVisibleRect::getGlvisibleSize();
+    float left = std::max(box.minX(), origin.x), right = std::min(box.maxX(), origin.x + visible.width);
+    if (right - left < box.size.width * 0.25f) return {};
+    return IdleHint::Move::tap({left, box.minY(), right - left, box.size.height});
 }
 
 void ChooseFood::addMaskSprite(const std::vector<lark::MenuItemSprite*>& cards,
@@ -114,9 +142,13 @@ void ChooseFood::onEnterTransitionDidFinish() {
     m_pStrip->setContentOffsetInDuration({0, 0}, kSlideInDuration);
 }
 
-void ChooseFood::showNotice() {
-    ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton, kNoticeTag,
-                                         this, this);
+void ChooseFood::showNotice(int lockedTag) {
+    // The card to finish first is the newest open one.
+    int level = std::clamp(GameController::getInstance()->getFoodLevel(), 1, kCardCount);
+    const CardRow& first = kCards[level - 1];
+    const CardRow& locked = kCards[std::clamp(lockedTag - kHamburgerTag, 0, kCardCount - 1)];
+    ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton, kNoticeTag, this, this,
+                                         NoticePictures::lockedCard({first.picture}, {locked.picture, locked.mask}));
 }
 
 void ChooseFood::onBtnClick(lark::Ref* sender) {
@@ -125,17 +157,19 @@ void ChooseFood::onBtnClick(lark::Ref* sender) {
     if (!node) return;
     GameController* game = GameController::getInstance();
     int level = game->getFoodLevel();
+    using Stop = GameController::Stop;
+    using Way = GameController::Way;
     // A food opens once the one before it is done; a locked one shows the notice.
     switch (node->tag()) {
-        case kHamburgerTag: game->runMakeHamburger(OrderMakeMeat); break;
+        case kHamburgerTag: game->runNextStep(Stop::ChooseFood, Way::Hamburger); break;
         case kHotdogTag:
-            if (level > 1) game->runMakeHotdog(OrderCutSingle); else showNotice();
+            if (level > 1) game->runNextStep(Stop::ChooseFood, Way::HotDog); else showNotice(kHotdogTag);
             break;
         case kIcechestTag:
-            if (level > 2) game->runMakeIcechest(); else showNotice();
+            if (level > 2) game->runNextStep(Stop::ChooseFood, Way::IceChest); else showNotice(kIcechestTag);
             break;
         case kOtherThingsTag:
-            if (level > 3) game->runMakeOtherThings(); else showNotice();
+            if (level > 3) game->runNextStep(Stop::ChooseFood, Way::OtherThings); else showNotice(kOtherThingsTag);
             break;
         default: break;
     }

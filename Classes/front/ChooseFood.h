@@ -5,7 +5,9 @@
 // The foods open one after the other as the chains are completed: with the controller's
 // food level L, the first L cards are open and the others carry a mask picture; a tap on a
 // masked card answers with a notice. The masks are decided when the scene is built; the
-// level is read again at each tap. The strip starts shifted so that its right end stands at
+// level is read again at each tap. The notice shows, for a child who cannot read, the locked
+// card under its padlock beside the card that comes first, the hand tapping it. The strip starts
+// shifted so that its right end stands at
 // the screen's right edge and, once the scene is shown, slides in 0.5 s until the hamburger
 // stands at the left edge. A tap counts only when the finger moved less than 10 points
 // along the strip, and starts the station 0.2 s after the finger lifts (ScrollMenu's rule).
@@ -17,6 +19,7 @@
 
 #include "shell/AlertViewDelegate.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 
 namespace lark {
 class MenuItemSprite;
@@ -54,8 +57,11 @@ public:
     static bool isMasked(const lark::MenuItemSprite* card);
 
 private:
+    /// The idle hint's move: a tap on the newest open card (the food to make next).
+    IdleHint::Move nextMove() const;
     lark::MenuItemSprite* makeCard(const char* picture, int tag);
-    void showNotice();
+    /// The notice for the locked card of that tag.
+    void showNotice(int lockedTag);
 
     ScrollMenu* m_pStrip = nullptr;                // a child
     lark::MenuItemSprite* m_pHamburger = nullptr;  // cards: in the strip's menu

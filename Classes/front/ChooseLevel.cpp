@@ -7,6 +7,7 @@
 #include "nodes/Sprite.h"
 #include "render/TextureCache.h"
 #include "shell/GameController.h"
+#include "shell/NoticePictures.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "utils/KelVisibleRect.h"
@@ -133,6 +134,7 @@ bool ChooseLevel::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(false);
     setTouchEnabled(true);
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
 }
 
@@ -170,8 +172,18 @@ void ChooseLevel::onTouchMoved(lark::Touch*) {}
 
 void ChooseLevel::onTouchEnded(lark::Touch* touch) {
     lark::Vec2 end = touch->location();
-    if (std::fabs(end.x - m_touchStart.x) > kSwipeDistance)
-        ChangeByLRButton(end.x > m_touchStart.x);
+    if (std::fabs(end.x - m_touchStart.x) <= kSwipeDistance) return;
+    int before = m_focus;
+    ChangeByLRButton(end.x > m_touchStart.x);
+    if (m_focus != before) SoundPlayer::getInstance()->selectGroundMusic();
+}
+
+IdleHint::Move ChooseLevel::nextMove() const {
+    lark::Node* card = m_pCardMenu->getChildByTag(m_focus);
+    if (!card || card->numberOfRunningActions() > 0) return {};
+    if (m_focus == kChooseLevelEatFood && !GameController::getInstance()->getcanEatFood())
+        return IdleHint::Move::tap(IdleHint::worldBox(m_pLeft));
+    return IdleHint::Move::tap(IdleHint::worldBox(card));
 }
 
 // --- focus --------------------------------------------------------------------------------
@@ -230,18 +242,22 @@ void ChooseLevel::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node) return;
     GameController* game = GameController::getInstance();
+    using Stop = GameController::Stop;
+    using Way = GameController::Way;
     switch (node->tag()) {
         case kChooseLevelLeftArrow: ChangeByLRButton(true); break;
         case kChooseLevelRightArrow: ChangeByLRButton(false); break;
-        case kChooseLevelMakeFood: game->runChooseFood(); break;
+        case kChooseLevelMakeFood: game->runNextStep(Stop::ChooseLevel, Way::MakeFood); break;
         case kChooseLevelEatFood:
             if (game->getcanEatFood())
-                game->runEatFood();
+                game->runNextStep(Stop::ChooseLevel, Way::EatFood);
             else
-                ShowDialog::getInstance()->showDilog("notitle", kNoticeText, nullptr, kOneButton,
-                                                     kNoticeTag, this, this);
+                // Eating opens once the food is made: the make-food card comes first.
+                ShowDialog::getInstance()->showDilog(
+                    "notitle", kNoticeText, nullptr, kOneButton, kNoticeTag, this, this,
+                    NoticePictures::lockedCard({kCardBox, kMakeFoodPicture}, {kCardBox, kEatFoodPicture, kLockedMask}));
             break;
-        case kChooseLevelPlay: game->runPlayOutside(); break;
+        case kChooseLevelPlay: game->runNextStep(Stop::ChooseLevel, Way::Play); break;
         default: break;
     }
 }

@@ -18,6 +18,7 @@
 //     GameController::getInstance()->runChooseLevel();   // from the welcome screen
 #include "shell/AlertViewDelegate.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 
 namespace lark {
 class MenuItemSprite;
@@ -72,6 +73,9 @@ public:
     lark::MenuItemSprite* getRightArrow() const { return m_pRight; }
 
 private:
+    /// The idle hint's move: a tap on the card in focus, or towards making food while eating
+    /// is still locked.
+    IdleHint::Move nextMove() const;
     lark::MenuItemSprite* makeCard(const char* picture, int tag, bool masked);
     void enableOnly(int tag);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: the first scene after launch, a still picture for 1.5 s, then the main
-// menu. On handing over it asks the host for its news panel.
+// menu. On handing over it asks the host for its news panel. While it shows, the main menu's
+// pictures and the sounds that need a decoder are decoded in the background.
 //
 // The 1.5 s wait is an action of the layer itself, so the back key's confirmation (which
 // pauses the layer) holds it, and "no" lets it finish with the time it had left.

@@ -8,6 +8,8 @@
 #include "nodes/Sprite.h"
 #include "scene/Director.h"
 #include "shell/GameController.h"
+#include "shell/NoticePictures.h"
+#include "shell/ParentalGate.h"
 #include "shell/SettingLayer.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
@@ -24,6 +26,7 @@ const char* const kBackground = "bg/start_bg.jpg";
 const char* const kCharacterOpen = "model/welcome_open.png";
 const char* const kCharacterClosed = "model/welcome_close.png";
 const char* const kMoreGamesButton = "ui/btn_more.png";
+const char* const kRatingButton = "ui/btn_rate.png";
 const char* const kPlayButton = "ui/btn_play.png";
 const char* const kFavoritesButton = "ui/btn_fav.png";
 const char* const kSettingsButton = "ui/btn_setting.png";
@@ -32,7 +35,7 @@ constexpr float kCharacterRestInset = 100;   // from the left edge to the charac
 
 const lark::Vec2 kMoreGamesInset(15, -15);   // from the top-left corner
 const lark::Vec2 kFavoritesInset(-30, -15);  // from the top-right corner
-constexpr float kCornerGap = 15;             // between the settings and favorites buttons
+constexpr float kCornerGap = 15;             // between two corner buttons
 constexpr float kPlayHeight = 0.4f;          // of the visible height, above its bottom
 
 constexpr float kPopUpScale = 1.1f;
@@ -53,7 +56,7 @@ void* const kQuitUserData = reinterpret_cast<void*>(static_cast<intptr_t>(1));
 const std::vector<const char*>& MainMenu::pictures() {
     static const std::vector<const char*> names = {kBackground,     kCharacterOpen,   kCharacterClosed,
                                                    kMoreGamesButton, kPlayButton,      kFavoritesButton,
-                                                   kSettingsButton};
+                                                   kSettingsButton, kRatingButton};
     return names;
 }
 
@@ -66,6 +69,7 @@ MainMenu* MainMenu::createWithBool(bool fromLoading) {
 lark::MenuItemSprite* MainMenu::getButton(int tag) const {
     switch (tag) {
         case kMoreGamesTag: return m_pMoreGames;
+        case kRatingTag: return m_pRating;
         case kSettingsTag: return m_pSettings;
         case kPlayTag: return m_pPlay;
         case kFavoritesTag: return m_pFavorites;
@@ -96,6 +100,12 @@ bool MainMenu::init(bool fromLoading) {
     m_pMoreGames->setTag(kMoreGamesTag);
     m_pMoreGames->setPosition(KelVisibleRect::getPointOfSceneLeftUp() + kMoreGamesInset);
 
+    m_pRating = NodeHelper::menuItemSprite(kRatingButton);
+    m_pRating->setAnchorPoint({0, 1});
+    m_pRating->setTarget(this, &MainMenu::onbtnclicked);
+    m_pRating->setTag(kRatingTag);
+    m_pRating->setPosition(m_pMoreGames->position() + lark::Vec2(m_pMoreGames->contentSize().width + kCornerGap, 0));
+
     m_pPlay = NodeHelper::menuItemSprite(kPlayButton);
     m_pPlay->setTarget(this, &MainMenu::onbtnclicked);
     m_pPlay->setTag(kPlayTag);
@@ -114,7 +124,7 @@ bool MainMenu::init(bool fromLoading) {
     m_pSettings->setPosition(m_pFavorites->position() +
                              lark::Vec2(-m_pFavorites->contentSize().width - kCornerGap, 0));
 
-    m_pCornerMenu = SMMenu::create(m_pMoreGames, m_pFavorites, m_pSettings, nullptr);
+    m_pCornerMenu = SMMenu::create(m_pMoreGames, m_pFavorites, m_pSettings, m_pRating, nullptr);
     m_pCornerMenu->setPosition({0, 0});
     addChild(m_pCornerMenu);
     m_pPlayMenu = SMMenu::create(m_pPlay, nullptr);
@@ -181,21 +191,26 @@ void MainMenu::onbtnclicked(lark::Ref* sender) {
     switch (item->tag()) {
         case kMoreGamesTag:
             SoundPlayer::getInstance()->selectGroundMusic();
-            KelSystemFunction().showMoreGame();
+            ParentalGate::open(this, [] { KelSystemFunction().showMoreGame(); });
+            break;
+        case kRatingTag:
+            SoundPlayer::getInstance()->selectGroundMusic();
+            ParentalGate::open(this, [] { KelSystemFunction().rating(); });
             break;
         case kSettingsTag:
+            SoundPlayer::getInstance()->selectGroundMusic();
             if (SettingLayer* settings = SettingLayer::create()) addChild(settings, kSettingsZOrder);
             break;
         case kPlayTag:
             leaveWith([] {
                 SoundPlayer::getInstance()->playPlayClickedEffect();
-                GameController::getInstance()->runWelcomeScene();
+                GameController::getInstance()->runNextStep(GameController::Stop::MainMenu);
             });
             break;
         case kFavoritesTag:
             leaveWith([] {
                 SoundPlayer::getInstance()->selectGroundMusic();
-                GameController::getInstance()->runFavorite();
+                GameController::getInstance()->runNextStep(GameController::Stop::MainMenu, GameController::Way::Favorites);
             });
             break;
         default:
@@ -212,7 +227,8 @@ void MainMenu::leaveWith(const std::function<void()>& route) {
 }
 
 void MainMenu::keyBackClicked() {
-    ShowDialog::getInstance()->showDilog("notitle", kQuitText, kQuitUserData, kTwoButtons, kQuitTag, this, this);
+    ShowDialog::getInstance()->showDilog("notitle", kQuitText, kQuitUserData, kTwoButtons, kQuitTag, this, this,
+                                         NoticePictures::door());
 }
 
 void MainMenu::alertViewDidDismissWithButtonIndex(int /*tag*/, int buttonIndex) {

@@ -3,8 +3,10 @@
 #include <vector>
 
 // The start page: a blinking character at the bottom left, a large pulsing play button, and
-// three small corner buttons (more games, settings, favorites). The back key asks whether
-// to quit.
+// small corner buttons: more games and rating at the top left, settings and favorites at the
+// top right. More games and rating leave the game, so each opens the grown-ups' gate
+// (ParentalGate) first; only its right answer reaches the device. The back key asks whether
+// to quit (a door says so without words).
 //
 // Built still: both menus disabled, the play button at scale 0, the character just outside
 // the left edge. Each time the scene's entry has finished (also when a scene pushed over it
@@ -32,6 +34,7 @@ class SMMenu;
 class MainMenu : public GameLayerBase, public AlertViewDelegate {
 public:
     static constexpr int kMoreGamesTag = 11;
+    static constexpr int kRatingTag = 13;
     static constexpr int kSettingsTag = 12;
     static constexpr int kPlayTag = 14;
     static constexpr int kFavoritesTag = 15;
@@ -76,6 +79,7 @@ private:
     lark::Sprite* m_pModel = nullptr;
     lark::Vec2 m_modelTarget;
     lark::MenuItemSprite* m_pMoreGames = nullptr;
+    lark::MenuItemSprite* m_pRating = nullptr;
     lark::MenuItemSprite* m_pPlay = nullptr;
     lark::MenuItemSprite* m_pFavorites = nullptr;
     lark::MenuItemSprite* m_pSettings = nullptr;

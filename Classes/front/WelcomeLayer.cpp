@@ -16,7 +16,8 @@ const char* const kWindmillWheel = "2welcome/windmill_top.png";
 const char* const kCharacterOpen = "2welcome/welcome_open.png";
 const char* const kCharacterClosed = "2welcome/welcome_close.png";
 
-// The base hangs from its top-left corner; the wheel turns about its hub.
+// The base hangs from its top-left corner; the wheel turns about its hub. Both keep their place
+// in the design area, as the child does, so a wide screen shows the whole windmill.
 const lark::Vec2 kBaseAt(363, 297);
 const lark::Vec2 kBaseAnchor(0, 1);
 const lark::Vec2 kWheelAt(413, 246);
@@ -58,11 +59,11 @@ bool WelcomeLayer::init() {
 
     lark::Sprite* base = NodeHelper::AddSprite(kWindmillBase, this, kBackZ, lark::Node::kInvalidTag);
     base->setAnchorPoint(kBaseAnchor);
-    KelVisibleRect::setPosition(base, kBaseAt.x, kBaseAt.y, false, /*bottom*/ true);
+    KelVisibleRect::setPosition(base, kBaseAt.x, kBaseAt.y);
 
     m_pWheel = NodeHelper::AddSprite(kWindmillWheel, this, kBackZ, lark::Node::kInvalidTag);
     m_pWheel->setAnchorPoint(kWheelHub);
-    KelVisibleRect::setPosition(m_pWheel, kWheelAt.x, kWheelAt.y, false, /*bottom*/ true);
+    KelVisibleRect::setPosition(m_pWheel, kWheelAt.x, kWheelAt.y);
 
     m_pCharacter = NodeHelper::AddSprite(kCharacterOpen, this, kFrontZ, lark::Node::kInvalidTag);
     KelVisibleRect::setPosition(m_pCharacter, kCharacterAt.x, kCharacterAt.y);
@@ -104,4 +105,4 @@ void WelcomeLayer::modelAddAction(lark::Node* node) {
     node->runAction(NodeHelper::endlessFrames({kCharacterOpen, kCharacterClosed}, kBlinkFrameSeconds));
 }
 
-void WelcomeLayer::ChangeScene() { GameController::getInstance()->runChooseLevel(); }
+void WelcomeLayer::ChangeScene() { GameController::getInstance()->runNextStep(GameController::Stop::Welcome); }

@@ -7,7 +7,6 @@
 #include "actions/ActionInterval.h"
 #include "base/Array.h"
 #include "base/Log.h"
-#include "keepsakes/AlumnAdapter.h"
 #include "keepsakes/FavManager.h"
 #include "keepsakes/ShareBar.h"
 #include "nodes/Sprite.h"
@@ -16,6 +15,7 @@
 #include "scene/Director.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
+#include "support/Worker.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
@@ -27,8 +27,10 @@ namespace {
 const char* const kBackground = "bg/bg_shop_iPad.jpg";
 const char* const kDeleteImage = "myfav/myfav_btn_delete.png";
 const char* const kPreviousImage = "ui/btn_previous.png";
+const char* const kArrowImage = "3select_sence/btn_next.png";   // a chevron pointing right
 
 constexpr int kStripZOrder = 1;
+constexpr int kEmptyPictureZOrder = 1;
 constexpr int kPhotoZOrder = 1;
 constexpr int kMenuZOrder = 10;
 constexpr int kTwoButtons = 2;
@@ -37,13 +39,14 @@ constexpr float kDeleteInset = 20;         // from the middle page's top-right c
 const lark::Vec2 kPreviousInset(10, -15);  // from the screen's top-left corner
 
 // Paging: a flick turns one page at most; a slow drag turns once it has moved the strip by
-// half a page. Only the pages this near the one in the middle hold their decoded photo.
+// half a page.
 constexpr float kTurnDistance = FavoriteLayer::kPageWidth * 0.5f;
 constexpr float kFlickSpeed = 8;           // points per move event of the finger
-constexpr int kDecodedNeighbours = 2;
-constexpr int kDeleteFailedTag = 11110;
+// Pages this near the rest page are in the strip: a finger drags it less than two pages
+// before it lifts, and only the nearest hold photos anyway.
+constexpr int kPagesInStrip = FavoriteLayer::kDecodedNeighbours + 2;
 
-constexpr float kFirstPageSeconds = 0.5f;  // the strip's slide to the first page
+constexpr float kFirstPageSeconds = 0.5f;  // the first page's slide to the middle
 constexpr float kSnapSeconds = 0.2f;
 constexpr float kDeleteDelayOnEntry = 1.0f;
 constexpr float kDeleteDelayOnReload = 0.5f;
@@ -52,22 +55,29 @@ constexpr float kDeleteGrowSeconds = 0.2f;
 constexpr float kDeleteSettleSeconds = 0.1f;
 constexpr float kDeleteGrowScale = 1.1f;
 
-// The photo of a favorite on a sprite, or null when the photo cannot be read.
-lark::Sprite* photoOf(FavItem* item) {
-    lark::Image* image = item->getImage(int(FavoriteLayer::kPageWidth), int(FavoriteLayer::kPageHeight));
+// The "no photos yet" picture: the favorite button in the empty frame, and arrows leading to
+// the same button on a share bar where the dish scenes have it.
+constexpr float kFrameButtonScale = 1.5f;
+constexpr float kBarOpacity = 120;          // home and share, beside the one that matters
+constexpr float kBarPulseScale = 1.15f;
+constexpr float kBarPulseSeconds = 0.5f;
+constexpr int kArrows = 3;
+constexpr float kArrowScale = 0.8f;
+constexpr float kArrowStep = 0.25f;         // seconds from one arrow lighting to the next
+constexpr uint8_t kArrowDim = 110;
+constexpr float kArrowClearance = 90;       // from either button's centre
+
+// A photo the worker decoded, on a sprite that keeps to its page; null without one.
+lark::Sprite* spriteOf(lark::Image* image) {
     if (!image) return nullptr;
     auto* texture = new lark::Texture2D();
     lark::Sprite* photo = texture->initWithImage(*image) ? lark::Sprite::createWithTexture(texture) : nullptr;
     texture->release();
-    if (!photo) {
-        lark::log("the favorite %s could not be shown", item->getName().c_str());
-        return nullptr;
-    }
+    if (!photo) return nullptr;
     // Photos are taken at page size; one of another size still keeps to its page.
     lark::Size size = photo->contentSize();
     if (size.width > FavoriteLayer::kPageWidth || size.height > FavoriteLayer::kPageHeight)
-        photo->setScale(std::min(FavoriteLayer::kPageWidth / size.width,
-                                 FavoriteLayer::kPageHeight / size.height));
+        photo->setScale(std::min(FavoriteLayer::kPageWidth / size.width, FavoriteLayer::kPageHeight / size.height));
     return photo;
 }
 
@@ -80,7 +90,17 @@ lark::Scene* FavoriteLayer::scene() { return sceneOf(create()); }
 FavoriteLayer* FavoriteLayer::create() { return lark::createAutoreleased<FavoriteLayer>(); }
 
 FavoriteLayer::~FavoriteLayer() {
+    m_alive.reset();
+    releasePages();
     if (m_pFavs) m_pFavs->release();
+}
+
+void FavoriteLayer::releasePages() {
+    for (const SpriteWithTag& page : m_pages) {
+        if (page.sprite->parent()) page.sprite->removeFromParentAndCleanup(true);
+        page.sprite->release();
+    }
+    m_pages.clear();
 }
 
 bool FavoriteLayer::init() {
@@ -127,35 +147,44 @@ void FavoriteLayer::showDeleteButton(float delay) {
 
 void FavoriteLayer::reloadDatas() {
     if (m_pFavs) m_pFavs->release();
-    m_pages.clear();
+    releasePages();
+    m_photos.clear();
+    ++m_generation;   // photos still on their way belong to the pages that go now
     m_pFavs = FavManager::getInstance()->getAllFavs();
     m_pFavs->retain();
-
-    if (m_pFavs->empty()) {
-        m_favCount = 0;
-        if (m_pScrollView) m_pScrollView->removeFromParentAndCleanup(true);
-        m_pScrollView = nullptr;
-        return;
-    }
+    if (m_pScrollView) m_pScrollView->removeFromParentAndCleanup(true);
+    m_pScrollView = nullptr;
+    m_strip = nullptr;
 
     m_favCount = int(m_pFavs->count());
+    if (m_favCount == 0) {
+        buildEmptyPicture();
+        return;
+    }
+    if (m_pEmpty) {
+        m_pEmpty->removeFromParentAndCleanup(true);
+        m_pEmpty = nullptr;
+    }
+
     lark::log("the FavNumber count is %d", m_favCount);
-    if (m_pScrollView) m_pScrollView->removeFromParentAndCleanup(true);
     auto* director = lark::Director::instance();
     lark::Vec2 origin = director->visibleOrigin();
     lark::Size visible = director->visibleSize();
     m_pScrollView = DSScrollView::create(visible, nullptr);
     lark::Layer* strip = lark::Layer::create();
 
+    m_pages.reserve(size_t(m_favCount));
     for (int i = 0; i < m_favCount; ++i) {
         auto* item = static_cast<FavItem*>(m_pFavs->objectAtIndex(size_t(i)));
         lark::Node* page = lark::Node::create();
         page->setAnchorPoint({0.5f, 0.5f});
         page->setContentSize({kPageWidth, kPageHeight});
         page->setPosition(kPageGap * i + (i + 0.5f) * kPageWidth, visible.height * 0.5f);
-        strip->addChild(page);
+        page->retain();   // the strip holds only the pages near the rest page (restOn)
         m_pages.push_back({page, item->getTag()});
     }
+    m_photos.assign(m_pages.size(), Photo::None);
+    m_strip = strip;
 
     lark::Size stripSize(m_favCount * kPagePitch - kPageGap, visible.height);
     strip->setContentSize(stripSize);
@@ -180,6 +209,7 @@ void FavoriteLayer::reloadDatas() {
     m_pScrollView->setTouchEnabled(true);
     m_pScrollView->setDelegate(this);
     m_pScrollView->setDirection(DSScrollViewDirectionHorizontal);
+    m_pScrollView->setGlides(false);   // the page is decided as the finger lifts
     m_pScrollView->setAnchorPoint({0.5f, 0.5f});
     addChild(m_pScrollView, kStripZOrder);
     lark::log("the containlayer contentsize is %.2f ,%.2f", m_pScrollView->getContentSize().width,
@@ -196,10 +226,11 @@ void FavoriteLayer::reloadDatas() {
     m_middleRect = lark::Rect(corner.x + m_baseOffset, corner.y, kPageWidth, kPageHeight);
     lark::log("the goal is %.2f, %.2f", origin.x + visible.width * 0.5f, firstCentre.y);
 
-    m_restPage = 0;
+    // The first page slides in from at most one pitch away, so that opening looks (and
+    // costs) the same over three photos or three thousand.
     m_flickSpeed = 0;
-    m_decodedAround = -1;
-    decodePhotosAround(0);
+    restOn(0);
+    m_pScrollView->getContainer()->setPosition(std::max(0.0f, m_baseOffset - kPagePitch), 0);
     m_pScrollView->setContentOffsetInDuration({m_baseOffset, 0}, kFirstPageSeconds);
 
     if (m_pDelete) {
@@ -231,36 +262,19 @@ int FavoriteLayer::pageToTurnTo(float contentOffsetX, float baseOffset, int rest
     return std::max(0, std::min(restPage + turn, pageCount - 1));
 }
 
-void FavoriteLayer::decodePhotosAround(int middle) {
-    if (middle == m_decodedAround) return;
-    m_decodedAround = middle;
-    for (int i = 0; i < int(m_pages.size()); ++i) {
-        lark::Node* page = m_pages[size_t(i)].sprite;
-        bool near = std::abs(i - middle) <= kDecodedNeighbours;
-        if (!near) {
-            if (page->childrenCount() > 0) page->removeAllChildrenWithCleanup(true);
-            continue;
-        }
-        if (page->childrenCount() > 0) continue;
-        auto* item = static_cast<FavItem*>(m_pFavs->objectAtIndex(size_t(i)));
-        if (lark::Sprite* photo = photoOf(item)) {
-            photo->setPosition(kPageWidth * 0.5f, kPageHeight * 0.5f);
-            page->addChild(photo, kPhotoZOrder);
-        }
-    }
-}
-
 void FavoriteLayer::scrollViewDidScroll(DSScrollView* view) {
     if (m_pDelete) m_pDelete->setScale(0);
     if (view->isDragging()) m_flickSpeed = view->getScrollDistance().x;
-    decodePhotosAround(pageToSnapTo(view->getContentOffset().x, m_baseOffset, m_favCount));
+    // Only a page next to the one nearest the middle can be in the middle.
     float offsetX = view->getContentOffset().x;
-    for (const SpriteWithTag& page : m_pages) {
-        lark::Vec2 centre = view->convertToWorldSpace(page.sprite->position() + lark::Vec2(offsetX, 0));
+    int near = pageToSnapTo(offsetX, m_baseOffset, m_favCount);
+    for (int i = std::max(0, near - 1); i <= std::min(m_favCount - 1, near + 1); ++i) {
+        lark::Node* page = m_pages[size_t(i)].sprite;
+        lark::Vec2 centre = view->convertToWorldSpace(page->position() + lark::Vec2(offsetX, 0));
         if (m_middleRect.containsPoint(centre)) {
-            if (page.sprite->zOrder() != m_favCount - 1) page.sprite->setZOrder(m_favCount - 1);
-        } else {
-            page.sprite->setScale(1.0f);
+            if (page->zOrder() != m_favCount - 1) page->setZOrder(m_favCount - 1);
+        } else if (page->scale() != 1.0f) {
+            page->setScale(1.0f);
         }
     }
 }
@@ -271,12 +285,127 @@ void FavoriteLayer::scrollViewDidScrollEnd(DSScrollView* view) {
     float v = (view->getContentOffset().x - m_baseOffset) / kPagePitch;
     int k = int(std::fabs(v) + 0.5f);
     int page = pageToTurnTo(view->getContentOffset().x, m_baseOffset, m_restPage, m_flickSpeed, m_favCount);
-    m_restPage = page;
     m_flickSpeed = 0;
     m_pDelete->setTag(kDeleteTag + page);
     lark::log("the dalt Index is %.2f, and int value is %d, The num is %d", v, k, page);
+    restOn(page);
     view->setContentOffsetInDuration({m_baseOffset - kPagePitch * page, 0}, kSnapSeconds);
     showDeleteButton(kDeleteDelayOnSnap);
+}
+
+// --- photos -------------------------------------------------------------------------------
+
+void FavoriteLayer::restOn(int page) {
+    m_restPage = page;
+    // Only the pages a gesture can bring near the middle are in the strip, so the strip's
+    // drawing does not grow with the number of photos.
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        lark::Node* node = m_pages[size_t(i)].sprite;
+        bool near = std::abs(i - page) <= kPagesInStrip;
+        if (near && !node->parent()) m_strip->addChild(node);
+        else if (!near && node->parent()) node->removeFromParentAndCleanup(true);
+    }
+    // Photos far from the rest page go; the ones near it are asked for, the middle first.
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        if (std::abs(i - page) <= kDecodedNeighbours || m_photos[size_t(i)] == Photo::None) continue;
+        m_pages[size_t(i)].sprite->removeAllChildrenWithCleanup(true);
+        m_photos[size_t(i)] = Photo::None;
+    }
+    for (int d = 0; d <= kDecodedNeighbours; ++d) {
+        for (int i : {page - d, page + d}) {
+            if (i >= 0 && i < int(m_pages.size()) && m_photos[size_t(i)] == Photo::None) askForPhoto(i);
+            if (d == 0) break;
+        }
+    }
+}
+
+void FavoriteLayer::askForPhoto(int page) {
+    auto* item = static_cast<FavItem*>(m_pFavs->objectAtIndex(size_t(page)));
+    const std::string path = item->getPhotoPath();
+    m_photos[size_t(page)] = Photo::Asked;
+    ++m_decodesAsked;
+    auto decoded = std::make_shared<lark::Image*>(nullptr);
+    std::weak_ptr<FavoriteLayer*> gallery = m_alive;
+    const unsigned generation = m_generation;
+    lark::Worker::instance()->post(
+        [path, decoded] { *decoded = FavItem::readPhoto(path, int(kPageWidth), int(kPageHeight)); },
+        [gallery, page, generation, decoded] {
+            if (auto alive = gallery.lock()) {
+                (*alive)->photoArrived(page, generation, *decoded);
+            } else if (*decoded) {
+                (*decoded)->release();
+            }
+        });
+}
+
+void FavoriteLayer::photoArrived(int page, unsigned generation, lark::Image* image) {
+    bool wanted = generation == m_generation && page < int(m_photos.size()) && m_photos[size_t(page)] == Photo::Asked;
+    if (wanted) {
+        m_photos[size_t(page)] = Photo::Done;
+        if (lark::Sprite* photo = spriteOf(image)) {
+            photo->setPosition(kPageWidth * 0.5f, kPageHeight * 0.5f);
+            m_pages[size_t(page)].sprite->addChild(photo, kPhotoZOrder);
+        } else if (image) {
+            lark::log("the favorite on page %d could not be shown", page);
+        }
+    }
+    if (image) image->release();
+}
+
+// --- no photos yet ------------------------------------------------------------------------
+
+void FavoriteLayer::buildEmptyPicture() {
+    if (m_pEmpty) return;
+    m_pEmpty = lark::Node::create();
+    addChild(m_pEmpty, kEmptyPictureZOrder);
+
+    // The empty frame, where the first photo would stand, and the favorite button in it.
+    lark::Vec2 centre = KelVisibleRect::getCenterOfScene();
+    lark::Vec2 frameAt(centre.x, centre.y - kStripDrop);
+    NodeHelper::AddSprite(ShareBar::kBoxImage, m_pEmpty, 0, -1)->setPosition(frameAt);
+    lark::Sprite* inFrame = NodeHelper::AddSprite(ShareBar::kFavoriteImage, m_pEmpty, 1, -1);
+    inFrame->setPosition(frameAt);
+    inFrame->setScale(kFrameButtonScale);
+
+    // The share bar as the dish scenes show it in the top-right corner, its favorite button
+    // calling for attention.
+    lark::Vec2 origin = lark::Director::instance()->visibleOrigin();
+    lark::Size visible = lark::Director::instance()->visibleSize();
+    lark::Vec2 home(origin.x + visible.width - ShareBar::kCornerInset, origin.y + visible.height - ShareBar::kCornerInset);
+    lark::Vec2 onBar = home - lark::Vec2(ShareBar::kButtonSpacing, 0);
+    const char* bar[] = {ShareBar::kHomeImage, ShareBar::kFavoriteImage, ShareBar::kShareImage};
+    for (int i = 0; i < 3; ++i) {
+        lark::Sprite* button = NodeHelper::AddSprite(bar[i], m_pEmpty, 1, -1);
+        button->setPosition(home - lark::Vec2(ShareBar::kButtonSpacing * i, 0));
+        if (bar[i] != ShareBar::kFavoriteImage) {
+            button->setOpacity(uint8_t(kBarOpacity));
+            continue;
+        }
+        button->runAction(lark::RepeatForever::create(lark::Sequence::create({
+            lark::ScaleTo::create(kBarPulseSeconds, kBarPulseScale),
+            lark::ScaleTo::create(kBarPulseSeconds, 1.0f),
+        })));
+    }
+
+    // Arrows from the button in the frame to the one on the bar, lighting one after the other.
+    lark::Vec2 way = onBar - frameAt;
+    float length = way.length();
+    lark::Vec2 along = way * (1.0f / length);
+    float degrees = -std::atan2(way.y, way.x) * 180.0f / float(M_PI);   // clockwise
+    float span = length - 2 * kArrowClearance;
+    for (int i = 0; i < kArrows; ++i) {
+        lark::Sprite* arrow = NodeHelper::AddSprite(kArrowImage, m_pEmpty, 2, -1);
+        arrow->setPosition(frameAt + along * (kArrowClearance + span * (i + 0.5f) / kArrows));
+        arrow->setRotation(degrees);
+        arrow->setScale(kArrowScale);
+        arrow->setOpacity(kArrowDim);
+        arrow->runAction(lark::RepeatForever::create(lark::Sequence::create({
+            lark::DelayTime::create(kArrowStep * i),
+            lark::FadeTo::create(kArrowStep, 255),
+            lark::FadeTo::create(2 * kArrowStep, kArrowDim),
+            lark::DelayTime::create(kArrowStep * (kArrows - 1 - i)),
+        })));
+    }
 }
 
 // --- buttons and keys ---------------------------------------------------------------------
@@ -309,8 +438,8 @@ void FavoriteLayer::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex)
     if (buttonIndex != 1 || tag < kDeleteTag) return;
     if (!FavManager::getInstance()->removeFavByIndex(tag - kDeleteTag)) {
         // The photo and its page stay; the child is told it did not work.
-        ShowDialog::getInstance()->showDilog(ShareBar::kNoticeTitle, AlumnAdapter::kFailedText, nullptr,
-                                             ShareBar::kOkDialog, kDeleteFailedTag, this, this);
+        ShowDialog::getInstance()->showDilog(ShareBar::kNoticeTitle, kDeleteFailedText, nullptr, ShareBar::kOkDialog,
+                                             kDeleteFailedTag, this, this);
         return;
     }
     if (m_pScrollView) m_pScrollView->setTouchEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actions/Actions.h"
 #include "base/Log.h"
 #include "keepsakes/AlumnAdapter.h"
 #include "keepsakes/FavManager.h"
@@ -15,13 +16,17 @@
 #include "scene/Scene.h"
 #include "scene/View.h"
 #include "shell/AlertViewDelegate.h"
+#include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/MyDialog.h"
+#include "shell/NoticePictures.h"
+#include "shell/ParentalGate.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "support/Settings.h"
 #include "support/Worker.h"
 #include "utils/FileUtility.h"
+#include "utils/IdleHint.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 #include "utils/SMMenu.h"
@@ -38,9 +43,10 @@ public:
         hide(bar.menu_);
         if (bar.config_.hiddenInPhotos)
             for (lark::Node* node : bar.config_.hiddenInPhotos()) hide(node);
-        // A dialog opened while a photo waits (home tapped in the half second after the
-        // sheet's answer) is not part of the scene.
-        hideDialogs(lark::Director::instance()->runningScene());
+        // Nor is what lies over the scene for the moment: a dialog opened while a photo waits
+        // (home tapped in the half second after the sheet's answer), the grown-ups' gate, the
+        // idle hint's hand, a celebration's dark layer and sparkles.
+        hideOverlays(lark::Director::instance()->runningScene());
     }
     ~PhotoHiding() {
         for (lark::Node* node : hidden_) node->setVisible(true);
@@ -54,10 +60,12 @@ private:
         node->setVisible(false);
         hidden_.push_back(node);
     }
-    void hideDialogs(lark::Node* node) {
+    void hideOverlays(lark::Node* node) {
         if (!node) return;
-        if (dynamic_cast<MyDialog*>(node)) return hide(node);
-        for (lark::Node* child : node->children()) hideDialogs(child);
+        if (dynamic_cast<MyDialog*>(node) || dynamic_cast<ParentalGate*>(node) || dynamic_cast<IdleHint*>(node) ||
+            Celebration::isPart(node))
+            return hide(node);
+        for (lark::Node* child : node->children()) hideOverlays(child);
     }
 
     std::vector<lark::Node*> hidden_;
@@ -67,7 +75,10 @@ ShareBar::ShareBar(lark::Layer* scene, AlertViewDelegate* dialogDelegate,
                    UIActionSheetAdapterDelegate* sheetDelegate)
     : scene_(scene), dialogDelegate_(dialogDelegate), sheetDelegate_(sheetDelegate) {}
 
-ShareBar::~ShareBar() { sceneLeft(); }
+ShareBar::~ShareBar() {
+    sceneLeft();
+    if (keptPhoto_) keptPhoto_->release();
+}
 
 // --- the buttons ------------------------------------------------------------------------------
 
@@ -107,7 +118,7 @@ void ShareBar::onShareBtnClicked(lark::Ref* sender) {
     switch (lastShareTag_) {
         case kHomeTag:
             ShowDialog::getInstance()->showDilog(kStartOverTitle, kStartOverText, nullptr, kNoYesDialog,
-                                                 kHomeTag, dialogDelegate_, scene_);
+                                                 kHomeTag, dialogDelegate_, scene_, NoticePictures::house());
             break;
         case kShareTag:
             UIActionSheetAdapter::getInstance()->showActionSheet("1", "2", sheetDelegate_);
@@ -115,8 +126,12 @@ void ShareBar::onShareBtnClicked(lark::Ref* sender) {
         case kFavoriteTag: {
             // A photo that could not be kept must not be announced as kept.
             bool busy = isKeepingFavorite();
-            bool started = takePhotoForFav(
-                [this](bool kept) { showNotice(kept ? kFavoriteAddedText : AlumnAdapter::kFailedText); });
+            bool started = takePhotoForFav([this](bool kept) {
+                if (kept)
+                    showFavoriteNotice();
+                else
+                    showNotice(AlumnAdapter::kFailedText);
+            });
             if (!started && !busy) showNotice(AlumnAdapter::kFailedText);
             break;
         }
@@ -129,13 +144,52 @@ void ShareBar::showNotice(const char* text) {
                                          scene_);
 }
 
+void ShareBar::showFavoriteNotice() {
+    MyDialog* dialog = ShowDialog::getInstance()->showDilog(kNoticeTitle, kFavoriteAddedText, nullptr, kOkDialog,
+                                                            kFavoriteTag, dialogDelegate_, scene_,
+                                                            NoticePictures::photo(keptPhoto_));
+    if (!dialog || !dialog->getPicture()) return;
+    dialog->runAction(lark::Sequence::create({
+        lark::DelayTime::create(MyDialog::kOpenDuration + kFlightWait),
+        lark::CallFuncN::create([this](lark::Node* d) { flyIntoFavorites(d); }),
+    }));
+}
+
+void ShareBar::flyIntoFavorites(lark::Node* dialogNode) {
+    auto* dialog = dynamic_cast<MyDialog*>(dialogNode);
+    lark::Node* button = menu_ ? menu_->getChildByTag(kFavoriteTag) : nullptr;
+    if (!dialog || !button || !keptPhoto_) return;
+    lark::Node* picture = dialog->getPicture();
+    lark::Size size = picture->contentSize();
+    lark::Vec2 from = dialog->convertToNodeSpace(picture->convertToWorldSpace({size.width / 2, size.height / 2}));
+    lark::Vec2 to = dialog->convertToNodeSpace(IdleHint::worldCentre(button));
+    lark::Sprite* copy = lark::Sprite::createWithTexture(keptPhoto_);
+    if (!copy) return;
+    // Over the dim and the panel: the copy leaves the panel and flies to the button.
+    copy->setPosition(from);
+    copy->setScale(picture->scale());
+    dialog->addChild(copy, 1);
+    float small = size.width > 0 ? button->contentSize().width * 0.6f / size.width : 0.1f;
+    copy->runAction(lark::Sequence::create({
+        lark::Spawn::create({lark::MoveTo::create(kFlight, to), lark::ScaleTo::create(kFlight, small)}),
+        lark::CallFunc::create([button] {
+            button->runAction(lark::Sequence::create({lark::ScaleTo::create(0.12f, 1.25f), lark::ScaleTo::create(0.12f, 1)}));
+        }),
+        lark::FadeOut::create(0.15f),
+        lark::RemoveSelf::create(),
+    }));
+}
+
 void ShareBar::alertViewDidDismissWithButtonIndex(int tag, int buttonIndex) {
     if (tag == kHomeTag && buttonIndex == kYesButton) GameController::getInstance()->runMainScene(false);
 }
 
 void ShareBar::clickedButtonAtIndex(SHEETACTIONS action) {
     switch (action) {
-        case SHEET_SEND_EMAIL: sendPhotoByMail(); break;
+        case SHEET_SEND_EMAIL:
+            // The mail leaves the game: a grown-up answers first.
+            ParentalGate::open(scene_, [this] { sendPhotoByMail(); });
+            break;
         case SHEET_SAVE_TO_ALBUM: savePhotoToAlbum(); break;
         default: break;
     }
@@ -208,6 +262,14 @@ bool ShareBar::takePhotoForFav(std::function<void(bool kept)> kept) {
     }
     lark::Image* framed = makeFramedPhoto();
     if (!framed) return false;
+    // The notice shows it once it is kept.
+    auto* picture = new lark::Texture2D();
+    if (picture->initWithImage(*framed)) {
+        if (keptPhoto_) keptPhoto_->release();
+        keptPhoto_ = picture;
+    } else {
+        picture->release();
+    }
     std::string path = FavManager::getInstance()->getfavItemName();
     auto written = std::make_shared<bool>(false);
     std::weak_ptr<ShareBar*> onScene = onScene_;
@@ -273,6 +335,7 @@ lark::Image* ShareBar::makeFramedPhoto() {
     lark::Image* windowed = canvas->newImage(true);
     if (!windowed) return nullptr;
     auto* texture = new lark::Texture2D();
+    texture->setContentScale(canvas->contentScale());
     bool uploaded = texture->initWithImage(*windowed);
     windowed->release();
     lark::Sprite* inner = uploaded ? lark::Sprite::createWithTexture(texture) : nullptr;
@@ -287,7 +350,8 @@ lark::Image* ShareBar::makeFramedPhoto() {
     canvas->begin();
     canvas->drawNode(box);
     canvas->end();
-    return canvas->newImage(true);
+    // Kept one pixel per point, so the gallery of any run shows it at its size.
+    return canvas->newImage(true, lark::RenderTexture::ImageSize::Points);
 }
 
 // --- sharing ----------------------------------------------------------------------------------
@@ -301,7 +365,7 @@ void ShareBar::sendPhotoByMail() {
     std::string path;
     FileUtility::get_file_path(storage, kMailPhotoName, path);
     lark::RenderTexture* shot = takePhotoForAlumb();
-    lark::Image* image = shot ? shot->newImage(true) : nullptr;
+    lark::Image* image = shot ? shot->newImage(true, lark::RenderTexture::ImageSize::Points) : nullptr;
     if (!image) {
         lark::log("ShareBar: the e-mail photo could not be written to %s; nothing is sent", path.c_str());
         return;
@@ -331,7 +395,7 @@ void ShareBar::sendPhotoByMail() {
 
 void ShareBar::savePhotoToAlbum() {
     lark::RenderTexture* shot = takePhotoForAlumb();
-    lark::Image* image = shot ? shot->newImage(true) : nullptr;
+    lark::Image* image = shot ? shot->newImage(true, lark::RenderTexture::ImageSize::Points) : nullptr;
     std::string path = AlumnAdapter::albumPath(FileUtility::getStoragePath());
     auto saved = std::make_shared<bool>(false);
     std::weak_ptr<ShareBar*> onScene = onScene_;

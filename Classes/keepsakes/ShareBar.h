@@ -2,13 +2,17 @@
 // The share bar that ends a finished dish or picnic: home, favorite and share, in the
 // top-right corner, and the photos they take.
 //
-// - Home asks "Are you sure you want to start over?"; yes returns to the main menu.
+// - Home asks "Are you sure you want to start over?" (the house says it without words); yes
+//   returns to the main menu.
 // - Favorite takes a framed photo (the scene shrunk into the window of the favorites box),
-//   keeps it in the favorites store and says so. A photo that cannot be written is not kept,
-//   and the player is told it could not be saved.
+//   keeps it in the favorites store and says so: the notice shows the photo, and a small copy
+//   of it flies into the favorite button. A photo that cannot be written is not kept, and the
+//   player is told it could not be saved.
 // - Share opens the device's share sheet: "Save to Photos" puts a photo of the screen into the
-//   album (AlumnAdapter); "Send via E-mail" writes it as "temp.png" (no alpha) on the storage
-//   and hands it to the device's mail with the scene's subject and body.
+//   album (AlumnAdapter); "Send via E-mail" leaves the game (with a store link), so it opens the
+//   grown-ups' gate (ParentalGate) first, and only its right answer writes the photo as
+//   "temp.png" (no alpha) on the storage and hands it to the device's mail with the scene's
+//   subject and body.
 //
 // The photos are drawn and read back at the press, on the rendering thread; encoding and
 // writing them runs on the engine's Worker, and what follows a photo (the notice, the entry
@@ -17,8 +21,10 @@
 // is still written and a favorite still kept. One favorite is kept at a time; a press while
 // one is being written keeps none (as the notice would have covered the button).
 //
-// Photos never show the bar itself nor the nodes the scene names (its next button, say): they
-// are hidden for the capture and shown again right after, each only if it was showing.
+// Photos never show the bar itself nor the nodes the scene names (its next button, say), nor
+// what only lies over the scene for a moment (dialogs, the grown-ups' gate, the idle hint's
+// hand, a celebration): they are hidden for the capture and shown again right after, each only
+// if it was showing.
 //
 // One bar serves every scene that ends with one, through ShareScene: the scene says what differs
 // in a Config, and ShareScene holds the bar, forwards the share presses and the two delegate
@@ -49,6 +55,7 @@ class Image;
 class Layer;
 class Node;
 class RenderTexture;
+class Texture2D;
 }  // namespace lark
 
 class ShareBar {
@@ -92,6 +99,9 @@ public:
     /// Frames from a screen photo (album, mail) to its outcome where frames are fixed steps
     /// (headless runs): a full-screen encode takes several times a framed favorite's.
     static constexpr int kScreenPhotoSettleFrames = 60;
+    /// The kept photo's copy leaves the notice this long after it opens, and flies this long.
+    static constexpr float kFlightWait = 0.5f;
+    static constexpr float kFlight = 0.7f;
 
     /// What a scene's bar does differently.
     struct Config {
@@ -136,6 +146,9 @@ public:
     /// True while a favorite taken by any bar waits for its write.
     static bool isKeepingFavorite() { return favoritesBeingKept_ > 0; }
     void clickedButtonAtIndex(SHEETACTIONS action);
+    /// What the e-mail answer leads to once the gate has let it through: the screen's photo
+    /// written as kMailPhotoName and handed to the mail.
+    void sendPhotoByMail();
     void alertViewDidDismissWithButtonIndex(int tag, int buttonIndex);
     /// The scene is leaving the stage: a sheet answer still to come reaches nobody, nor does
     /// the outcome of a photo still being written.
@@ -158,10 +171,12 @@ private:
     /// the world point `corner`.
     static lark::RenderTexture* photographScene(int width, int height, lark::Vec2 corner);
     lark::Image* makeFramedPhoto();
-    void sendPhotoByMail();
     void savePhotoToAlbum();
 
     void showNotice(const char* text);
+    /// The notice that the photo was kept, with the photo; its copy flies into the button.
+    void showFavoriteNotice();
+    void flyIntoFavorites(lark::Node* dialog);
 
     static int favoritesBeingKept_;
     lark::Layer* scene_;                          // not owned
@@ -171,6 +186,7 @@ private:
     int lastShareTag_ = 0;
     Config config_;
     KelSystemFunction bridge_;
+    lark::Texture2D* keptPhoto_ = nullptr;        // the last favorite's picture, retained
     KelSystemFunction* device_ = &bridge_;        // not owned unless it is bridge_
     // What a photo's completion holds to find out whether the bar is still on its scene;
     // renewed when the scene leaves.

@@ -6,6 +6,9 @@
 #include "base/Log.h"
 #include "nodes/Sprite.h"
 #include "render/TextureCache.h"
+#include "utils/KelVisibleRect.h"
+
+using namespaceKel::KelVisibleRect;
 
 namespace {
 const int kStationTouchPriority = -1;
@@ -19,6 +22,7 @@ bool StationLayer::initStation(const char* background) {
     setTouchPriority(kStationTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    m_pHint = IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
 }
 
@@ -28,14 +32,17 @@ TouchSprite* StationLayer::makeItem(const char* file, int tag, int z, lark::Vec2
     item->setPosition(home);
     addChild(item, z, tag);
     item->retain();
-    m_items.push_back({item, tag, home});
+    m_items.push_back({item, tag, home, nullptr});
     m_touchOrder.push_back(item);
     return item;
 }
 
 void StationLayer::releaseItems() {
     m_touchOrder.clear();
-    for (Item& entry : m_items) entry.sprite->release();
+    for (Item& entry : m_items) {
+        entry.sprite->release();
+        if (entry.target) entry.target->release();
+    }
     m_items.clear();
 }
 
@@ -96,9 +103,21 @@ TouchSprite* StationLayer::itemAt(lark::Touch* touch) const {
     return nullptr;
 }
 
+TouchSprite* StationLayer::waitingAt(lark::Touch* touch) const {
+    for (TouchSprite* item : m_touchOrder) {
+        if (item->parent() != this || !item->isVisible() || item->getTouchEnble()) continue;
+        if (item->numberOfRunningActions() > 0) continue;
+        if (item->containsTouchLocation(touch->location())) return item;
+    }
+    return nullptr;
+}
+
 bool StationLayer::onTouchBegan(lark::Touch* touch) {
     m_pCurrent = itemAt(touch);
-    if (m_pCurrent) itemPicked(m_pCurrent);
+    if (m_pCurrent)
+        itemPicked(m_pCurrent);
+    else if (TouchSprite* waiting = waitingAt(touch))
+        itemNotReady(waiting);
     return true;
 }
 
@@ -180,4 +199,46 @@ void StationLayer::setLook(lark::Sprite* sprite, const char* file, const char* w
         return;
     }
     sprite->setTexture(texture);
+}
+
+// --- the idle hint ----------------------------------------------------------------------------
+
+void StationLayer::setTarget(TouchSprite* item, lark::Node* target) {
+    for (Item& entry : m_items) {
+        if (entry.sprite != item) continue;
+        if (target) target->retain();
+        if (entry.target) entry.target->release();
+        entry.target = target;
+    }
+}
+
+lark::Node* StationLayer::targetOf(const TouchSprite* item) const {
+    const Item* entry = entryOf(item);
+    return entry ? entry->target : nullptr;
+}
+
+bool StationLayer::isReady(const TouchSprite* item) const {
+    if (!item || item->parent() != this || !item->isVisible()) return false;
+    if (!item->getTouchEnble() || !offersTouches(item) || item->numberOfRunningActions() > 0) return false;
+    lark::Rect screen(KelVisibleRect::getOriginalPoint(), KelVisibleRect::getGlvisibleSize());
+    return screen.containsPoint(IdleHint::worldCentre(item));
+}
+
+IdleHint::Move StationLayer::moveOf(const TouchSprite* item) const {
+    lark::Node* target = targetOf(item);
+    if (!target || !target->parent() || !target->isVisible()) return {};
+    return IdleHint::Move::drag(IdleHint::worldCentre(item), IdleHint::worldBox(target));
+}
+
+IdleHint::Move StationLayer::nextMove() const {
+    if (m_pCurrent) return {};
+    IdleHint::Move next = IdleHint::Move::tapWhenUp(m_pHintButton);
+    if (!next.isNone()) return next;
+    if (!isTouchEnabled()) return {};
+    for (TouchSprite* item : m_touchOrder) {
+        if (!isReady(item)) continue;
+        IdleHint::Move move = moveOf(item);
+        if (!move.isNone()) return move;
+    }
+    return {};
 }

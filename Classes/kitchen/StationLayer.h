@@ -25,7 +25,15 @@
 // loops the station started stop with its scene (GameLayerBase).
 //
 // A station that treats a touch beside every item otherwise overrides `onTouchBegan` and asks
-// `itemAt` (which lets the touch hold the item it returns), setting `m_pCurrent` itself.
+// `itemAt` (which lets the touch hold the item it returns), setting `m_pCurrent` itself. A touch
+// on an item that is not ready yet (waiting its turn, still disabled) tells the station
+// `itemNotReady`.
+//
+// The station's idle hint (IdleHint) asks `nextMove`: the next button once it is up, else the
+// first item in touch order that can be picked now (on stage, enabled, still, on screen) with
+// the move `moveOf` names for it: by default a drag from its centre onto the target given with
+// `setTarget`. So a station gets its hints by naming its targets, and overrides `moveOf` only
+// for an item whose way is not "onto that node" (a stroke, a stir, a blade's point).
 //
 // Ownership: the items are children of the layer; the layer also retains them until it leaves
 // the stage (an item removed from the layer stays alive and listed, but is offered no touch).
@@ -37,6 +45,7 @@
 //         m_pKnife->setTouchDelegate(this);
 //         ...
 //     }
+//         setTarget(m_pTomato, m_pBoard);       // the hand shows the way onto the board
 //     void CutTomato::itemDropped(TouchSprite* item, lark::Touch*) {
 //         if (!ItemDrop::landsOn(item, m_pBoard)) sendHome(item, kCarry);
 //     }
@@ -45,6 +54,7 @@
 
 #include "base/Geometry.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 #include "utils/TouchSprite.h"
 
 class StationLayer : public GameLayerBase, public TouchDelegate {
@@ -78,6 +88,10 @@ public:
     /// Where the item rests; (0, 0) for something that is not an item of this station.
     lark::Vec2 homeOf(const TouchSprite* item) const;
 
+    /// What the station waits for now, as its idle hint shows it (see above).
+    virtual IdleHint::Move nextMove() const;
+    IdleHint* getHint() const { return m_pHint; }
+
 protected:
     /// The background, the items and the touch registration (−1, swallowing).
     bool initStation(const char* background);
@@ -102,6 +116,19 @@ protected:
         (void)touch;
     }
 
+    /// Where the item is to be taken now: onto `target` (null: nowhere). The target is kept
+    /// (retained) with the item.
+    void setTarget(TouchSprite* item, lark::Node* target);
+    lark::Node* targetOf(const TouchSprite* item) const;
+    /// The button tapped in the hint once it has come up (shown, grown).
+    void setHintButton(lark::Node* button) { m_pHintButton = button; }
+    /// The hint's move for a ready item: a drag from its centre onto its target's box, or none.
+    virtual IdleHint::Move moveOf(const TouchSprite* item) const;
+    /// On stage, shown, enabled, offered, still and with its centre on screen.
+    bool isReady(const TouchSprite* item) const;
+    /// A touch found this item under the finger, waiting: offered but not enabled, and still.
+    virtual void itemNotReady(TouchSprite*) {}
+
     /// Whether the item is offered touches.
     bool offersTouches(const TouchSprite* item) const;
     void stopOffering(TouchSprite* item);
@@ -121,13 +148,17 @@ private:
         TouchSprite* sprite;   // retained
         int tag;               // as made
         lark::Vec2 home;
+        lark::Node* target;    // retained, or null
     };
     void endDrag(lark::Touch* touch);
     /// The items that finger holds (the current one or one the station put aside) are free.
     void letGoOf(const lark::Touch* touch);
     void releaseItems();
     const Item* entryOf(const TouchSprite* item) const;
+    TouchSprite* waitingAt(lark::Touch* touch) const;
 
     std::vector<Item> m_items;                 // in the order made
     std::vector<TouchSprite*> m_touchOrder;    // a subset of m_items' sprites
+    IdleHint* m_pHint = nullptr;               // a child
+    lark::Node* m_pHintButton = nullptr;       // not owned: a child of the station's menu
 };

@@ -32,10 +32,11 @@ const std::string kMarkerFolder = "7puzzle/bgs/";
 const std::string kPictureFolder = "7puzzle/";
 
 // Layout (design points). The basket hangs from the visible top-left corner; the toolbar box
-// hangs under it; the cloth is placed in the background picture's own pixels.
+// hangs under it; the cloth lies in the design area with the places on it (a design point, like
+// theirs), so it stays under them on every screen.
 const lark::Vec2 kBasketInset(45, -10);
 const lark::Vec2 kToolbarUnderBasket(-5, -60);
-const lark::Vec2 kClothPixel(577.5f, 334.5f);
+const lark::Vec2 kClothAt(577.5f, 334.5f);
 const lark::Vec2 kTopLeft(0, 1);
 const float kMarkerScale = 0.5f;
 
@@ -142,7 +143,7 @@ bool ChooseEatFood::init() {
     m_pToolbarBox->setPosition(m_pBasket->position() + kToolbarUnderBasket);
 
     m_pCloth = NodeHelper::AddSprite(kClothImage, this, kClothZ, -1);
-    m_pCloth->setPosition(backgroundPoint(kClothPixel));
+    KelVisibleRect::setPosition(m_pCloth, kClothAt.x, kClothAt.y);
 
     // The toolbar takes icons from the first thing on while they fit, at most four.
     lark::Size box = m_pToolbarBox->contentSize();
@@ -202,7 +203,19 @@ bool ChooseEatFood::init() {
     lark::NotificationCenter::instance()->addObserver(
         this, Notifications::kWillEnterForeground, [this](lark::Ref* object) { moveBeenInterupt(object); });
     m_bDragAllowed = true;
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
+}
+
+IdleHint::Move ChooseEatFood::nextMove() const {
+    if (m_bDragAllowed && !m_pDragged && !m_slots.empty()) {
+        TouchSprite* icon = m_slots.front().sprite;
+        if (icon->numberOfRunningActions() > 0 || m_pToolbarBox->numberOfRunningActions() > 0) return {};
+        lark::Vec2 place = convertToWorldSpace(placeOf(icon));
+        return IdleHint::Move::drag(IdleHint::worldCentre(icon),
+                                    IdleHint::around(place, 2 * kPlaceReach, 2 * kPlaceReach));
+    }
+    return IdleHint::Move::tapWhenUp(m_pNext);
 }
 
 void ChooseEatFood::readDataFromJson() {
@@ -462,5 +475,5 @@ void ChooseEatFood::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runEatFoodOutside();
+    GameController::getInstance()->runNextStep(GameController::Stop::EatFood);
 }

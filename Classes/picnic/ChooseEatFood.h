@@ -32,6 +32,7 @@
 #include "data/DataItems.h"
 #include "keepsakes/ShareScene.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 
 class SMMenu;
 class TouchSprite;
@@ -129,6 +130,8 @@ private:
     lark::Vec2 toolbarSlot(float iconHeight) const;
     /// The touch-ended rules for the dragged icon where it stands now.
     void judgeDrop();
+    /// The idle hint's move: the lowest icon onto its place on the cloth, then next.
+    IdleHint::Move nextMove() const;
     void place(TouchSprite* icon);
     void finale();
     SpriteItemInfo* slotOf(const TouchSprite* icon);

@@ -1,5 +1,6 @@
 #include "picnic/EatFoodOutside.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "actions/Actions.h"
@@ -311,6 +312,7 @@ bool EatFoodOutside::init() {
     m_pNext = NextButton::addTo(this, kNextTag, &EatFoodOutside::nextBtnClicked);
     m_bEnteredOnce = false;
     m_bDrinkInCup = false;
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
 }
 
@@ -447,6 +449,7 @@ void EatFoodOutside::onBtnClicked(lark::Ref* sender) {
     auto* pressed = dynamic_cast<lark::MenuItemSprite*>(sender);
     if (!pressed || pressed->numberOfRunningActions() > 0) return;
     SoundPlayer::getInstance()->selectGroundMusic();
+    if (std::find(m_tried.begin(), m_tried.end(), pressed->tag()) == m_tried.end()) m_tried.push_back(pressed->tag());
     putBackItemInUse();
     menusEnabled(false);
 
@@ -469,6 +472,23 @@ void EatFoodOutside::onBtnClicked(lark::Ref* sender) {
         case kCupTag: drink(pressed); break;
         default: setMenuenabled(nullptr); break;
     }
+}
+
+IdleHint::Move EatFoodOutside::nextMove() const {
+    static const int kHintOrder[] = {kHamburgerTag, kHotdogTag,  kGrapeTag,         kStrawberryBowlTag,
+                                     kSpoonTag,     kColaTag,    kWaterTag,         kCupTag,
+                                     kNapkinTag,    kFeedingBottleTag, kSootherTag, kToyTag};
+    if (!m_pMainMenu->isEnabled()) return {};
+    for (int tag : kHintOrder) {
+        if (std::find(m_tried.begin(), m_tried.end(), tag) != m_tried.end()) continue;
+        bool drink = tag == kColaTag || tag == kWaterTag;
+        if ((drink && m_bDrinkInCup) || (tag == kCupTag && !m_bDrinkInCup)) continue;
+        lark::MenuItemSprite* thing = button(tag);
+        if (!thing || !thing->isVisible() || thing->opacity() == 0 || thing->scale() <= 0) continue;
+        if (thing->numberOfRunningActions() > 0) return {};
+        return IdleHint::Move::tap(IdleHint::worldBox(thing));
+    }
+    return IdleHint::Move::tapWhenUp(m_pNext);
 }
 
 void EatFoodOutside::putBackItemInUse() {
@@ -721,6 +741,7 @@ void EatFoodOutside::tableCellTouched(lark::TableView*, lark::TableViewCell* cel
     if (!cell) return;
     unsigned index = cell->idx();
     lark::log("clicke one, the index:%d", index);
+    SoundPlayer::getInstance()->selectGroundMusic();
     if (!cell->children().empty()) {
         lark::Node* icon = cell->children().front();
         icon->setColor({kPressedTint, kPressedTint, kPressedTint});
@@ -742,5 +763,5 @@ void EatFoodOutside::nextBtnClicked(lark::Ref*) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundPlayer::getInstance()->playNextClickedEffect();
-    GameController::getInstance()->runPlayOutside();
+    GameController::getInstance()->runNextStep(GameController::Stop::EatFoodOutside);
 }

@@ -25,6 +25,7 @@
 #include "data/DataItems.h"
 #include "keepsakes/ShareScene.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 #include "ui/TableView.h"
 
 class SMMenu;
@@ -140,6 +141,9 @@ private:
     void giveToy(lark::MenuItemSprite* toy);
     void drink(lark::MenuItemSprite* cup);
     void menusEnabled(bool enabled);
+    /// The idle hint's move: a tap on a thing on the cloth not tried yet (foods first), then on
+    /// next.
+    IdleHint::Move nextMove() const;
     /// A sprite of the picture standing where the button stands, added at the z-order.
     lark::Sprite* standIn(const char* image, lark::Node* button, int z, int tag = -1);
 
@@ -154,6 +158,7 @@ private:
     lark::MenuItemSprite* m_pNext = nullptr;    // in its own menu
     int m_inUseTag = 0;
     bool m_bDrinkInCup = false;
+    std::vector<int> m_tried;                   // tags pressed at least once
     bool m_bEnteredOnce = false;
     bool m_bLeaving = false;
 };

@@ -1,5 +1,6 @@
 #include "picnic/PlayingOutside.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/Actions.h"
@@ -218,6 +219,7 @@ bool PlayingOutside::init() {
     m_bEnteredOnce = false;
     m_castleCut = 0;
     m_wheelSteps = 0;
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
 }
 
@@ -252,6 +254,7 @@ void PlayingOutside::modelAddAction() {
 void PlayingOutside::onBtnClick(lark::Ref* sender) {
     auto* toy = dynamic_cast<lark::MenuItemSprite*>(sender);
     if (!toy || toy->numberOfRunningActions() > 0) return;
+    tried(toy);
     m_pBallMenu->setEnabled(false);
     m_pToyMenu->setEnabled(false);
     switch (toy->tag()) {
@@ -277,6 +280,25 @@ void PlayingOutside::playToy(lark::Node* target, lark::FiniteTimeAction* action)
                                     lark::CallFunc::create([] { SoundPlayer::getInstance()->stopAllEffect(); }),
                                 }),
                                 {m_pBallMenu, m_pToyMenu});
+}
+
+void PlayingOutside::tried(const lark::Node* toy) {
+    if (std::find(m_tried.begin(), m_tried.end(), toy) == m_tried.end()) m_tried.push_back(toy);
+}
+
+IdleHint::Move PlayingOutside::nextMove() const {
+    bool toysFree = m_pBallMenu->isEnabled() && m_pToyMenu->isEnabled();
+    const lark::MenuItemSprite* toys[] = {m_pWheel, m_pRollingBall, m_pRedBall, m_pShovel,
+                                          m_pBucket, m_pCastleItem,  m_pRope,    m_pBalloon};
+    for (const lark::MenuItemSprite* toy : toys) {
+        if (std::find(m_tried.begin(), m_tried.end(), toy) != m_tried.end()) continue;
+        bool ownButton = toy == m_pWheel || toy == m_pCastleItem;
+        if (!toy->isEnabled() || toy->scale() <= 0 || (!ownButton && !toysFree)) continue;
+        if (toy == m_pBucket && !m_bBucketFull) continue;
+        if (toy->numberOfRunningActions() > 0) return {};
+        return IdleHint::Move::tap(IdleHint::worldBox(toy));
+    }
+    return {};
 }
 
 void PlayingOutside::enableToyMenus() {
@@ -413,6 +435,8 @@ void PlayingOutside::wheelClicked(lark::Ref* /*sender*/) {
     spin->setTag(kWheelSpeedTag);
     m_pWheel->runAction(spin);
     m_pWheel->setEnabled(false);
+    tried(m_pWheel);
+    SoundPlayer::getInstance()->pinwheelGroundMusic();
     m_wheelSteps = 0;
     schedule([this](float dt) { changeSpeed(dt); }, kWheelTimer, period * 0.5f);
 }
@@ -497,6 +521,8 @@ void PlayingOutside::castleClicked(lark::Ref* /*sender*/) {
     if (m_pCastleItem->numberOfRunningActions() > 0 || m_pCastle->numberOfRunningActions() > 0) return;
     m_pCastleItem->setScale(0);
     m_pCastleItem->setEnabled(false);
+    tried(m_pCastleItem);
+    SoundPlayer::getInstance()->sandGroundMusic();
     schedule([this](float dt) { changeCastle(dt); }, kCastleTimer, kSinkInterval);
 }
 

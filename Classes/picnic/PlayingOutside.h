@@ -26,8 +26,11 @@
 // Ownership: the layer owns its nodes (children). The share bar points back to the layer.
 //
 //     GameController::getInstance()->runPlayOutside();
+#include <vector>
+
 #include "keepsakes/ShareScene.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 
 class SMMenu;
 namespace lark {
@@ -106,6 +109,9 @@ private:
     /// Runs a toy's action with both toy menus off until it ends (its sounds stop then too).
     void playToy(lark::Node* target, lark::FiniteTimeAction* action);
     void enableToyMenus();
+    /// The idle hint's move: a tap on a toy not played with yet.
+    IdleHint::Move nextMove() const;
+    void tried(const lark::Node* toy);
 
     lark::Sprite* m_pCharacter = nullptr;      // children of the layer
     lark::MenuItemSprite* m_pWheel = nullptr;  // alone in its menu
@@ -130,4 +136,5 @@ private:
     float m_castleCut = 0;
     int m_wheelSteps = 0;
     bool m_bEnteredOnce = false;
+    std::vector<const lark::Node*> m_tried;   // toys played with at least once
 };

@@ -11,6 +11,7 @@
 #include "shell/Notifications.h"
 #include "shell/SoundPlayer.h"
 #include "showcase/KitShowcase.h"
+#include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 #include "support/Worker.h"
 #include "utils/GameRandom.h"
@@ -35,15 +36,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
         lark::log("AppDelegate: no view to launch in");
         return false;
     }
-    director->setDisplayStats(false);
+    // The engine draws no frame statistics and has one projection, the 2D one.
     director->setAnimationInterval(kAnimationInterval);
-    director->setProjection(lark::Projection::TwoD);
     // Fixed steps mean a run that must replay the same way: the toys draw the same numbers.
     if (director->fixedDelta() > 0) GameRandom::seed(GameRandom::kReproducibleSeed);
 
     KelVisibleRect::setupVisibleRect(view->frameSize(), designSize());
     lark::Size real = KelVisibleRect::getRealDesignSize();
     view->setDesignResolutionSize(real.width, real.height, lark::ResolutionPolicy::NoBorder);
+    // The 2x pictures where the screen shows more than 1.5 pixels per design point.
+    lark::FileUtils::instance()->chooseContentScale(view->scaleX());
 
     lark::KeypadDispatcher::instance()->addListener(KeypadDispatchCenter::getInstance());
 

@@ -1,9 +1,13 @@
 #pragma once
 // The one place that changes scenes, and the keeper of the player's progress.
 //
-// Scenes never build each other: they ask the controller for the next one. Every run verb
-// builds the scene through its layer class's `scene()` and replaces the running scene at once
-// (no transition), or starts it when nothing runs yet.
+// Scenes never build each other, and none names the scene that follows it: a scene that is
+// done asks for its next step with where it stands and how it leaves (`runNextStep(Stop::
+// BakeMeat)`, `runNextStep(Stop::ChooseFood, Way::HotDog)`), and the road, one table in
+// GameController.cpp, says which scene that is. Every run verb builds the scene through its
+// layer class's `scene()` and replaces the running scene at once (no transition), or starts it
+// when nothing runs yet; only the favorites gallery is pushed over the running scene. Going
+// back to the start (a back key's or a share bar's "yes") is `runMainScene(false)` from anywhere.
 //
 // Progress: the food level (1 to 4) opens the foods in order and the can-eat-food flag opens
 // the eat-food branch. Both are the settings "foodLevel" and "canEatFood", read once when the
@@ -15,6 +19,7 @@
 //
 //     GameController* game = GameController::getInstance();
 //     if (game->getFoodLevel() <= 1) game->setFoodlevel(2);
+//     game->runNextStep(GameController::Stop::HamburgerShare);   // the food selection
 //     game->runMainScene(false);    // back to the start page, the packed things forgotten
 #include <vector>
 
@@ -55,6 +60,22 @@ public:
     std::vector<ThingsDataItem> gethasTakenItems() const { return takenItems_; }
     void clearTakenItems();
 
+    // --- the road ---------------------------------------------------------------------------
+    /// The places of the road, one per scene.
+    enum class Stop {
+        LoadingPage, MainMenu, Welcome, ChooseLevel, ChooseFood,
+        MakeMeat, BakeMeat, CutTomato, MakeHamburger, HamburgerShare,
+        CutSingle, BakeHotdog, MakeHotdog,
+        MakeIcechest, MakeOtherThings,
+        EatFood, EatFoodOutside, PlayOutside,
+        Favorites,
+    };
+    /// How a scene leaves: done (its next button or its timer), or the choice the player made.
+    enum class Way { Next, MakeFood, EatFood, Play, Hamburger, HotDog, IceChest, OtherThings, Favorites };
+    /// Runs the scene the road puts after `from` for `way`. A step the road lacks is a
+    /// programming error (asserted; logged where asserts are off, and nothing changes).
+    void runNextStep(Stop from, Way way = Way::Next);
+
     // --- routing ----------------------------------------------------------------------------
     void runLoadingPage();
     /// Forgets the taken items, has the data store read its files again, then shows the main
@@ -89,6 +110,8 @@ protected:
 private:
     /// Replaces the running scene, or starts the first one.
     static void replaceWith(lark::Scene* scene);
+    /// The run verb of `to`, reached from `from`.
+    void run(Stop to, Stop from);
 
     bool canEatFood_ = false;
     int foodLevel_ = 1;

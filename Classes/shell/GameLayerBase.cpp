@@ -8,6 +8,7 @@
 #include "shell/InstanceForAlertDelegate.h"
 #include "shell/KeypadDispatchCenter.h"
 #include "shell/MyDialog.h"
+#include "shell/NoticePictures.h"
 #include "shell/ShowDialog.h"
 #include "shell/SoundPlayer.h"
 #include "utils/KelVisibleRect.h"
@@ -68,7 +69,8 @@ void GameLayerBase::keyBackClicked() {
     InstanceForAlertDelegate* answer = InstanceForAlertDelegate::getInstance();
     answer->setTarget(this);
     MyDialog* dialog = ShowDialog::getInstance()->showDilog("", kBackToStartText, kBackToStartUserData,
-                                                            kTwoButtons, kBackToStartTag, answer, this);
+                                                            kTwoButtons, kBackToStartTag, answer, this,
+                                                            NoticePictures::house());
     // Closing the question with the back key answers nothing, but the scene must not stay
     // frozen: it goes on as after no.
     if (dialog) dialog->setOnClosedUnanswered([this] { resume(); });

@@ -1,5 +1,6 @@
 #include "shell/MyDialog.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "actions/ActionInstant.h"
@@ -9,8 +10,10 @@
 #include "nodes/Label.h"
 #include "nodes/Sprite.h"
 #include "shell/KeypadDispatchCenter.h"
+#include "shell/SoundPlayer.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
+#include "utils/IdleHint.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 
@@ -24,10 +27,16 @@ const lark::Color3B kTextColour{92, 58, 38};
 const char* const kFrameImage = "dialog/frame.png";
 const char* const kNoImage = "dialog/btn_no.png";
 const char* const kYesImage = "dialog/btn_yes.png";
-const char* const kOkImage = "dialog/btn_ok.png";
 const char* const kFont = "fonts/VAGRounded BT.ttf";
 constexpr float kTitleFontSize = 40;
 constexpr float kContentFontSize = 38;
+// With a picture: the picture's band over the words' band, as shares of the panel, both under
+// the frame's heart.
+constexpr float kPictureBandMiddle = 0.68f;
+constexpr float kPictureBandHeight = 0.27f;
+constexpr float kWordsBandMiddle = 0.42f;
+constexpr float kWordsBandHeight = 0.22f;
+constexpr float kBandWidth = 0.85f;
 
 void* identity(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 
@@ -46,7 +55,7 @@ MyDialog* MyDialog::create(lark::Size size, void* userData, int mode) {
     return dialog;
 }
 
-MyDialog::~MyDialog() = default;
+MyDialog::~MyDialog() { IdleHint::letGo(this); }
 
 bool MyDialog::init() {
     if (!lark::LayerColor::initWithColor(kDimColour)) return false;
@@ -114,9 +123,11 @@ void MyDialog::onEnter() {
     lark::LayerColor::onEnter();
     // A button held down beneath must not fire on its lift, nor a drag go on under the panel.
     lark::TouchDispatcher::instance()->cancelTouchesBeneath(kTouchPriority);
+    IdleHint::holdOff(this);
 }
 
 void MyDialog::onExit() {
+    IdleHint::letGo(this);
     setTouchEnabled(false);
     lark::LayerColor::onExit();
 }
@@ -124,6 +135,38 @@ void MyDialog::onExit() {
 void MyDialog::setContentText(const char* text) { m_pContent->setString(text ? text : ""); }
 
 void MyDialog::setTitleText(const char* text) { m_pTitle->setString(text ? text : ""); }
+
+lark::Rect MyDialog::pictureBand() const {
+    lark::Size frame = m_pFrame->contentSize();
+    float w = frame.width * kBandWidth, h = frame.height * kPictureBandHeight;
+    return {(frame.width - w) / 2, frame.height * kPictureBandMiddle - h / 2, w, h};
+}
+
+void MyDialog::setPicture(lark::Node* picture) {
+    if (m_pPicture) m_pPicture->removeFromParentAndCleanup(true);
+    m_pPicture = picture;
+    lark::Size frame = m_pFrame->contentSize();
+    if (!picture) {
+        m_pContent->setFontSize(kContentFontSize);
+        m_pContent->setDimensions(lark::Size(frame.width * kBandWidth, frame.height * 0.4f));
+        m_pContent->setPosition({frame.width * 0.5f, frame.height * 0.55f});
+        return;
+    }
+    // Fitted into its band, never enlarged.
+    lark::Rect band = pictureBand();
+    lark::Size size = picture->contentSize();
+    float fit = 1;
+    if (size.width > 0 && size.height > 0)
+        fit = std::min({1.0f, band.size.width / size.width, band.size.height / size.height});
+    picture->setScale(fit);
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->ignoreAnchorPointForPosition(false);
+    picture->setPosition({band.midX(), band.midY()});
+    m_pFrame->addChild(picture);
+    m_pContent->setFontSize(kWordsUnderPictureSize);
+    m_pContent->setDimensions(lark::Size(frame.width * kBandWidth, frame.height * kWordsBandHeight));
+    m_pContent->setPosition({frame.width * 0.5f, frame.height * kWordsBandMiddle});
+}
 
 // --- touches: everything not on a button stops here -------------------------------------
 
@@ -152,6 +195,7 @@ void MyDialog::onTouchCancelled(lark::Touch* touch) {
 void MyDialog::onClick(lark::Ref* sender) {
     if (!m_pMenu->isEnabled()) return;
     m_pMenu->setEnabled(false);   // a second press is ignored
+    SoundPlayer::getInstance()->selectGroundMusic();
     auto* item = dynamic_cast<lark::Node*>(sender);
     const intptr_t id = item ? reinterpret_cast<intptr_t>(item->userData()) : kNoButton;
     m_pFrame->runAction(lark::Sequence::create({

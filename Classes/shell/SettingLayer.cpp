@@ -101,6 +101,8 @@ void SettingLayer::onButtonClick(lark::Ref* sender) {
         on = sound->isMusicOpen();
     }
     NodeHelper::changeMenuitemSprite(pictureFor(on), item);
+    // A click after the switch: heard when sound is on, so switching it on is heard.
+    sound->selectGroundMusic();
 }
 
 void SettingLayer::onExit() {
@@ -114,6 +116,7 @@ void SettingLayer::onCloseButtonClick(lark::Ref*) {
     if (m_bClosing) return;
     m_bClosing = true;
     KeypadDispatchCenter::getInstance()->removeDelegate(this);
+    SoundPlayer::getInstance()->previousGroundMusic();
     m_pPanel->runAction(lark::ScaleTo::create(kCloseSeconds, 0));
     runAction(lark::Sequence::create({
         lark::DelayTime::create(kCloseSeconds),

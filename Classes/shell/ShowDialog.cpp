@@ -30,7 +30,7 @@ private:
 
 MyDialog* ShowDialog::showDilog(const char* /*title*/, const char* content, void* userData,
                                 int mode, int tag, AlertViewDelegate* delegate,
-                                lark::Node* parent) {
+                                lark::Node* parent, lark::Node* picture) {
     m_pDelegate = delegate;
     m_tag = tag;
     m_pQuestion = nullptr;
@@ -48,6 +48,7 @@ MyDialog* ShowDialog::showDilog(const char* /*title*/, const char* content, void
     dialog->keepCallback(std::move(question));
     dialog->setTitleText("");
     dialog->setContentText(content);
+    if (picture) dialog->setPicture(picture);
     dialog->ignoreAnchorPointForPosition(false);
     dialog->setAnchorPoint({0.5f, 0.5f});
     dialog->setPosition(namespaceKel::KelVisibleRect::getCenterOfScene());

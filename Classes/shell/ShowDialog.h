@@ -13,7 +13,8 @@
 // accepted but never shown.
 //
 //     ShowDialog::getInstance()->showDilog("notitle", "Are you sure you want to start over?",
-//                                          nullptr, 2, kStartOverTag, this, this);
+//                                          nullptr, 2, kStartOverTag, this, this,
+//                                          NoticePictures::house());
 //     void alertViewDidDismissWithButtonIndex(int tag, int index) override { ... }
 #include <cstdint>
 
@@ -32,9 +33,11 @@ public:
     static constexpr float kDialogHeight = 330;
 
     /// Opens the dialog and returns it (null, logged, without a parent or when it cannot be
-    /// built). `mode` 1: one OK button; otherwise no and yes.
+    /// built). `mode` 1: one OK button; otherwise no and yes. `picture`, when given, says the
+    /// message without words (MyDialog::setPicture); the dialog takes it.
     MyDialog* showDilog(const char* title, const char* content, void* userData, int mode,
-                        int tag, AlertViewDelegate* delegate, lark::Node* parent);
+                        int tag, AlertViewDelegate* delegate, lark::Node* parent,
+                        lark::Node* picture = nullptr);
 
     void onNegativeClick(void* userData) override;
     void onPositiveClick(void* userData) override;

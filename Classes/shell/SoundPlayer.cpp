@@ -11,6 +11,7 @@ namespace {
 
 const char* const kBackgroundMusic = "sound/bg_plimo033.mp3";
 const char* const kFry = "sound/fry.m4a";
+const char* const kEat = "sound/eat.m4a";
 const char* const kStir = "sound/stir the batter.mp3";
 
 lark::AudioEngine& audio() { return lark::AudioEngine::instance(); }
@@ -45,6 +46,15 @@ void SoundPlayer::switchSound() {
     applyVolumes();
 }
 
+const std::vector<const char*>& SoundPlayer::soundsDecodedAhead() {
+    static const std::vector<const char*> sounds = {kFry, kEat};
+    return sounds;
+}
+
+void SoundPlayer::prepareSounds() {
+    for (const char* sound : soundsDecodedAhead()) audio().prepareEffect(sound);
+}
+
 void SoundPlayer::playBackGroundMusic() { audio().playBackgroundMusic(kBackgroundMusic, true); }
 
 void SoundPlayer::pauseBackGroundMusic() { audio().pauseBackgroundMusic(); }
@@ -56,7 +66,7 @@ void SoundPlayer::playPlayClickedEffect() { playOnce("sound/start.mp3"); }
 void SoundPlayer::previousGroundMusic() { playOnce("sound/previous.mp3"); }
 void SoundPlayer::selectGroundMusic() { playOnce("sound/select.mp3"); }
 void SoundPlayer::cuthotdogGroundMusic() { playOnce("sound/cut.mp3"); }
-void SoundPlayer::eatthingsGroundMusic() { playOnce("sound/eat.m4a"); }
+void SoundPlayer::eatthingsGroundMusic() { playOnce(kEat); }
 void SoundPlayer::drinkGroundMusic() { playOnce("sound/drinking.mp3"); }
 void SoundPlayer::addWaterGroundMusic() { playOnce("sound/addmilk.mp3"); }
 void SoundPlayer::addeggGroundMusic() { playOnce("sound/addegg.mp3"); }
@@ -70,6 +80,9 @@ void SoundPlayer::sandGroundMusic() { playOnce("sound/sand.mp3"); }
 void SoundPlayer::ballGroundMusic() { playOnce("sound/ball.mp3"); }
 void SoundPlayer::ballonGroundMusic() { playOnce("sound/ballon.mp3"); }
 void SoundPlayer::shovelGroundMusic() { playOnce("sound/shovel.mp3"); }
+void SoundPlayer::flipGroundMusic() { playOnce("sound/flip.mp3"); }
+void SoundPlayer::pinwheelGroundMusic() { playOnce("sound/whirl.mp3"); }
+void SoundPlayer::squeezeGroundMusic() { playOnce("sound/squeeze.mp3"); }
 
 const void* SoundPlayer::loopOwner() {
     const lark::Node* scene = lark::Director::instance()->runningScene();
@@ -85,6 +98,10 @@ uint32_t SoundPlayer::startLoop(const char* file, const void* owner) {
 void SoundPlayer::forgetLoop(uint32_t id) {
     loops_.erase(std::remove_if(loops_.begin(), loops_.end(), [id](const Loop& l) { return l.id == id; }),
                  loops_.end());
+}
+
+bool SoundPlayer::isLoop(uint32_t id) const {
+    return id != 0 && std::any_of(loops_.begin(), loops_.end(), [id](const Loop& l) { return l.id == id; });
 }
 
 const void* SoundPlayer::ownerOf(uint32_t id) const {

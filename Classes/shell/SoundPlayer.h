@@ -12,6 +12,11 @@
 // starts a new loop (the paused one stays paused) and the next stop silences every effect.
 // Without frying, going to the background stops every effect; a held stirring id stays held.
 //
+// The two sounds the mixer cannot read itself (frying and eating, .m4a) take tens of
+// milliseconds to decode; `prepareSounds` has them decoded on the engine's background threads
+// (the loading page asks, at the start of every road), so the touch that first plays one finds
+// it ready. Decoded sounds stay for the life of the process.
+//
 // A loop belongs to the scene that was running when it started (`loopOwner`). When that scene
 // leaves the stage, the scene base calls `sceneLeft`: its loops stop and their ids are
 // forgotten, so no later return from the background can start them again.
@@ -19,6 +24,7 @@
 // Owns nothing but effect ids; the sounds belong to lark::AudioEngine. Rendering thread only.
 //
 //     SoundPlayer* sound = SoundPlayer::getInstance();
+//     sound->prepareSounds();           // the loading page: frying and eating decoded meanwhile
 //     sound->playBackGroundMusic();
 //     sound->startFryGroundMusic();     // the pan sizzles until...
 //     sound->stopfryGroundMusic();      // ...every effect stops
@@ -41,6 +47,12 @@ public:
     void switchSound();
     bool isMusicOpen() const { return musicOpen_; }
     bool isSoundOpen() const { return soundOpen_; }
+
+    // --- decoding ahead ---------------------------------------------------------------------
+    /// Starts decoding, in the background, the sounds that need a decoder; returns at once.
+    void prepareSounds();
+    /// The files `prepareSounds` decodes ahead.
+    static const std::vector<const char*>& soundsDecodedAhead();
 
     // --- background music -------------------------------------------------------------------
     /// The game's track, looped, from its beginning.
@@ -67,6 +79,13 @@ public:
     void ballGroundMusic();
     void ballonGroundMusic();
     void shovelGroundMusic();
+    // Touches that change something and had no sound of their own.
+    /// "sound/flip.mp3": a spatula turns the patty or the sausage over.
+    void flipGroundMusic();
+    /// "sound/whirl.mp3": the pinwheel is set spinning.
+    void pinwheelGroundMusic();
+    /// "sound/squeeze.mp3": the mustard starts to flow from the bottle.
+    void squeezeGroundMusic();
 
     // --- looping effects --------------------------------------------------------------------
     /// Starts the frying loop and holds its id (a loop already held is forgotten, not stopped).
@@ -81,6 +100,10 @@ public:
     void stopAllEffect();
     /// Returning: starts a new frying loop when a frying id is held (the new id is not kept).
     void resumeAllEffect();
+
+    /// Whether `id` is a loop this player started and has not stopped (frying, stirring, and
+    /// the frying started again after the background).
+    bool isLoop(uint32_t id) const;
 
     /// The held ids; 0 when none.
     uint32_t getFryingEffectId() const { return fryingId_; }

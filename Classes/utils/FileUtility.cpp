@@ -1,6 +1,7 @@
 #include "utils/FileUtility.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,19 +31,21 @@ std::string FileUtility::getFileDirectory(const std::string& path) {
     return path;
 }
 
+// Opened without waiting: a FIFO answers at once instead of holding the game until a writer
+// (or reader) comes.
 bool FileUtility::isFileExist(const std::string& path) {
     if (path.empty()) return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 
 bool FileUtility::createFile(const std::string& path) {
     if (path.empty()) return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    return std::fclose(file) == 0;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    return close(fd) == 0;
 }
 
 std::string FileUtility::getStoragePath() {

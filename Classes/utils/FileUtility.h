@@ -2,7 +2,8 @@
 // Plain file and directory helpers for the favorites store and the share bar.
 //
 // Paths are ordinary POSIX paths; nothing here follows symbolic links when it deletes, so a
-// link inside a folder being emptied is removed, never walked into.
+// link inside a folder being emptied is removed, never walked into, and nothing waits on a
+// FIFO: files are opened without blocking.
 //
 //     std::string photo;
 //     FileUtility::get_file_path(FileUtility::getStoragePath(), "TAVROK", photo);

@@ -1,23 +1,15 @@
 #include "utils/MaskSprite.h"
 
-#include <cstddef>
-
 #include "base/Log.h"
 #include "input/TouchDispatcher.h"
 #include "render/BlendFunc.h"
-#include "render/GLState.h"
-#include "render/Renderer.h"
+#include "render/GL.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 
 namespace {
-
-void logGlError(const char* function, int line) {
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) lark::log("OpenGL error 0x%04X in %s %s %d\n", error, __FILE__, function, line);
-}
 
 // A render texture that stands in for `picture`: `size` (whole units), the picture drawn in
 // once where it stands.
@@ -44,59 +36,26 @@ MaskSprite* MaskSprite::create(const std::string& file) {
     return sprite;
 }
 
-MaskSprite::~MaskSprite() {
-    if (program_) program_->release();
-}
-
 bool MaskSprite::initWithTexture(lark::Texture2D* texture, const lark::Rect& rect) {
     return initWithTexture(texture, rect, false);
 }
 
 bool MaskSprite::initWithTexture(lark::Texture2D* texture, const lark::Rect& rect, bool) {
     if (!lark::Sprite::initWithTexture(texture, rect)) return false;
-    if (program_) return true;
-    program_ = lark::ShaderProgram::createWithFiles(kVertexFile, kFragmentFile);
-    logGlError(__func__, __LINE__);
-    if (!program_) {
+    if (shaderProgram()) return true;
+    lark::ShaderProgram* program = lark::ShaderProgram::createWithFiles(kVertexFile, kFragmentFile);
+    lark::gl::checkError(__FILE__, __func__, __LINE__);
+    if (!program) {
         lark::log("MaskSprite: no mask program from %s and %s", kVertexFile, kFragmentFile);
         return false;
     }
-    program_->retain();
-    textureLocation_ = program_->uniformLocation("u_texture");
-    linkedProgram_ = program_->program();
-    logGlError(__func__, __LINE__);
+    if (!program->hasUniform("u_texture"))
+        lark::log("MaskSprite: %s samples no u_texture; the picture will not show", kFragmentFile);
+    // Drawn by the renderer like any sprite with a program of its own.
+    setShaderProgram(program);
+    lark::gl::checkError(__FILE__, __func__, __LINE__);
     if (texture) setContentSize(texture->contentSize());
     return true;
-}
-
-void MaskSprite::draw(lark::Renderer& renderer, const lark::AffineTransform& nodeToWorld) {
-    if (!texture_ || !program_ || !lark::gl::hasContext()) return;
-    renderer.flush();
-    lark::Quad quad = quadFor(nodeToWorld);
-    // The mask's vertex stage names its matrix itself.
-    program_->setUniformMatrix4("u_MVPMatrix", renderer.projection());
-    renderer.useProgram(program_);
-    if (program_->program() != linkedProgram_) {
-        // Rebuilt after a lost context: its uniforms may have moved.
-        linkedProgram_ = program_->program();
-        textureLocation_ = program_->uniformLocation("u_texture");
-    }
-    // Through the engine's state cache, so the renderer's next batch knows what is bound.
-    lark::glstate::enableAttributes(lark::glstate::kAllAttributes);
-    lark::glstate::setBlending(true);
-    lark::glstate::blendFunc(blend_.src, blend_.dst);
-    lark::glstate::bindTexture(0, texture_->name());
-    if (textureLocation_ >= 0) glUniform1i(textureLocation_, 0);
-    lark::glstate::bindArrayBuffer(0);
-    const auto* base = reinterpret_cast<const uint8_t*>(&quad.bl);
-    constexpr GLsizei kStride = sizeof(lark::Vertex);
-    glVertexAttribPointer(lark::ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, kStride, base + offsetof(lark::Vertex, x));
-    glVertexAttribPointer(lark::ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
-                          base + offsetof(lark::Vertex, color));
-    glVertexAttribPointer(lark::ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, kStride, base + offsetof(lark::Vertex, u));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    logGlError(__func__, __LINE__);
-    renderer.addDrawCalls(1);
 }
 
 // --- EatSprite ----------------------------------------------------------------------------

@@ -19,10 +19,14 @@
 // Both keep their pixels after every drawing (RenderTexture::ContentKeeping::AfterEachDraw),
 // so bites and drained drinks survive a lost drawing context.
 //
-// MaskSprite draws itself with its own GL calls through "PositionTextureColor.vert" and
-// "Mask.frag" (one draw call).
+// MaskSprite is a sprite drawn through the mask shader read from "PositionTextureColor.vert"
+// and "Mask.frag", which speak the engine's shader names (ShaderProgram.h: "u_mvp",
+// "u_texture", "u_texture1" for the mask, "v_color", "v_texCoord"): the renderer draws it like
+// any sprite, batched with the ones of the same program and texture and redrawn only where it
+// changed. GL errors after building the program are logged with their place.
 //
-// Ownership: each owns its render texture (a child) and retains its eraser sprite. The
+// Ownership: EatSprite and DrinkSprite each own their render texture (a child) and retain their
+// eraser sprite; MaskSprite retains its program, as a sprite does. The
 // pictures "transparent.png" and "brush.png" stay cached while any sprite still shows them.
 //
 //     EatSprite* bun = EatSprite::create(lark::TextureCache::instance()->addImage("8eat/bun.png"));
@@ -36,10 +40,8 @@
 #include "input/Touch.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
-#include "render/GL.h"
 
 namespace lark {
-class ShaderProgram;
 class Texture2D;
 }  // namespace lark
 
@@ -49,17 +51,8 @@ public:
     static constexpr const char* kFragmentFile = "Mask.frag";
 
     static MaskSprite* create(const std::string& file);
-    ~MaskSprite() override;
     bool initWithTexture(lark::Texture2D* texture, const lark::Rect& rect) override;
     bool initWithTexture(lark::Texture2D* texture, const lark::Rect& rect, bool rotated);
-    void draw(lark::Renderer& renderer, const lark::AffineTransform& nodeToWorld) override;
-
-    lark::ShaderProgram* maskProgram() const { return program_; }
-
-private:
-    lark::ShaderProgram* program_ = nullptr;
-    GLint textureLocation_ = -1;
-    GLuint linkedProgram_ = 0;   // the GL program the location belongs to
 };
 
 class EatSprite : public lark::Sprite, public lark::TouchListener {

@@ -80,8 +80,7 @@ lark::ShaderProgram* Scribble::loadDefaultShader(const char* fragmentSource) {
     auto* program =
         lark::ShaderProgram::createWithSources(lark::ShaderProgram::positionTextureColorVertex(), fragmentSource);
     if (!program) return nullptr;
-    if (GLenum error = glGetError(); error != GL_NO_ERROR)
-        lark::log("OpenGL error 0x%04X in %s %s %d\n", error, __FILE__, __func__, __LINE__);
+    lark::gl::checkError(__FILE__, __func__, __LINE__);
     lark::ShaderCache::instance()->addProgram(program, kShaderKey);
     return program;
 }

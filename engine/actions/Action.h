@@ -83,7 +83,6 @@ public:
     static constexpr double kTimeTolerance = 1e-5;
 
     float duration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
     /// Time since the start of this run.
     double elapsed() const { return elapsed_; }
     /// Time stepped beyond the end (0 while running).

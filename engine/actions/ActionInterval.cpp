@@ -380,10 +380,6 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return createAutoreleased<Sequence>(actions);
 }
 
-Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    return create({first, second});
-}
-
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     releaseAll(actions_);
     actions_ = retainAll(actions, "Sequence");

@@ -219,8 +219,6 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    /// Two-action form, handy when building a chain step by step.
-    static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     bool init(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
 
@@ -279,7 +277,6 @@ public:
     void update(float t) override;
 
     FiniteTimeAction* innerAction() const { return inner_; }
-    unsigned timesDone() const { return done_; }
 
 private:
     FiniteTimeAction* inner_ = nullptr;

@@ -1,6 +1,7 @@
 #include "actions/ActionManager.h"
 
 #include "actions/Action.h"
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -125,10 +126,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    if (stepping_) {
-        log("ActionManager: update called from inside an update ignored");
-        return;
-    }
+    LARK_ASSERT(!stepping_, "ActionManager: update called from inside an update");
+    if (stepping_) return;
     stepping_ = true;
     for (size_t i = 0; i < elements_.size(); ++i) {
         Element* e = elements_[i];

@@ -13,6 +13,7 @@
 #include "audio/PcmDecoder.h"
 #include "base/Log.h"
 #include "support/FileUtils.h"
+#include "support/Worker.h"
 
 namespace lark {
 
@@ -43,6 +44,24 @@ bool isRegularFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+// A sound the mixer cannot read, on its way to the mixer's PCM on the background threads.
+class SoundDecoding : public Task {
+public:
+    SoundDecoding(std::string full, PcmFormat format) : full_(std::move(full)), format_(format) {}
+
+    // Valid once ready().
+    bool ok = false;
+    std::vector<uint8_t> pcm;
+    std::string error;
+
+protected:
+    void work() override { ok = decodeToPcm(full_, format_, pcm, &error); }
+
+private:
+    std::string full_;
+    PcmFormat format_;
+};
 
 // Containers SDL_mixer never reads; asking it first would only cost a failed parse.
 bool needsFfmpeg(const std::string& path) {
@@ -75,6 +94,8 @@ struct AudioEngine::State {
     bool pcmUsable = false;  // the mixer's sample format is one FFmpeg output can be handed to
     PcmFormat pcmFormat;
     std::unordered_map<std::string, SoundPtr> effects;  // by resolved path
+    // Started ahead of their first play (prepareEffect), by resolved path, until played.
+    std::unordered_map<std::string, std::shared_ptr<SoundDecoding>> decodings;
     std::vector<unsigned> channelEffect;                // id of the effect last started on each channel
     unsigned nextId = 1;
 
@@ -129,6 +150,7 @@ struct AudioEngine::State {
             Mix_HaltChannel(-1);
             releaseMusic();
             effects.clear();
+            decodings.clear();   // a decoding still running finishes into itself, unused
             Mix_CloseAudio();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -152,7 +174,7 @@ struct AudioEngine::State {
             mixerError = Mix_GetError();
         }
         std::string error = "mixer format is not 16-bit";
-        if (pcmUsable && decodeToPcm(full, pcmFormat, sound->pcm, &error)) {
+        if (pcmUsable && decode(full, sound->pcm, error)) {
             sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), Uint32(sound->pcm.size()));
             if (sound->chunk) return sound;
             error = Mix_GetError();
@@ -160,6 +182,19 @@ struct AudioEngine::State {
         if (!mixerError.empty()) error = mixerError + "; " + error;
         log("audio: cannot play \"%s\": %s", name.c_str(), error.c_str());
         return nullptr;
+    }
+
+    // The PCM of a sound the mixer cannot read: the decoding started ahead, taken when ready,
+    // run here when no thread has begun it, or waited for; else a decode now.
+    bool decode(const std::string& full, std::vector<uint8_t>& pcm, std::string& error) {
+        auto ahead = decodings.find(full);
+        if (ahead == decodings.end()) return decodeToPcm(full, pcmFormat, pcm, &error);
+        std::shared_ptr<SoundDecoding> decoding = std::move(ahead->second);
+        decodings.erase(ahead);
+        decoding->finish();
+        pcm = std::move(decoding->pcm);
+        error = decoding->error;
+        return decoding->ok;
     }
 
     Sound* effect(const std::string& full, const std::string& name) {
@@ -414,6 +449,31 @@ float AudioEngine::effectsVolume() const {
     return state_->effectsVolume;
 }
 
+void AudioEngine::prepareEffect(const std::string& path) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    State& s = *state_;
+    std::string full = s.resolve(path);
+    // Without sound there is nothing to decode for; a file the mixer reads waits for its play.
+    if (!s.open() || !s.pcmUsable || !needsFfmpeg(full)) return;
+    if (s.effects.count(full) || s.decodings.count(full)) return;
+    if (!isRegularFile(full)) {
+        log("audio: cannot prepare \"%s\": no such file (%s)", path.c_str(), full.c_str());
+        return;
+    }
+    auto decoding = std::make_shared<SoundDecoding>(full, s.pcmFormat);
+    s.decodings.emplace(full, decoding);
+    Worker::instance()->start(std::move(decoding));
+}
+
+bool AudioEngine::isEffectReady(const std::string& path) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    State& s = *state_;
+    std::string full = s.resolve(path);
+    if (s.effects.count(full)) return true;
+    auto ahead = s.decodings.find(full);
+    return ahead != s.decodings.end() && ahead->second->ready();
+}
+
 bool AudioEngine::preloadEffect(const std::string& path) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     State& s = *state_;
@@ -428,7 +488,9 @@ bool AudioEngine::preloadEffect(const std::string& path) {
 
 void AudioEngine::unloadEffect(const std::string& path) {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->effects.erase(state_->resolve(path));
+    std::string full = state_->resolve(path);
+    state_->effects.erase(full);
+    state_->decodings.erase(full);
 }
 
 bool AudioEngine::hasDevice() {

@@ -7,13 +7,21 @@
 // sound takes its mixer channel. Volumes are 0..1 and act at once, on sounds already playing too.
 //
 // Files: MP3, WAV and OGG are read by SDL_mixer; M4A/AAC, and anything SDL_mixer refuses, are
-// decoded whole by FFmpeg into PCM at the mixer's rate. Music that SDL_mixer cannot stream is played
-// from such decoded PCM on a mixer channel reserved for it, so it pauses, loops and follows the music
-// volume like streamed music. Relative paths are resources: they are looked up under the resource
-// root of FileUtils.
+// decoded whole into PCM at the mixer's rate (audio/PcmDecoder.h: from a converted copy beside
+// the file where the assets were packed with one, else by the decoder program). Music that
+// SDL_mixer cannot stream is played from such decoded PCM on a mixer channel reserved for it, so
+// it pauses, loops and follows the music volume like streamed music. Relative paths are
+// resources: they are looked up under the resource root of FileUtils.
 //
-// Owns: the mixer device, the decoded effects (cached by file until `unloadEffect` or `shutdown`)
-// and the current music. Opens the device lazily on first use, honouring SDL_AUDIODRIVER
+// Decoding ahead: such a decode takes tens of milliseconds, too long for the frame of a touch.
+// `prepareEffect` starts it on the engine's background threads (support/Worker.h) and returns
+// at once; the effect's first play then finds its sound ready (`isEffectReady`). A play that
+// comes before the decode has finished takes it over: run at once if no thread has begun it, else
+// waited for. A file the mixer reads itself is read at its first play, in well under a
+// millisecond, so preparing it does nothing.
+//
+// Owns: the mixer device, the decoded effects (cached by file until `unloadEffect` or `shutdown`),
+// the decodings started ahead (shared with the thread running them) and the current music. Opens the device lazily on first use, honouring SDL_AUDIODRIVER
 // (headless runs use "disk" or "dummy"); with no device it logs one line and carries on silently:
 // effects still get ids and traces are still written, nothing is heard. `shutdown` closes
 // everything; the next call opens the device again.
@@ -23,8 +31,10 @@
 //
 // Threads: calls are serialised by a lock and may come from any thread (the game uses the render
 // thread). No mixer callback is registered, so the audio thread never touches this object's state.
+// A decoding started ahead holds its own file name, format and result, never this object's state.
 //
 //     auto& audio = lark::AudioEngine::instance();
+//     audio.prepareEffect("sound/fry.m4a");    // on the loading page: decoded meanwhile
 //     audio.playBackgroundMusic("sound/theme.mp3");
 //     unsigned fry = audio.playEffect("sound/fry.m4a", true);
 //     audio.stopEffect(fry);
@@ -63,7 +73,12 @@ public:
     bool isEffectPaused(unsigned id);
     void setEffectsVolume(float volume);
     float effectsVolume() const;
-    /// Decodes `path` ahead of its first play; false (with a log line) when it cannot be read.
+    /// Starts decoding `path` in the background when the mixer cannot read it itself (above);
+    /// returns at once. Nothing without a device; a log line when the file is missing.
+    void prepareEffect(const std::string& path);
+    /// Decoded and waiting: playing `path` now runs no decoder.
+    bool isEffectReady(const std::string& path);
+    /// Decodes `path` now, ahead of its first play; false (with a log line) when it cannot be read.
     bool preloadEffect(const std::string& path);
     /// Drops the decoded sound, stopping effects that play it.
     void unloadEffect(const std::string& path);

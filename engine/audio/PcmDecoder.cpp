@@ -1,5 +1,6 @@
 #include "audio/PcmDecoder.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -25,6 +27,45 @@ namespace {
 // Sounds are decoded whole into memory; more than this is a broken or wrong file (the program
 // refuses it too), and stopping the read keeps it from eating the device's memory.
 constexpr size_t kMaxSeconds = 600;
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A WAV copy through SDL's own reader and converter, which need no device and no thread of theirs.
+bool readConvertedCopy(const std::string& copy, const PcmFormat& format, std::vector<uint8_t>& out,
+                       std::string& why) {
+    SDL_AudioSpec spec{};
+    Uint8* wav = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(copy.c_str(), &spec, &wav, &length)) {
+        why = "cannot read \"" + copy + "\": " + SDL_GetError();
+        return false;
+    }
+    // One conversion of the whole sound (SDL's stream converter drops the tail when resampling).
+    SDL_AudioCVT cvt;
+    bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                Uint8(format.channels), format.sampleRate) >= 0;
+    const size_t limit = kMaxSeconds * size_t(format.sampleRate) * size_t(format.bytesPerFrame());
+    if (ok && cvt.len_ratio * length > double(limit)) ok = false;
+    if (ok) {
+        out.assign(wav, wav + length);
+        out.resize(size_t(length) * size_t(std::max(cvt.len_mult, 1)));
+        cvt.buf = out.data();
+        cvt.len = int(length);
+        ok = cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0;
+        out.resize(cvt.needed ? size_t(cvt.len_cvt) : size_t(length));
+        out.resize(out.size() - out.size() % size_t(format.bytesPerFrame()));
+        ok = ok && !out.empty();
+    }
+    SDL_FreeWAV(wav);
+    if (!ok) {
+        out.clear();
+        why = "cannot convert \"" + copy + "\" to the mixer's format";
+    }
+    return ok;
+}
 
 bool isExecutable(const std::string& path) {
     struct stat info;
@@ -171,6 +212,17 @@ bool searched = false;       // guarded by searching
 bool decodeToPcm(const std::string& path, const PcmFormat& format, std::vector<uint8_t>& out,
                  std::string* error) {
     out.clear();
+    if (format.sampleRate <= 0 || format.channels <= 0) {
+        if (error) *error = "cannot decode \"" + path + "\": bad output format";
+        return false;
+    }
+    std::string why;
+    const std::string copy = path + kConvertedCopy;
+    if (isRegularFile(copy)) {
+        if (readConvertedCopy(copy, format, out, why)) return true;
+        if (error) *error = why;
+        return false;
+    }
     std::string found;
     {
         std::lock_guard<std::mutex> lock(searching);
@@ -186,11 +238,6 @@ bool decodeToPcm(const std::string& path, const PcmFormat& format, std::vector<u
         if (error) *error = path + ": no decoder program (" + kPcmDecoderProgram + ")";
         return false;
     }
-    if (format.sampleRate <= 0 || format.channels <= 0) {
-        if (error) *error = "cannot decode \"" + path + "\": bad output format";
-        return false;
-    }
-    std::string why;
     if (runProgram(found, path, format, out, why)) return true;
     if (error) *error = why;
     return false;

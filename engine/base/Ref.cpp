@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/Assert.h"
+
 namespace lark {
 
 Ref::~Ref() = default;
 
 void Ref::retain() {
-    assert(refs_ > 0 && "retain of a released object");
+    LARK_ASSERT(refs_ > 0, "retain of a released object");
     ++refs_;
 }
 
 void Ref::release() {
-    assert(refs_ > 0 && "release of a released object");
+    LARK_ASSERT(refs_ > 0, "release of a released object");
     if (--refs_ == 0) delete this;
 }
 
@@ -36,6 +38,7 @@ void AutoreleasePool::push() { poolStack().push_back(std::make_unique<Autoreleas
 
 void AutoreleasePool::pop() {
     auto& pools = poolStack();
+    LARK_ASSERT(pools.size() > 1, "AutoreleasePool::pop of the root pool");
     if (pools.size() <= 1) return;
     pools.back()->drain();
     pools.pop_back();

@@ -12,7 +12,6 @@
 //
 // Ownership: a node is owned by its parent, a scene by the director's stack, an Array retains
 // what it holds. Listeners and delegates are plain pointers and are never owned.
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

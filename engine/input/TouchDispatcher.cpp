@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 
 namespace lark {
@@ -163,6 +164,7 @@ void TouchDispatcher::applyPending() {
 }
 
 void TouchDispatcher::endDispatch() {
+    LARK_ASSERT(dispatching_ > 0, "TouchDispatcher: a dispatch ended that never began");
     if (--dispatching_ == 0) applyPending();
 }
 
@@ -181,7 +183,13 @@ void TouchDispatcher::dispatchBegan(Touch* touch) {
         }
         bool claims = entries_[i].listener->touchBegan(touch);
         Entry& e = entries_[i];
-        if (!claims || e.removed) continue;
+        if (!claims) continue;
+        // A claimant that removed itself while claiming (a panel closing on the touch) keeps
+        // the touch from those beneath all the same; nobody holds it afterwards.
+        if (e.removed) {
+            if (e.swallows) break;
+            continue;
+        }
         // The touch may have ended inside the callback (a re-entrant end).
         if (!contains(touches_, touch)) break;
         e.claimed.push_back(touch);

@@ -55,9 +55,11 @@ void Label::rasterise() {
     if (!initialised_) return;
     empty_ = true;
     lines_ = 0;
+    // Rasterised at the pictures' scale, so text is as crisp as they are; sized in points.
+    const float scale = FileUtils::instance()->contentScale();
     Font::Bitmap bitmap;
-    Font::Layout layout{box_, horizontal_, vertical_};
-    if (!font_ || !font_->render(text_, fontSize_, layout, bitmap)) {
+    Font::Layout layout{Size(box_.width * scale, box_.height * scale), horizontal_, vertical_};
+    if (!font_ || !font_->render(text_, fontSize_ * scale, layout, bitmap)) {
         Size size(box_.width > 0 ? box_.width : 0, box_.height > 0 ? box_.height : 0);
         rect_ = Rect(Vec2(), size);
         setContentSize(size);
@@ -71,12 +73,13 @@ void Label::rasterise() {
         rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = a;
     }
     if (!texture_) texture_ = new Texture2D();
+    texture_->setContentScale(scale);
     if (!texture_->initWithPremultipliedData(rgba.data(), bitmap.width, bitmap.height, true)) {
         log("Label: the text could not be uploaded");
         return;
     }
     empty_ = text_.empty();
-    setTextureRect(Rect(0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)));
+    setTextureRect(Rect(Vec2(), texture_->contentSize()));
     if (text_.empty() && box_.width <= 0 && box_.height <= 0) setContentSize(Size());
 }
 

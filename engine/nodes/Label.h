@@ -7,7 +7,9 @@
 // Without a box the content size is the text's own size; with a box (width, height) the
 // text wraps at the box width, is aligned inside it, and the content size is the box
 // (a height of 0 grows with the text). Lines also break at '\n'. The anchor defaults to the
-// centre, like sprites. Font sizes are in points (one point is one texture pixel).
+// centre, like sprites. Font sizes are in points; the text is rasterised at the pictures'
+// content scale (FileUtils::contentScale: two pixels per point with the 2x set), so its
+// sizes in points stay the same on every screen and only its edges get finer.
 //
 // A font file that cannot be read leaves the label empty (content size of its box or zero)
 // with a log line; the game keeps running.

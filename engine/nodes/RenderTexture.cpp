@@ -1,7 +1,9 @@
 #include "nodes/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "nodes/Sprite.h"
 #include "render/FramebufferReadback.h"
@@ -53,11 +55,13 @@ bool RenderTexture::init(int width, int height) {
         log("RenderTexture: invalid size %dx%d", width, height);
         return false;
     }
-    width_ = width;
-    height_ = height;
+    scale_ = FileUtils::instance()->contentScale();
+    width_ = static_cast<int>(std::lround(width * scale_));
+    height_ = static_cast<int>(std::lround(height * scale_));
     texture_ = new Texture2D();
-    if (!texture_->initEmpty(width, height) || !ensureFramebuffer()) {
-        log("RenderTexture: no %dx%d render target", width, height);
+    texture_->setContentScale(scale_);
+    if (!texture_->initEmpty(width_, height_) || !ensureFramebuffer()) {
+        log("RenderTexture: no %dx%d render target", width_, height_);
         return false;
     }
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
@@ -93,10 +97,8 @@ bool RenderTexture::ensureFramebuffer() {
 }
 
 void RenderTexture::begin() {
-    if (renderer_) {
-        log("RenderTexture: begin() while already drawing into it");
-        return;
-    }
+    LARK_ASSERT(!renderer_, "RenderTexture: begin() while already drawing into it");
+    if (renderer_) return;
     Renderer* renderer = Renderer::current();
     if (!renderer) {
         log("RenderTexture: no renderer; nothing is drawn");
@@ -105,7 +107,7 @@ void RenderTexture::begin() {
     if (!ensureFramebuffer() || !framebuffer_) return;
     keptIsCurrent_ = false;
     renderer_ = renderer;
-    renderer_->pushRenderTarget(framebuffer_, width_, height_);
+    renderer_->pushRenderTarget(framebuffer_, width_, height_, contentSize());
     texture_->markDrawnInto();
 }
 
@@ -139,7 +141,33 @@ void RenderTexture::drawNode(Node* node) {
     node->visit(*renderer_, AffineTransform::identity(), true);
 }
 
-Image* RenderTexture::newImage(bool flipped) {
+namespace {
+
+// Each factor x factor block of premultiplied pixels averaged into one (rows as they are).
+std::vector<uint8_t> averagedDown(const std::vector<uint8_t>& rgba, int width, int height, int factor,
+                                  int& outWidth, int& outHeight) {
+    outWidth = width / factor;
+    outHeight = height / factor;
+    std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
+    const unsigned area = static_cast<unsigned>(factor * factor);
+    for (int y = 0; y < outHeight; ++y) {
+        for (int x = 0; x < outWidth; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < factor; ++dy) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y * factor + dy) * width + x * factor) * 4];
+                for (int dx = 0; dx < factor; ++dx, p += 4)
+                    for (int k = 0; k < 4; ++k) sum[k] += p[k];
+            }
+            uint8_t* q = &out[(static_cast<size_t>(y) * outWidth + x) * 4];
+            for (int k = 0; k < 4; ++k) q[k] = static_cast<uint8_t>((sum[k] + area / 2) / area);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Image* RenderTexture::newImage(bool flipped, ImageSize size) {
     if (!ensureFramebuffer()) return nullptr;
     if (Renderer* r = Renderer::current()) r->flush();
     std::vector<uint8_t> rgba;
@@ -149,6 +177,11 @@ Image* RenderTexture::newImage(bool flipped) {
         rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
         if (framebuffer_ && !readFramebuffer(framebuffer_, width_, height_, rgba)) return nullptr;
     }
+    int width = width_, height = height_;
+    int factor = static_cast<int>(scale_);
+    LARK_ASSERT(factor == scale_, "render textures are made at whole numbers of pixels per point");
+    if (size == ImageSize::Points && factor > 1 && factor == scale_)
+        rgba = averagedDown(rgba, width_, height_, factor, width, height);
     // Back to straight alpha, as images are kept.
     for (size_t i = 0; i < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
@@ -156,14 +189,14 @@ Image* RenderTexture::newImage(bool flipped) {
             rgba[i + k] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a));
     }
     auto* image = new Image();
-    image->initWithRgba(rgba.data(), width_, height_);
+    image->initWithRgba(rgba.data(), width, height);
     // GL rows run bottom-up; upright means the top row first.
     if (flipped) image->flipVertically();
     return image;
 }
 
 bool RenderTexture::saveToFile(const std::string& path, bool withAlpha) {
-    Image* image = newImage(true);
+    Image* image = newImage(true, ImageSize::Points);
     if (!image) return false;
     std::string full = !path.empty() && path[0] == '/' ? path : FileUtils::instance()->writablePath() + path;
     bool ok = image->saveToFile(full, withAlpha);

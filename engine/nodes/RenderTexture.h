@@ -1,17 +1,21 @@
 #pragma once
 // A texture you can draw nodes into: photos of the screen, painting, erasing.
 //
+// Size: given in points; the texture has the pictures' content scale (FileUtils::
+// contentScale), so a 530 x 378 render texture holds 1060 x 756 pixels where the 2x set is in
+// use and draws as finely as the pictures in it.
+//
 // Drawing: between `begin()` (or `beginWithClear`) and `end()`, whatever is drawn goes into
 // the texture instead of the screen. `drawNode(node)` draws a node and its children there as
 // if the node stood at the root: its own position, scale and rotation count, its parent's do
-// not. World points map 1:1 to texture pixels, origin bottom-left, so a node at (x, y) lands
-// on pixel (x, y) of the texture.
+// not. World points map to the texture's points, origin bottom-left, so a node at (x, y) lands
+// on point (x, y) of the texture (pixel (x, y) times the scale).
 //
 //     rt->begin();
 //     rt->drawNode(Director::instance()->runningScene());   // a photo of the screen
 //     rt->end();
-//     lark::Image* photo = rt->newImage();                  // upright; caller releases
-//     photo->saveToFile(path, false);
+//     lark::Image* photo = rt->newImage(true, lark::RenderTexture::ImageSize::Points);
+//     photo->saveToFile(path, false);                       // upright, in points; caller releases
 //     photo->release();
 //
 // Erasing: draw a sprite with BlendFunc::erase() (GL_ZERO, GL_ONE_MINUS_SRC_ALPHA) and the
@@ -23,7 +27,10 @@
 // sprite; such a sprite needs setFlipY(true) to be upright.
 //
 // Readback: `newImage()` returns straight-alpha RGBA (colours divided by alpha again), rows
-// top-down when `flipped` (upright), bottom-up otherwise.
+// top-down when `flipped` (upright), bottom-up otherwise; every pixel, or with
+// `ImageSize::Points` one pixel per point (each scale x scale block averaged in premultiplied
+// colour), which is how photos are kept: a file that other runs and older versions show one
+// pixel per point shows at its size whatever set of pictures made it.
 //
 // Context loss: while observing (the default) the render texture keeps a copy of its pixels
 // when LifeCycle::kComeToBackground is posted, so a recreated context gets them back; the
@@ -60,8 +67,8 @@ public:
         AfterEachDraw,   // copied at every end of drawing
     };
 
-    /// A transparent w x h texture (points = pixels); null (logged) when the size is not
-    /// positive or the framebuffer cannot be made.
+    /// A transparent w x h point texture at the content scale; null (logged) when the size is
+    /// not positive or the framebuffer cannot be made.
     static RenderTexture* create(int width, int height);
 
     RenderTexture();
@@ -80,10 +87,15 @@ public:
     Sprite* sprite() const { return sprite_; }
     Texture2D* texture() const { return texture_; }
 
+    /// What `newImage` reads back: every pixel, or one pixel per point.
+    enum class ImageSize { Pixels, Points };
     /// The content read back (see above); null on failure. The caller releases it.
-    Image* newImage(bool flipped = true);
-    /// PNG or JPEG by extension; a relative name goes to the writable directory.
+    Image* newImage(bool flipped = true, ImageSize size = ImageSize::Pixels);
+    /// In points (a photo), PNG or JPEG by extension; a relative name goes to the writable
+    /// directory.
     bool saveToFile(const std::string& path, bool withAlpha = true);
+    /// Pixels per point of its texture.
+    float contentScale() const { return scale_; }
 
     /// true: OnBackground, false: None.
     void setKeepsContentOnContextLoss(bool keep);
@@ -100,8 +112,9 @@ private:
     Texture2D* texture_ = nullptr;
     Sprite* sprite_ = nullptr;
     Renderer* renderer_ = nullptr;  // while between begin and end
-    int width_ = 0;
+    int width_ = 0;                 // pixels
     int height_ = 0;
+    float scale_ = 1;
     bool observing_ = false;
     ContentKeeping keeping_ = ContentKeeping::None;
     bool keptIsCurrent_ = false;    // the texture's kept copy equals the framebuffer

@@ -107,8 +107,9 @@ void Sprite::updateTexCoords() {
         u0_ = u1_ = v0_ = v1_ = 0;
         return;
     }
-    float w = static_cast<float>(texture_->pixelsWide());
-    float h = static_cast<float>(texture_->pixelsHigh());
+    // The rectangle is in points, like the texture's content size.
+    Size size = texture_->contentSize();
+    float w = size.width, h = size.height;
     u0_ = rect_.minX() / w;
     u1_ = rect_.maxX() / w;
     v0_ = rect_.minY() / h;
@@ -151,7 +152,10 @@ Quad Sprite::quadFor(const AffineTransform& m) const {
 }
 
 bool Sprite::visibleQuadFor(const AffineTransform& m, Quad& out) const {
-    const Rect& visible = texture_->visibleRect();
+    Rect visible = texture_->visibleRect();   // pixels, the rectangle points
+    if (float scale = texture_->contentScale(); scale != 1)
+        visible = Rect(visible.minX() / scale, visible.minY() / scale, visible.size.width / scale,
+                       visible.size.height / scale);
     float x0 = std::max(rect_.minX(), visible.minX()), x1 = std::min(rect_.maxX(), visible.maxX());
     float y0 = std::max(rect_.minY(), visible.minY()), y1 = std::min(rect_.maxY(), visible.maxY());
     if (x0 >= x1 || y0 >= y1) return false;
@@ -165,7 +169,8 @@ bool Sprite::visibleQuadFor(const AffineTransform& m, Quad& out) const {
     float nx1 = flipX_ ? rect_.maxX() - x0 : x1 - rect_.minX();
     float ny0 = flipY_ ? y0 - rect_.minY() : rect_.maxY() - y1;
     float ny1 = flipY_ ? y1 - rect_.minY() : rect_.maxY() - y0;
-    float w = static_cast<float>(texture_->pixelsWide()), h = static_cast<float>(texture_->pixelsHigh());
+    Size size = texture_->contentSize();
+    float w = size.width, h = size.height;
     float uLeft = (flipX_ ? x1 : x0) / w, uRight = (flipX_ ? x0 : x1) / w;
     float vBottom = (flipY_ ? y0 : y1) / h, vTop = (flipY_ ? y1 : y0) / h;
     Color4B color = premultipliedColor(displayedColor(), displayedOpacity());

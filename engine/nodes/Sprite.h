@@ -2,7 +2,8 @@
 // A node that shows a rectangle of a texture, tinted by its colour and opacity.
 //
 // Content size = the texture rectangle's size; the anchor defaults to the centre
-// (0.5, 0.5). The rectangle is in texture pixels, origin at the picture's top-left. Flipping
+// (0.5, 0.5). The rectangle is in the texture's points (its pixels over its content scale, so
+// a picture of the 2x set keeps its design size), origin at the picture's top-left. Flipping
 // mirrors the picture inside the node (the geometry stays). The node's colour multiplies the
 // texture and its (displayed) opacity fades it; both are sent as premultiplied vertex
 // colours, matching the default blend function (GL_ONE, GL_ONE_MINUS_SRC_ALPHA).
@@ -60,7 +61,7 @@ public:
     Texture2D* texture() const { return texture_; }
     /// Keeps the texture rectangle unless `resetRect` (or the sprite had no texture).
     virtual void setTexture(Texture2D* texture, bool resetRect = false);
-    /// Sets the rectangle (texture pixels, origin top-left) and the content size to its size.
+    /// Sets the rectangle (texture points, origin top-left) and the content size to its size.
     virtual void setTextureRect(const Rect& rect);
     const Rect& textureRect() const { return rect_; }
 

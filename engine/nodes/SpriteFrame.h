@@ -1,8 +1,9 @@
 #pragma once
 // A piece of a texture that a sprite can show: the texture and a rectangle in it.
 //
-// The rectangle is in texture pixels with its origin at the picture's top-left corner (as
-// image editors and atlas tools count). Frames are light values shared by animations and
+// The rectangle is in the texture's points with its origin at the picture's top-left corner
+// (as image editors and atlas tools count, in the design-size picture's pixels: the same
+// rectangle fits the picture of any set). Frames are light values shared by animations and
 // sprites; showing a frame copies its texture and rectangle into the sprite.
 //
 // Ownership: a frame retains its texture.

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <ctime>
 #include <thread>
 #include <utility>
@@ -27,6 +30,9 @@ namespace {
 // Read from any thread (a host may call in from its UI thread), set once by the first start.
 std::atomic<bool> gRenderThreadKnown{false};
 std::thread::id gRenderThread;
+
+// Blocks from this size on are mapped apart and unmapped when freed (see firstStart).
+constexpr int kLargeBlockBytes = 256 * 1024;
 
 long long micros(clockid_t clock) {
     timespec t{};
@@ -76,14 +82,20 @@ void Host::start(int width, int height, const ApplicationFactory& makeApplicatio
 }
 
 void Host::firstStart(int width, int height, const ApplicationFactory& makeApplication) {
+#if defined(__GLIBC__)
+    // Pictures' pixels are large and short-lived (a 2x background decodes to 12 MiB, and the
+    // rasteriser keeps its textures in the same heap): with a fixed threshold glibc keeps
+    // mapping such blocks apart and gives them back when freed, instead of raising the threshold
+    // and holding freed pictures in its heap for the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
     auto* director = Director::instance();
     view_ = new View();
     view_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     if (dpi_ > 0) view_->setDpi(dpi_);
     renderer_ = new Renderer();
     if (!renderer_->init()) log("Host: the renderer has no GL objects");
-    renderer_->setView(view_);
-    renderer_->setFrameSize(width, height);
+    renderer_->setViewport(viewportOf(*view_));
     renderer_->setRedraw(partialRedraw_ ? Renderer::Redraw::Partial : Renderer::Redraw::Whole);
     director->setRenderer(renderer_);
     director->setView(view_);
@@ -99,7 +111,7 @@ void Host::applySurfaceSize(int width, int height) {
     if (view_->frameSize() == Size(static_cast<float>(width), static_cast<float>(height))) return;
     log("Host: the new surface is %dx%d", width, height);
     view_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    renderer_->setFrameSize(width, height);
+    renderer_->setViewport(viewportOf(*view_));
 }
 
 void Host::restart(int width, int height) {

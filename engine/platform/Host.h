@@ -25,6 +25,9 @@
 // default, where the surface keeps its pixels) or every frame whole (render/Renderer.h).
 // Going to the background or returning makes the next frame whole.
 //
+// Memory. The first start fixes the C library's threshold for mapping large blocks apart
+// (glibc), so freed pictures' pixels go back to the system instead of staying in its heap.
+//
 // Stats. Each `renderFrame` measures its thread CPU time and wall time; `statsLine()` is the
 // line the desktop runner's `--stats` writes: "cpu_us= wall_us= draws= quads= tex_bytes=
 // fill= tex_changes= prog_changes= blend_changes= redrawn= scene_serial= scene=" (redrawn:

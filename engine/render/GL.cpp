@@ -14,16 +14,28 @@ bool hasContext() { return !gExiting && glGetString(GL_VERSION) != nullptr; }
 void beginProcessExit() { gExiting = true; }
 bool isProcessExiting() { return gExiting; }
 
-bool checkError(const char* where) {
+namespace {
+// Bounded: a lost context may report errors forever.
+template <typename Report>
+bool reportErrors(Report report) {
     bool any = false;
-    // Bounded: a lost context may report errors forever.
     for (int i = 0; i < 8; ++i) {
         GLenum error = glGetError();
         if (error == GL_NO_ERROR) break;
-        log("OpenGL error 0x%04X in %s", error, where);
+        report(error);
         any = true;
     }
     return any;
+}
+}  // namespace
+
+bool checkError(const char* where) {
+    return reportErrors([where](GLenum error) { log("OpenGL error 0x%04X in %s", error, where); });
+}
+
+bool checkError(const char* file, const char* function, int line) {
+    return reportErrors(
+        [=](GLenum error) { log("OpenGL error 0x%04X in %s %s %d", error, file, function, line); });
 }
 
 }  // namespace gl

@@ -29,6 +29,9 @@ bool hasContext();
 
 /// Logs "OpenGL error 0x%04X in <where>" for each pending GL error; true when there was one.
 bool checkError(const char* where);
+/// The same with the place as "FILE FUNCTION LINE", for code that names where it stands:
+/// `lark::gl::checkError(__FILE__, __func__, __LINE__)`.
+bool checkError(const char* file, const char* function, int line);
 
 /// The process is ending (see above); `hasContext()` is false from now on.
 void beginProcessExit();

@@ -7,7 +7,8 @@ namespace glstate {
 
 namespace {
 
-constexpr unsigned kCachedUnits = 2;
+// Every unit a fragment shader of OpenGL ES 2.0 is sure to have (the renderer binds up to 8).
+constexpr unsigned kCachedUnits = 8;
 constexpr unsigned kAttributes = 3;
 
 struct Cache {
@@ -74,6 +75,15 @@ void bindTexture(unsigned unit, GLuint texture) {
     ++gCalls;
     c.textures[unit] = texture;
     c.texturesKnown[unit] = true;
+}
+
+void bindTextures(const GLuint* textures, unsigned count) {
+    Cache& c = cache();
+    for (unsigned unit = count; unit-- > 0;) {
+        if (unit < kCachedUnits && c.texturesKnown[unit] && c.textures[unit] == textures[unit]) continue;
+        bindTexture(unit, textures[unit]);
+    }
+    activate(c, 0);
 }
 
 void setBlending(bool on) {

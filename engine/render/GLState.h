@@ -1,6 +1,6 @@
 #pragma once
 // The GL state the engine binds most, cached so that a draw binds only what changed: the
-// program, the 2D textures of units 0 and 1, blending on or off and its function, the array
+// program, the 2D textures of units 0 to 7, blending on or off and its function, the array
 // and element buffers, and which of the three vertex attributes are enabled.
 //
 // Every engine call that changes one of these goes through here (the renderer's batches,
@@ -35,6 +35,9 @@ enum Attribute : unsigned {
 void useProgram(GLuint program);
 /// Binds `texture` to GL_TEXTURE_2D of `unit`. The active unit is left at `unit`.
 void bindTexture(unsigned unit, GLuint texture);
+/// Binds textures[i] to unit i for i < count (at most 8), touching only the units that differ;
+/// the active unit is left at 0.
+void bindTextures(const GLuint* textures, unsigned count);
 void setBlending(bool on);
 void blendFunc(GLenum src, GLenum dst);
 void bindArrayBuffer(GLuint buffer);

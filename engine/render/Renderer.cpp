@@ -1,11 +1,11 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "render/DrawStream.h"
 #include "render/GLState.h"
@@ -14,8 +14,6 @@
 #include "render/SurfaceAge.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
-#include "scene/Node.h"
-#include "scene/View.h"
 
 namespace lark {
 
@@ -28,7 +26,7 @@ constexpr size_t kStreamBytes = sizeof(Quad) * Renderer::kBatchCapacity;
 // renderers and contexts so a program never keeps a stale matrix.
 unsigned gProjectionSerial = 0;
 
-void setViewport(const Rect& pixels) {
+void setGlViewport(const Rect& pixels) {
     glViewport(static_cast<GLint>(std::lround(pixels.origin.x)),
                static_cast<GLint>(std::lround(pixels.origin.y)),
                static_cast<GLsizei>(std::lround(pixels.size.width)),
@@ -63,6 +61,19 @@ int boundPixel(float v, bool up) {
 // Frames of damage kept for window surfaces that hand back older buffers.
 constexpr int kDamageHistory = 4;
 
+// What one more draw call costs against one more texture sampled per pixel, as Mesa's software
+// rasteriser has them: a draw saved is worth sampling one more texture over this many pixels.
+// Its shaders run every branch of the mixed program's texture choice, so a batch of mixed textures
+// samples each of them at every pixel it covers: worth it for many small quads, not for a few
+// screen-sized pictures.
+constexpr double kDrawCallPixels = 4096;
+
+
+// The quad's own area, whatever its turn.
+float quadArea(const Quad& q) {
+    return 0.5f * std::fabs((q.br.x - q.tl.x) * (q.tr.y - q.bl.y) - (q.tr.x - q.bl.x) * (q.br.y - q.tl.y));
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX());
     float y0 = std::max(a.minY(), b.minY());
@@ -96,6 +107,7 @@ bool Renderer::ScreenShape::operator==(const ScreenShape& o) const {
 
 Renderer::Renderer() : frames_(std::make_unique<Frames>()) {
     queue_.resize(kBatchCapacity);
+    runs_.reserve(kBatchCapacity);
     scissors_.reserve(16);
     targets_.reserve(4);
 }
@@ -123,7 +135,13 @@ void Renderer::flushIfPending(const ShaderProgram* program) {
 void Renderer::flushIfPendingTexture(GLuint name) {
     if (!gCurrent) return;
     if (gCurrent->deferred_ && gCurrent->frames_->now().usesTexture(name)) gCurrent->drawRecordedNow(true);
-    if (gCurrent->queued_ > 0 && gCurrent->queuedKey_.texture == name) gCurrent->flushQueue();
+    if (gCurrent->queued_ > 0 && gCurrent->queues(name)) gCurrent->flushQueue();
+}
+
+bool Renderer::queues(GLuint texture) const {
+    for (int i = 0; i < queuedTextureCount_; ++i)
+        if (queuedTextures_[i] == texture) return true;
+    return false;
 }
 
 bool Renderer::createBuffers() {
@@ -159,10 +177,7 @@ bool Renderer::init() {
     return true;
 }
 
-void Renderer::setView(View* view) {
-    view_ = view;
-    previousValid_ = false;
-}
+void Renderer::setViewport(const Viewport& viewport) { screen_ = viewport; }
 
 void Renderer::setRedraw(Redraw redraw) {
     redraw_ = redraw;
@@ -170,11 +185,6 @@ void Renderer::setRedraw(Redraw redraw) {
 }
 
 void Renderer::redrawWholeNextFrame() { previousValid_ = false; }
-
-void Renderer::setFrameSize(int width, int height) {
-    frameWidth_ = width;
-    frameHeight_ = height;
-}
 
 // --- screen and projection ----------------------------------------------------------------
 
@@ -195,14 +205,9 @@ void Renderer::setOrtho(float width, float height) {
 void Renderer::applyScreen() {
     framebuffer_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (view_) {
-        viewport_ = view_->viewport();
-        points_ = view_->designResolutionSize();
-    } else {
-        viewport_ = Rect(0, 0, static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
-        points_ = Size(static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
-    }
-    setViewport(viewport_);
+    viewport_ = screen_.pixels;
+    points_ = screen_.points;
+    setGlViewport(viewport_);
     setOrtho(points_.width, points_.height);
 }
 
@@ -226,21 +231,15 @@ void Renderer::beginFrame() {
     counts_ = FrameCounts();
     fillPoints_ = 0;
     drawnAny_ = false;
-    if (!targets_.empty()) {
-        log("Renderer: a render target was left open; closing it");
-        targets_.clear();
-    }
+    LARK_ASSERT(targets_.empty(), "Renderer: a render target was left open before the frame");
+    targets_.clear();
     scissors_.clear();
     scissorBase_ = 0;
     glstate::checkContext();
     // Blending is each batch's own (through the state cache), not reset here.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int fw = frameWidth_, fh = frameHeight_;
-    if (view_) {
-        fw = static_cast<int>(view_->frameSize().width);
-        fh = static_cast<int>(view_->frameSize().height);
-    }
+    const int fw = screen_.frameWidth, fh = screen_.frameHeight;
     glViewport(0, 0, fw, fh);
     recording_ = redraw_ == Redraw::Partial;
     deferred_ = recording_;
@@ -252,15 +251,12 @@ void Renderer::beginFrame() {
     }
     applyScreen();
     shape_ = ScreenShape{fw, fh, viewport_, points_, clearColor_};
-    screenPoints_ = view_ ? Rect(view_->visibleOrigin(), view_->visibleSize())
-                          : Rect(0, 0, points_.width, points_.height);
+    screenPoints_ = screen_.visible;
 }
 
 void Renderer::endFrame() {
-    if (!targets_.empty()) {
-        log("Renderer: a render target was left open at the end of the frame");
-        while (!targets_.empty()) popRenderTarget();
-    }
+    LARK_ASSERT(targets_.empty(), "Renderer: a render target was left open at the end of the frame");
+    while (!targets_.empty()) popRenderTarget();
     if (deferred_) {
         presentRecorded();
     } else {
@@ -294,14 +290,6 @@ void Renderer::endFrame() {
     if (checkGl) gl::checkError("frame");
 }
 
-void Renderer::drawScene(Node* scene) {
-    beginFrame();
-    // The root's parent never moves: only nodes that changed (or were last drawn elsewhere)
-    // work out their world transforms again.
-    if (scene) scene->visit(*this, AffineTransform::identity(), false);
-    endFrame();
-}
-
 // --- drawing ------------------------------------------------------------------------------
 
 void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture, ShaderProgram* program,
@@ -315,26 +303,131 @@ void Renderer::drawQuads(const Quad* quads, int count, const Texture2D* texture,
     BatchKey key{texture ? texture->name() : 0, program, blend};
     if (targets_.empty()) {
         addFill(quads, count);
-        if (recording_) record(quads, count, texture, key);
+        PixelRect inside;
+        if (count == 1 && texture && blend == BlendFunc::premultiplied() &&
+            program == ShaderCache::instance()->positionTextureColor() && opaqueInterior(quads[0], *texture, inside)) {
+            drawAroundOpaque(quads[0], texture, key, inside);
+            return;
+        }
+        if (recording_) record(quads, count, texture, key, nullptr);
         if (deferred_) return;
     }
     queueQuads(quads, count, key);
 }
 
+bool Renderer::opaqueInterior(const Quad& q, const Texture2D& texture, PixelRect& out) const {
+    // Upright, its texture coordinates along its sides, fully opaque vertex colours.
+    if (q.bl.y != q.br.y || q.tl.y != q.tr.y || q.bl.x != q.tl.x || q.br.x != q.tr.x || q.bl.u != q.tl.u ||
+        q.br.u != q.tr.u || q.bl.v != q.br.v || q.tl.v != q.tr.v || q.bl.u == q.br.u || q.bl.v == q.tl.v)
+        return false;
+    for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        if (v->color.a != 255) return false;
+    const Rect& opaque = texture.opaqueRect();
+    const float w = static_cast<float>(texture.pixelsWide()), h = static_cast<float>(texture.pixelsHigh());
+    // A texel in from the opaque edge, so filtering there reads opaque texels only.
+    if (opaque.size.width <= 2 || opaque.size.height <= 2 || w <= 0 || h <= 0) return false;
+    float u0 = std::max((opaque.minX() + 1) / w, std::min(q.bl.u, q.br.u));
+    float u1 = std::min((opaque.maxX() - 1) / w, std::max(q.bl.u, q.br.u));
+    float v0 = std::max((opaque.minY() + 1) / h, std::min(q.bl.v, q.tl.v));
+    float v1 = std::min((opaque.maxY() - 1) / h, std::max(q.bl.v, q.tl.v));
+    if (u0 >= u1 || v0 >= v1) return false;
+    auto xAt = [&](float u) { return q.bl.x + (u - q.bl.u) * (q.br.x - q.bl.x) / (q.br.u - q.bl.u); };
+    auto yAt = [&](float v) { return q.bl.y + (v - q.bl.v) * (q.tl.y - q.bl.y) / (q.tl.v - q.bl.v); };
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    float x0 = viewport_.origin.x + std::min(xAt(u0), xAt(u1)) * sx, x1 = viewport_.origin.x + std::max(xAt(u0), xAt(u1)) * sx;
+    float y0 = viewport_.origin.y + std::min(yAt(v0), yAt(v1)) * sy, y1 = viewport_.origin.y + std::max(yAt(v0), yAt(v1)) * sy;
+    // Whole pixels inside, with a pixel to spare.
+    out = PixelRect{boundPixel(x0, true) + 1, boundPixel(y0, true) + 1, boundPixel(x1, false) - 1,
+                    boundPixel(y1, false) - 1}.intersected(framePixels());
+    return out.area() >= opaqueInteriorPixels_;
+}
+
+void Renderer::drawAroundOpaque(const Quad& q, const Texture2D* texture, const BatchKey& key, const PixelRect& inside) {
+    // The same quad, drawn in pieces cut by scissors: its opaque inside replaces what is below
+    // (no blending: cheaper to fill, and the rasteriser drops what it covers), the ring around it
+    // blends as before. The vertices are the same, so every pixel is exactly as one draw makes it.
+    PixelRect bounds = quadPixels(q);
+    if (isScissorEnabled()) bounds = bounds.intersected(scissorPixels(pointsToPixels(scissors_.back())));
+    const PixelRect pieces[] = {
+        inside,
+        {bounds.x0, bounds.y0, bounds.x1, inside.y0},   // below
+        {bounds.x0, inside.y1, bounds.x1, bounds.y1},   // above
+        {bounds.x0, inside.y0, inside.x0, inside.y1},   // left
+        {inside.x1, inside.y0, bounds.x1, inside.y1},   // right
+    };
+    for (int i = 0; i < 5; ++i) {
+        PixelRect piece = pieces[i].intersected(bounds);
+        if (piece.empty()) continue;
+        BatchKey k = key;
+        if (i == 0) k.blend = BlendFunc::copy();
+        if (recording_) record(&q, 1, texture, k, &piece);
+        if (deferred_) continue;
+        flushQueue();
+        setScissor(piece);
+        queueQuads(&q, 1, k);
+        flushQueue();
+    }
+    if (!deferred_) applyScissor();
+}
+
+PixelRect Renderer::quadPixels(const Quad& q) const {
+    float x0 = std::min(std::min(q.bl.x, q.br.x), std::min(q.tl.x, q.tr.x));
+    float x1 = std::max(std::max(q.bl.x, q.br.x), std::max(q.tl.x, q.tr.x));
+    float y0 = std::min(std::min(q.bl.y, q.br.y), std::min(q.tl.y, q.tr.y));
+    float y1 = std::max(std::max(q.bl.y, q.br.y), std::max(q.tl.y, q.tr.y));
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    // A pixel of margin: rasterising and filtering never reach further than that.
+    PixelRect bounds{boundPixel(viewport_.origin.x + x0 * sx, false) - 1, boundPixel(viewport_.origin.y + y0 * sy, false) - 1,
+                     boundPixel(viewport_.origin.x + x1 * sx, true) + 1, boundPixel(viewport_.origin.y + y1 * sy, true) + 1};
+    return bounds.intersected(framePixels());
+}
+
+int Renderer::mixUnit(const BatchKey& key) {
+    // Only the engine's own program knows the mixed program's choice of texture.
+    if (!batchAcrossTextures_ || key.texture == 0 || key.program != queuedKey_.program || key.blend != queuedKey_.blend ||
+        key.program != ShaderCache::instance()->positionTextureColor())
+        return -1;
+    for (int i = 0; i < queuedTextureCount_; ++i)
+        if (queuedTextures_[i] == key.texture) return i;
+    if (queuedTextureCount_ == kBatchTextures) return -1;
+    queuedTextures_[queuedTextureCount_] = key.texture;
+    return queuedTextureCount_++;
+}
+
 void Renderer::queueQuads(const Quad* quads, int count, const BatchKey& key) {
-    if (queued_ > 0 && key != queuedKey_) flushQueue();
-    queuedKey_ = key;
+    int unit = 0;
+    if (queued_ > 0 && key != queuedKey_) {
+        unit = mixUnit(key);
+        if (unit < 0) flushQueue();
+    }
     while (count > 0) {
         if (queued_ == kBatchCapacity) flushQueue();
+        if (queued_ == 0) {
+            queuedKey_ = key;
+            queuedTextures_[0] = key.texture;
+            queuedTextureCount_ = 1;
+            runs_.clear();
+            queuedArea_ = 0;
+            unit = 0;
+        }
         int n = std::min(count, kBatchCapacity - queued_);
         std::memcpy(&queue_[static_cast<size_t>(queued_)], quads, sizeof(Quad) * static_cast<size_t>(n));
+        if (!runs_.empty() && runs_.back().unit == unit) {
+            runs_.back().count += n;
+        } else {
+            runs_.push_back(Run{queued_, n, unit});
+        }
+        for (int i = 0; i < n; ++i) queuedArea_ += quadArea(quads[i]);
         queued_ += n;
         quads += n;
         count -= n;
     }
 }
 
-void Renderer::record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key) {
+void Renderer::record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key,
+                      const PixelRect* clip) {
     DrawCommand c;
     c.key = key;
     c.textureSerial = texture ? texture->contentSerial() : 0;
@@ -362,7 +455,12 @@ void Renderer::record(const Quad* quads, int count, const Texture2D* texture, co
                      boundPixel(viewport_.origin.y + y1 * sy, true) + 1};
     if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) bounds = framePixels();
     bounds = bounds.intersected(framePixels());
-    if (isScissorEnabled()) {
+    if (clip) {
+        // Already within the scissor in force.
+        c.scissored = true;
+        c.scissor = *clip;
+        bounds = bounds.intersected(c.scissor);
+    } else if (isScissorEnabled()) {
         c.scissored = true;
         c.scissor = scissorPixels(pointsToPixels(scissors_.back()));
         bounds = bounds.intersected(c.scissor);
@@ -382,7 +480,7 @@ void Renderer::clearScreen(const PixelRect* clip) {
     glViewport(0, 0, shape_.width, shape_.height);
     glClearColor(shape_.clear.r, shape_.clear.g, shape_.clear.b, shape_.clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    setViewport(viewport_);
+    setGlViewport(viewport_);
 }
 
 void Renderer::replay(const DrawStream& stream, const PixelRect* clip) {
@@ -410,7 +508,7 @@ void Renderer::replay(const DrawStream& stream, const PixelRect* clip) {
 }
 
 void Renderer::drawRecordedNow(bool complete) {
-    assert(targets_.empty() && "screen draws are recorded only while no render target is open");
+    LARK_ASSERT(targets_.empty(), "screen draws are recorded only while no render target is open");
     deferred_ = false;
     if (!complete) streamComplete_ = false;
     clearScreen(nullptr);
@@ -488,6 +586,28 @@ void Renderer::flush() {
     flushQueue();
 }
 
+bool Renderer::worthMixing() const {
+    if (queuedTextureCount_ < 2) return false;
+    float sx = points_.width > 0 ? viewport_.size.width / points_.width : 1;
+    float sy = points_.height > 0 ? viewport_.size.height / points_.height : 1;
+    double pixels = queuedArea_ * sx * sy;
+    int samplers = queuedTextureCount_ <= 2 ? 2 : queuedTextureCount_ <= 4 ? 4 : 8;
+    return static_cast<double>(runs_.size() - 1) * kDrawCallPixels >= pixels * (samplers - 1);
+}
+
+void Renderer::countDraw(GLuint texture, const BatchKey& key, int quads) {
+    if (drawnAny_) {
+        counts_.textureChanges += drawnKey_.texture != texture;
+        counts_.programChanges += drawnKey_.program != key.program;
+        counts_.blendChanges += drawnKey_.blend != key.blend;
+    }
+    drawnAny_ = true;
+    drawnKey_ = key;
+    drawnKey_.texture = texture;
+    ++drawCalls_;
+    quads_ += quads;
+}
+
 void Renderer::flushQueue() {
     if (queued_ == 0) return;
     if (gl::isProcessExiting()) {
@@ -495,9 +615,23 @@ void Renderer::flushQueue() {
         return;
     }
     const BatchKey& key = queuedKey_;
-    key.program->use(projection_, projectionSerial_);
-    if (Texture2D* second = key.program->texture1()) glstate::bindTexture(1, second->name());
-    glstate::bindTexture(0, key.texture);
+    ShaderProgram* mixed = worthMixing() ? ShaderCache::instance()->mixedTextures(queuedTextureCount_) : nullptr;
+    if (mixed) {
+        // Each quad's texture unit rides in its z (the queue is the renderer's own copy).
+        for (const Run& run : runs_) {
+            auto unit = static_cast<float>(run.unit);
+            for (int i = run.first; i < run.first + run.count; ++i) {
+                Quad& q = queue_[static_cast<size_t>(i)];
+                q.bl.z = q.br.z = q.tl.z = q.tr.z = unit;
+            }
+        }
+        mixed->use(projection_, projectionSerial_);
+        // Unit 0 is left active, as custom GL code expects.
+        glstate::bindTextures(queuedTextures_, static_cast<unsigned>(queuedTextureCount_));
+    } else {
+        key.program->use(projection_, projectionSerial_);
+        if (Texture2D* second = key.program->texture1()) glstate::bindTexture(1, second->name());
+    }
     // Replacing needs no blending at all, which is much cheaper to fill.
     bool blending = key.blend != BlendFunc::copy();
     glstate::setBlending(blending);
@@ -524,17 +658,22 @@ void Renderer::flushQueue() {
                           base + offsetof(Vertex, color));
     glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, u));
-    glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
-    if (drawnAny_) {
-        counts_.textureChanges += drawnKey_.texture != key.texture;
-        counts_.programChanges += drawnKey_.program != key.program;
-        counts_.blendChanges += drawnKey_.blend != key.blend;
+    if (mixed) {
+        glDrawElements(GL_TRIANGLES, queued_ * 6, GL_UNSIGNED_SHORT, nullptr);
+        countDraw(queuedTextures_[0], key, queued_);
+        ++counts_.mixedBatches;
+    } else {
+        // Not worth mixing: the same quads, one draw per run of one texture, from the same upload.
+        for (const Run& run : runs_) {
+            GLuint texture = queuedTextures_[run.unit];
+            glstate::bindTexture(0, texture);
+            glDrawElements(GL_TRIANGLES, run.count * 6, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(run.first) * 6 * sizeof(GLushort)));
+            countDraw(texture, key, run.count);
+        }
     }
-    drawnAny_ = true;
-    drawnKey_ = key;
-    ++drawCalls_;
-    quads_ += queued_;
     queued_ = 0;
+    queuedTextureCount_ = 0;
 }
 
 // --- scissor ------------------------------------------------------------------------------
@@ -556,10 +695,8 @@ void Renderer::pushScissor(const Rect& worldPoints) {
 }
 
 void Renderer::popScissor() {
-    if (scissors_.size() <= scissorBase_) {
-        log("Renderer: popScissor without a matching push");
-        return;
-    }
+    LARK_ASSERT(scissors_.size() > scissorBase_, "Renderer: popScissor without a matching push");
+    if (scissors_.size() <= scissorBase_) return;
     flushQueue();
     scissors_.pop_back();
     applyScissor();
@@ -571,7 +708,7 @@ Rect Renderer::scissorRect() const { return isScissorEnabled() ? scissors_.back(
 
 // --- render targets -----------------------------------------------------------------------
 
-void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh) {
+void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size points) {
     // The target may be a picture the recorded draws show: they must show it as it is now.
     if (deferred_ && !frames_->now().empty()) drawRecordedNow(true);
     flushQueue();
@@ -587,7 +724,7 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHi
     framebuffer_ = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     viewport_ = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    points_ = viewport_.size;
+    points_ = points.width > 0 && points.height > 0 ? points : viewport_.size;
     glViewport(0, 0, pixelsWide, pixelsHigh);
     setOrtho(points_.width, points_.height);
     scissorBase_ = scissors_.size();
@@ -595,10 +732,8 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHi
 }
 
 void Renderer::popRenderTarget() {
-    if (targets_.empty()) {
-        log("Renderer: popRenderTarget without a matching push");
-        return;
-    }
+    LARK_ASSERT(!targets_.empty(), "Renderer: popRenderTarget without a matching push");
+    if (targets_.empty()) return;
     flushQueue();
     Target saved = targets_.back();
     targets_.pop_back();
@@ -608,7 +743,7 @@ void Renderer::popRenderTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     viewport_ = saved.viewport;
     points_ = saved.points;
-    setViewport(viewport_);
+    setGlViewport(viewport_);
     std::memcpy(projection_, saved.projection, sizeof projection_);
     projectionSerial_ = ++gProjectionSerial;
     applyScissor();
@@ -618,6 +753,7 @@ void Renderer::popRenderTarget() {
 
 void Renderer::restoreDefaults() {
     queued_ = 0;
+    queuedTextureCount_ = 0;
     // Whatever the context holds now is not what the cache last saw.
     glstate::invalidate();
     glstate::setBlending(true);

@@ -3,17 +3,34 @@
 //
 // Batching. Nodes call `drawQuads` with world-space quads (design points) and a texture,
 // a shader program and a blend function: together one `BatchKey`. Consecutive quads with
-// the same key are queued and drawn together by one glDrawElements; anything that changes state (another texture,
-// program or blend function, a scissor change, a render-target switch, a uniform change on
-// the queued program, `flush()`, `endFrame()`) draws the queue first. So 500 sprites of one
+// the same key are queued and drawn together by one glDrawElements; anything that changes state
+// (another program or blend function, another texture where textures cannot mix (below), a
+// scissor change, a render-target switch, a uniform change on the queued program, `flush()`,
+// `endFrame()`) draws the queue first. So 500 sprites of one
 // texture in a row cost one draw call. Vertices stream through one buffer made once: each
 // batch uploads only its own bytes behind the previous one, and the buffer is orphaned
 // only when full. A frame allocates nothing.
 //
-// Screen. The projection maps design points (origin bottom-left) onto the view's viewport
-// (View: design resolution, no-border fitting). `beginFrame()` clears the whole frame with
+// Batching across textures. Quads of the engine's own textured program (sprites, labels,
+// particles without a program of their own) with the same blend function share the queue
+// even when their textures differ, up to `kBatchTextures` (8, the units OpenGL ES 2.0 and
+// WebGL 1 guarantee a fragment shader) textures a batch. When it is drawn, such a batch
+// either goes as one draw of the mixed-texture program (ShaderCache::mixedTextures: every
+// texture bound at once, unit i holding the batch's i-th texture, each quad's unit written
+// into its vertices' z, which nodes leave 0), or as one draw per run of one texture from the
+// same upload, whichever costs less: Mesa's rasteriser runs every branch of the program's
+// choice of texture, so mixing pays a texture sample per texture at every covered pixel, worth
+// it for many small quads (500 sprites of two alternating textures: one draw instead of 500),
+// not for a few screen-sized pictures. Both draw exactly the same pixels, in the same order.
+// The recorded draw stream (below) keeps one command per `drawQuads` with its own texture and
+// content serial, so partial redraw sees every picture as before.
+//
+// Screen. The projection maps design points (origin bottom-left) onto the viewport it is
+// handed (render/Viewport.h: the surface, where the design area lands on it, what shows; the
+// director hands it the view's every frame). `beginFrame()` clears the whole frame with
 // the clear colour (black, alpha 1) and sets viewport and projection; `endFrame()` draws
-// what is queued and records the frame's draw calls (`drawCallsLastFrame()`).
+// what is queued and records the frame's draw calls (`drawCallsLastFrame()`). The renderer
+// knows no node: the scene side walks its tree between the two (scene/Node.h: drawFrame).
 //
 // Scissor. `pushScissor(rect)` clips to `rect` (design points, world space) intersected
 // with the scissor already in force; `popScissor()` returns to the previous one. An empty
@@ -21,9 +38,10 @@
 // screen) or 1:1 (inside a render target, whose scissor stack starts empty).
 //
 // Render targets. `pushRenderTarget` (RenderTexture::begin does it) draws the queue, then
-// sends drawing into a framebuffer object whose pixels map 1:1 to world points: a node at
-// world (x, y) lands on texture pixel (x, y). `popRenderTarget` restores the previous
-// target, viewport, projection and scissor.
+// sends drawing into a framebuffer object that spans the given world points (its pixels
+// unless said otherwise): a node at world (x, y) lands on texture pixel (x, y) times the
+// target's pixels per point. `popRenderTarget` restores the previous target, viewport,
+// projection and scissor.
 //
 // Redrawing only what changed. With `Redraw::Partial` the screen's draws of a frame are
 // recorded (render/DrawStream.h) instead of drawn, and `endFrame()` compares them with the
@@ -38,9 +56,20 @@
 // (after `flush()`) makes that frame, and the next, whole frames. `Redraw::Whole` (the desktop
 // runner's `--redraw whole`) draws every frame whole, as it comes.
 //
+// Opaque interiors. A screen quad of the engine's textured program with the premultiplied
+// blend, upright, fully opaque in its vertex colours, whose texture has an opaque rectangle
+// (Texture2D::opaqueRect, measured when the picture is decoded) covering at least
+// kOpaqueInteriorPixels pixels of it, is drawn in pieces cut by scissors: the inside of that
+// rectangle (a texel in from its edge, so filtering reads opaque texels only, and a pixel in
+// from that) without blending, and the ring around it with the blend as asked. Replacing is
+// cheaper to fill than blending, and Mesa's rasteriser drops whatever earlier draws a quad
+// without blending covers tile by tile, so pictures under opaque ones are not shaded there.
+// Every piece has the quad's own vertices, so the pixels are exactly one draw's. Transparent
+// margins are not shaded at all (Sprite draws only the picture's visible rectangle).
+//
 // State. Defaults are alpha blending on (premultiplied, see BlendFunc.h), depth test off,
 // culling off, clear colour black with alpha 1. A batch binds only what differs from the
-// GL state it knows (render/GLState.h): program, textures of units 0 and 1, blending on or
+// GL state it knows (render/GLState.h): program, textures of units 0 to 7, blending on or
 // off (a `BlendFunc::copy()` batch turns GL_BLEND off) and its function, buffers, enabled
 // attributes. Code that issues its own GL calls `flush()`es first, binds through
 // `useProgram` and lark::glstate, or calls `invalidateState()` after binding directly,
@@ -52,19 +81,22 @@
 // (ShaderCache::reloadDefaultShaders), every texture re-uploaded
 // (TextureCache::reloadAllTextures), defaults restored; nodes keep their objects.
 //
-// Ownership: the renderer owns its GL buffers and the last two frames' recorded screen draws,
-// and points to the view (not owned). The host makes one renderer, `init()`s it once the
+// Ownership: the renderer owns its GL buffers and the last two frames' recorded screen draws;
+// the viewport is a value it keeps. The host makes one renderer, `init()`s it once the
 // first context is current, attaches it to the director, and after a context loss calls
 // `handleContextRecreated()` (not `init()`) once the new context is current.
 //
 //     lark::Renderer renderer;
 //     renderer.init();                       // a GL context is current
-//     renderer.setView(&view);
-//     director->setRenderer(&renderer);      // each frame the director calls drawScene
+//     director->setRenderer(&renderer);      // each frame the director hands it the view's
+//                                            // viewport, then draws the scene (drawFrame)
+//     renderer.setViewport(lark::Viewport::wholeFrame(1024, 768));   // or, without a view
+//     renderer.beginFrame(); ... nodes' drawQuads ... renderer.endFrame();
 //     ...
 //     renderer.setRedraw(lark::Renderer::Redraw::Whole);   // or draw every frame whole
 //     renderer.handleContextRecreated();     // the surface came back with a new context
 //     int calls = renderer.drawCallsLastFrame();
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,15 +106,14 @@
 #include "base/Geometry.h"
 #include "render/BlendFunc.h"
 #include "render/GL.h"
+#include "render/Viewport.h"
 
 namespace lark {
 
 class DrawStream;
-class Node;
 struct PixelRect;
 class ShaderProgram;
 class Texture2D;
-class View;
 
 /// One vertex as the shaders read it: position (x, y, z), colour (premultiplied bytes),
 /// texture coordinates. 24 bytes.
@@ -141,6 +172,8 @@ class Renderer {
 public:
     /// Quads drawn by one call at most; a longer run is split.
     static constexpr int kBatchCapacity = 8192;
+    /// Textures one draw may mix: the units OpenGL ES 2.0 guarantees a fragment shader.
+    static constexpr int kBatchTextures = 8;
 
     enum class Redraw { Whole, Partial };
 
@@ -154,11 +187,9 @@ public:
     bool init();
     bool isReady() const { return vertexBuffer_ != 0; }
 
-    /// The view that fits the design area to the frame (not owned). Without one, the frame
-    /// is `setFrameSize` pixels and one point is one pixel.
-    void setView(View* view);
-    View* view() const { return view_; }
-    void setFrameSize(int width, int height);
+    /// Where the next frames draw the screen (see above); a frame of 0 x 0 until given one.
+    void setViewport(const Viewport& viewport);
+    const Viewport& viewport() const { return screen_; }
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
@@ -172,8 +203,6 @@ public:
     // --- frames ---------------------------------------------------------------------------
     void beginFrame();
     void endFrame();
-    /// beginFrame, the scene's visit from the identity transform, endFrame.
-    void drawScene(Node* scene);
 
     // --- drawing --------------------------------------------------------------------------
     /// Queues quads (world points). A null texture draws untextured (position-colour
@@ -185,6 +214,17 @@ public:
     }
     /// Draws what is queued now.
     void flush();
+    /// On (the default): quads of different textures may share a draw (see above). Off draws
+    /// one texture a call, the same pixels (tests compare the two).
+    void setBatchAcrossTextures(bool on) {
+        flushQueue();
+        batchAcrossTextures_ = on;
+    }
+    /// Pictures whose opaque inside covers at least `pixels` pixels of the screen draw it apart
+    /// (see "Opaque interiors"; the default kOpaqueInteriorPixels); LLONG_MAX draws every picture
+    /// in one piece, the same pixels (tests compare the two).
+    static constexpr long long kOpaqueInteriorPixels = 128 * 128;
+    void setOpaqueInteriorMinimum(long long pixels) { opaqueInteriorPixels_ = pixels; }
     /// For code that draws with its own GL calls (after `flush()`). Such code sets the blend
     /// state it needs (a batch drawn with `BlendFunc::copy()` leaves GL_BLEND disabled)
     /// through lark::glstate, or calls `invalidateState()` after binding directly.
@@ -205,6 +245,8 @@ public:
         float fillScreens = 0;
         /// Share of the frame's pixels drawn again: 1 for a whole frame, 0 when nothing changed.
         float redrawnScreens = 0;
+        /// Draws that mixed several textures (see "Batching across textures").
+        int mixedBatches = 0;
     };
     const FrameCounts& countsLastFrame() const { return lastCounts_; }
 
@@ -222,7 +264,8 @@ public:
     Rect scissorRect() const;
 
     // --- render targets -------------------------------------------------------------------
-    void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh);
+    /// `points`: the world points the target spans; zero means one point per pixel.
+    void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size points = Size());
     void popRenderTarget();
     bool isDrawingToTarget() const { return !targets_.empty(); }
 
@@ -256,7 +299,20 @@ private:
     bool createBuffers();
     void flushQueue();
     void queueQuads(const Quad* quads, int count, const BatchKey& key);
-    void record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key);
+    /// The unit `key`'s texture takes in the queued batch (added if new), or -1 when it cannot join.
+    int mixUnit(const BatchKey& key);
+    bool queues(GLuint texture) const;
+    /// Whether one draw of the mixed program beats a draw per run of one texture (above).
+    bool worthMixing() const;
+    void countDraw(GLuint texture, const BatchKey& key, int quads);
+    /// `clip` (pixels, within the scissor in force): the command's own scissor.
+    void record(const Quad* quads, int count, const Texture2D* texture, const BatchKey& key, const PixelRect* clip);
+    /// The pixels of `q` that its texture's opaque rectangle covers for sure (see "Opaque
+    /// interiors"); false when there are too few or `q` does not qualify.
+    bool opaqueInterior(const Quad& q, const Texture2D& texture, PixelRect& out) const;
+    void drawAroundOpaque(const Quad& q, const Texture2D* texture, const BatchKey& key, const PixelRect& inside);
+    /// What `q` may touch on the screen, with a pixel of margin, within the frame.
+    PixelRect quadPixels(const Quad& q) const;
     /// The recorded screen draws so far go to the screen now, on a cleared frame, and the
     /// rest of the frame draws as it comes; `complete`: the stream still describes the frame.
     void drawRecordedNow(bool complete);
@@ -276,7 +332,17 @@ private:
     size_t streamOffset_ = 0;      // where the next batch goes in the vertex buffer
     std::vector<Quad> queue_;
     int queued_ = 0;
-    BatchKey queuedKey_;
+    BatchKey queuedKey_;           // the first quad's; its texture is queuedTextures_[0]
+    // The queued batch's textures (unit i: queuedTextures_[i]) and its runs of one texture.
+    struct Run {
+        int first, count, unit;
+    };
+    GLuint queuedTextures_[kBatchTextures] = {};
+    int queuedTextureCount_ = 0;
+    std::vector<Run> runs_;
+    double queuedArea_ = 0;        // the queued quads' area, points squared
+    bool batchAcrossTextures_ = true;
+    long long opaqueInteriorPixels_ = kOpaqueInteriorPixels;
 
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;
@@ -289,9 +355,7 @@ private:
     BatchKey drawnKey_;            // the previous draw's, for the change counts
     bool drawnAny_ = false;
 
-    View* view_ = nullptr;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
+    Viewport screen_;
     Color4F clearColor_{0, 0, 0, 1};
 
     float projection_[16] = {};

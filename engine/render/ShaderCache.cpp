@@ -67,6 +67,21 @@ void ShaderCache::removeProgram(const std::string& key) {
     programs_.erase(found);
 }
 
+ShaderProgram* ShaderCache::mixedTextures(int textures) {
+    int index = textures <= 2 ? 1 : textures <= 4 ? 2 : 3;
+    if (!mixed_[index]) {
+        auto* program = new ShaderProgram();
+        if (!program->initWithSources(ShaderProgram::mixedTexturesVertex(),
+                                      ShaderProgram::mixedTexturesFragment(1 << index))) {
+            log("ShaderCache: the program for %d textures failed", 1 << index);
+            program->release();
+            return nullptr;
+        }
+        mixed_[index] = program;
+    }
+    return mixed_[index];
+}
+
 bool ShaderCache::loadDefaultShaders() {
     return positionTextureColor() != nullptr && positionColor() != nullptr;
 }
@@ -83,6 +98,10 @@ void ShaderCache::purge() {
     for (auto& entry : programs_) entry.second->release();
     programs_.clear();
     textured_ = colored_ = nullptr;
+    for (ShaderProgram*& program : mixed_) {
+        if (program) program->release();
+        program = nullptr;
+    }
 }
 
 }  // namespace lark

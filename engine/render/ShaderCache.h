@@ -2,7 +2,8 @@
 // Shader programs shared by key: the engine's defaults and any program the game adds.
 //
 // The two defaults are made on first use in the current context: `kPositionTextureColor`
-// (sprites, labels, particles) and `kPositionColor` (colour layers). A custom program built
+// (sprites, labels, particles) and `kPositionColor` (colour layers); so are the renderer's
+// programs for batches that mix 2, 4 or 8 textures (`mixedTextures`, see Renderer.h). A custom program built
 // once is kept under its own key, so later users find it instead of compiling it again.
 //
 // After a context loss `reloadDefaultShaders()` rebuilds every live program in place, the
@@ -50,6 +51,9 @@ public:
         return textured_ ? textured_ : programForKey(kPositionTextureColor);
     }
     ShaderProgram* positionColor() { return colored_ ? colored_ : programForKey(kPositionColor); }
+    /// The program that draws quads of up to `textures` textures (2, 4 or 8: rounded up), the
+    /// unit of each in its vertices' z. Null when it cannot be built.
+    ShaderProgram* mixedTextures(int textures);
 
 private:
     ShaderCache() = default;
@@ -59,6 +63,7 @@ private:
     std::unordered_map<std::string, ShaderProgram*> programs_;
     ShaderProgram* textured_ = nullptr;   // also in programs_
     ShaderProgram* colored_ = nullptr;
+    ShaderProgram* mixed_[4] = {};       // 2, 4 and 8 textures (index 1, 2, 3); owned
 };
 
 }  // namespace lark

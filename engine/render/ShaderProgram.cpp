@@ -79,6 +79,23 @@ void main() {
 }
 )";
 
+// The unit rides in z: the quad's position is its x and y alone.
+const char kMixedTexturesVertex[] = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump float v_unit;
+void main() {
+    gl_Position = u_mvp * vec4(a_position.xy, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+    v_unit = a_position.z;
+}
+)";
+
 GLuint compile(GLenum type, const std::string& source) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -101,6 +118,27 @@ const char* ShaderProgram::positionTextureColorVertex() { return kPositionTextur
 const char* ShaderProgram::positionTextureColorFragment() { return kPositionTextureColorFragment; }
 const char* ShaderProgram::positionColorVertex() { return kPositionColorVertex; }
 const char* ShaderProgram::positionColorFragment() { return kPositionColorFragment; }
+const char* ShaderProgram::mixedTexturesVertex() { return kMixedTexturesVertex; }
+
+std::string ShaderProgram::mixedTexturesFragment(int textures) {
+    // GLSL ES 1.00 indexes samplers with constants only, so the unit is picked by comparisons;
+    // the colour is the default program's, texel for texel.
+    std::string source =
+        "precision mediump float;\n"
+        "varying lowp vec4 v_color;\n"
+        "varying mediump vec2 v_texCoord;\n"
+        "varying mediump float v_unit;\n"
+        "uniform sampler2D u_textures[" + std::to_string(textures) + "];\n"
+        "void main() {\n"
+        "    vec4 texel;\n";
+    for (int i = 0; i < textures; ++i) {
+        std::string unit = std::to_string(i);
+        source += i == 0 ? "    if (v_unit < 0.5) " : i < textures - 1 ? "    else if (v_unit < " + unit + ".5) " : "    else ";
+        source += "texel = texture2D(u_textures[" + unit + "], v_texCoord);\n";
+    }
+    source += "    gl_FragColor = v_color * texel;\n}\n";
+    return source;
+}
 
 ShaderProgram* ShaderProgram::createWithSources(const std::string& vertex, const std::string& fragment) {
     return createAutoreleasedWith<ShaderProgram>(
@@ -185,6 +223,11 @@ bool ShaderProgram::build() {
     if (unit0 >= 0) glUniform1i(unit0, 0);
     GLint unit1 = glGetUniformLocation(program, "u_texture1");
     if (unit1 >= 0) glUniform1i(unit1, 1);
+    for (int i = 0; i < 8; ++i) {
+        GLint unit = glGetUniformLocation(program, ("u_textures[" + std::to_string(i) + "]").c_str());
+        if (unit < 0) break;
+        glUniform1i(unit, i);
+    }
     for (Uniform& u : uniforms_) {
         u.location = glGetUniformLocation(program, u.name.c_str());
         u.dirty = true;

@@ -16,6 +16,11 @@
 //     void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord)
 //                                  * texture2D(u_texture1, v_texCoord).a; }
 //
+// The renderer's own programs for batches that mix textures (`mixedTexturesVertex`,
+// `mixedTexturesFragment(n)`) read the texture's unit from the vertex's z, which every node
+// leaves 0 and the renderer sets per quad, and sample "u_textures[i]" (sampler array, units
+// 0 to n-1, set here once).
+//
 // Extra uniforms are set by name at any time; the value is kept and sent when the program
 // next draws (a batch already queued with the old value is drawn first), and sent again
 // after a context loss. Programs keep their sources, so `reload()` rebuilds them in place.
@@ -60,6 +65,9 @@ public:
     static const char* positionTextureColorFragment();
     static const char* positionColorVertex();
     static const char* positionColorFragment();
+    /// The engine's program for quads of up to `textures` (2 to 8) textures in one draw.
+    static const char* mixedTexturesVertex();
+    static std::string mixedTexturesFragment(int textures);
 
     GLuint program() const { return program_; }
     /// -1 when the program has no such active uniform.

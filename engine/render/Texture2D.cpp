@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/Assert.h"
 #include "base/Log.h"
-#include "render/DecodePool.h"
+#include "render/Decoding.h"
 #include "render/GLState.h"
 #include "render/Image.h"
+#include "render/OpaqueArea.h"
 #include "render/Renderer.h"
 #include "support/FileUtils.h"
 
@@ -154,7 +156,7 @@ void Texture2D::finishDecoding() {
     if (decoding->claim()) {
         decoding->run();
     } else {
-        while (!decoding->ready() && DecodePool::instance()->runOneQueued()) {
+        while (!decoding->ready() && Worker::instance()->runOneQueued()) {
         }
     }
     decoding->finish();
@@ -165,6 +167,7 @@ void Texture2D::finishDecoding() {
         measured_ = true;
         opaque_ = decoding->opaque();
         visible_ = decoding->visibleRect();
+        opaqueArea_ = decoding->opaqueRect();
         return;
     } else {
         log("Texture2D: %s could not be loaded; it stays transparent", decoding->path().c_str());
@@ -197,7 +200,7 @@ bool Texture2D::decodeSourceFile() {
         return false;
     width_ = width;
     height_ = height;
-    setDecoding(DecodePool::instance()->decode(std::move(bytes), sourceFile_, size_t(width) * height * 4));
+    setDecoding(Decoding::start(std::move(bytes), sourceFile_, size_t(width) * height * 4));
     return true;
 }
 
@@ -219,14 +222,22 @@ bool Texture2D::initEmpty(int width, int height) {
     measured_ = false;
     opaque_ = false;
     visible_ = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    opaqueArea_ = Rect();
     return true;
 }
 
 void Texture2D::measure(const uint8_t* rgba, int width, int height) {
     measureAlpha(rgba, width, height, opaque_, visible_);
+    opaqueArea_ = opaque_ ? visible_ : opaqueArea(rgba, width, height);
 }
 
 void Texture2D::markDrawnInto() { contentSerial_ = ++gUploads; }
+
+void Texture2D::setContentScale(float pixelsPerPoint) {
+    LARK_ASSERT(pixelsPerPoint > 0, "a texture has a positive number of pixels per point");
+    if (pixelsPerPoint <= 0) return;
+    contentScale_ = pixelsPerPoint;
+}
 
 void Texture2D::applyFilter() {
     contentSerial_ = ++gUploads;

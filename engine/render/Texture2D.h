@@ -11,11 +11,15 @@
 // first, so t = 0 is the picture's top. A render texture's rows come from GL, bottom row
 // first, which is why a sprite showing one is flipped vertically.
 //
-// Sizes: the engine draws one texture pixel per design point, so `contentSize()` equals
-// the pixel size.
+// Sizes: a texture has pixels and a content scale, its pixels per design point (1 unless set):
+// `contentSize()` is its size in points, pixels / scale, and that is the size sprites, frames
+// and layouts see. A picture of the 2x set (TextureCache tells it from the file found, see
+// FileUtils) has scale 2, so its 2048 x 1536 pixels show as the 1024 x 768 points of its
+// design-size twin, only finer; render textures and labels are made at the chosen scale.
+// Pixel sizes (`pixelsWide`, `visibleRect`, bytes) stay pixels.
 //
 // Decoding elsewhere: a file texture (TextureCache::addImage) is sized from the file's header
-// at once and its pixels are decoded on DecodePool's threads. Finished pixels are uploaded at
+// at once and its pixels are decoded on the engine's background threads (render/Decoding.h). Finished pixels are uploaded at
 // the start of a frame (uploadFinishedDecodes); anything that needs them before (name(),
 // isOpaque(), visibleRect(), so the first draw) waits for this one decoding only. So a
 // texture always shows from its first draw, whatever the threads' timing. A file whose
@@ -81,8 +85,14 @@ public:
     bool isDecoding() const { return decoding_ != nullptr; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    /// In points; equal to the pixel size.
-    Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    /// In points: the pixel size over the content scale.
+    Size contentSize() const {
+        return Size(static_cast<float>(width_) / contentScale_, static_cast<float>(height_) / contentScale_);
+    }
+    /// Pixels per point (1 by default). Set it before sprites or frames take the texture: they
+    /// take their size from `contentSize()` then.
+    void setContentScale(float pixelsPerPoint);
+    float contentScale() const { return contentScale_; }
     /// Always true: see the alpha convention above.
     bool hasPremultipliedAlpha() const { return true; }
 
@@ -100,6 +110,9 @@ public:
     /// rectangle. A sprite draws only this part of its rectangle. Empty when nothing shows;
     /// the whole texture for render targets.
     const Rect& visibleRect() const { resolve(); return visible_; }
+    /// The largest rectangle of fully opaque pixels (render/OpaqueArea.h), from the top-left:
+    /// the renderer draws that part without blending. Empty for render targets.
+    const Rect& opaqueRect() const { resolve(); return opaqueArea_; }
 
     /// GPU memory this texture occupies (width x height x 4).
     size_t bytesResident() const { return static_cast<size_t>(width_) * height_ * 4; }
@@ -147,10 +160,12 @@ private:
     unsigned contentSerial_ = 0;
     int width_ = 0;
     int height_ = 0;
+    float contentScale_ = 1;
     bool linear_ = true;
     bool opaque_ = false;
     bool measured_ = false;   // pixels come from memory or a file, not from GL drawing
     Rect visible_;
+    Rect opaqueArea_;
     std::string sourceFile_;
     std::vector<uint8_t> kept_;
     std::shared_ptr<Decoding> decoding_;

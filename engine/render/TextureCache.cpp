@@ -1,7 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "base/Log.h"
-#include "render/DecodePool.h"
+#include "render/Decoding.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
@@ -29,7 +29,8 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         log("TextureCache: empty file name");
         return nullptr;
     }
-    std::string path = keyFor(name);
+    float scale = 1;
+    std::string path = FileUtils::instance()->fullPathForFilename(name, &scale);
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
 
@@ -44,12 +45,13 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     auto* texture = new Texture2D();
     // The file is the reload source, so the pixels need not stay in memory.
-    if (!texture->initWithDecoding(DecodePool::instance()->decode(std::move(bytes), path, size_t(width) * height * 4), width, height)) {
+    if (!texture->initWithDecoding(Decoding::start(std::move(bytes), path, size_t(width) * height * 4), width, height)) {
         log("TextureCache: cannot upload %s", name.c_str());
         texture->release();
         return nullptr;
     }
     texture->setSourceFile(path);
+    texture->setContentScale(scale);
     textures_[path] = texture;
     return texture;
 }

@@ -2,8 +2,10 @@
 // Textures loaded from files, shared by everything that shows them.
 //
 // `addImage(name)` resolves the name through FileUtils (relative names live under the
-// resource root), and caches the texture by that full path, so every sprite of one file
-// shares one texture. The texture comes back at once with its size; its pixels are decoded
+// resource root, in the chosen set of pictures when it has the file), and caches the texture
+// by that full path, so every sprite of one file shares one texture; the texture's content
+// scale is that of the file found (2 for a picture of the 2x set), so its size in points is
+// the design size whichever set it came from. The texture comes back at once with its size; its pixels are decoded
 // on other threads (see Texture2D), so a scene that asks for many pictures does not decode
 // them one after another. Asking again while it decodes gives the same texture. `removeUnusedTextures()` drops cached textures that nothing else holds
 // (their reference count is 1: only the cache); scenes call it when they enter the stage.

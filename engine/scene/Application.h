@@ -27,7 +27,6 @@ public:
 
     static Application* instance();
     int run();
-    bool hasLaunched() const { return launched_; }
 
 private:
     bool launched_ = false;

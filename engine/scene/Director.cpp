@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "actions/ActionManager.h"
+#include "base/Assert.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "render/Renderer.h"
@@ -14,6 +15,7 @@
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
 #include "scene/View.h"
+#include "support/Worker.h"
 
 namespace lark {
 
@@ -49,6 +51,10 @@ Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionMan
     ActionManager* actions = actionManager_;
     scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actionManager_,
                                Scheduler::kPrioritySystem, false);
+    // The background threads' completions come back at the start of a frame, and fixed steps
+    // settle them at fixed frames.
+    Worker::instance()->setFrameLink({[this](Worker::Job call) { runOnRenderThread(std::move(call)); },
+                                      [this] { return fixedDelta_ > 0; }});
 }
 
 // --- scene stack ----------------------------------------------------------------------------
@@ -108,10 +114,8 @@ void Director::pushScene(Scene* scene) {
 }
 
 void Director::popScene() {
-    if (stack_.empty()) {
-        log("Director: popScene with no scene ignored");
-        return;
-    }
+    LARK_ASSERT(!stack_.empty(), "Director: popScene with no scene");
+    if (stack_.empty()) return;
     if (stack_.size() == 1) {
         end();
         return;
@@ -119,10 +123,6 @@ void Director::popScene() {
     Scene* old = stack_.back();
     stack_.pop_back();
     discard(old);
-}
-
-void Director::popToRootScene() {
-    while (stack_.size() > 1) popScene();
 }
 
 void Director::end() { endRequested_ = true; }
@@ -233,7 +233,10 @@ void Director::mainLoop() {
     applyPendingChange();
     if (!ended_) {
         scheduler_->update(deltaTime_);
-        if (renderer_ && running_) renderer_->drawScene(running_);
+        if (renderer_ && running_) {
+            if (view_) renderer_->setViewport(viewportOf(*view_));
+            drawFrame(*renderer_, running_);
+        }
         ++frames_;
     }
     AutoreleasePool::current().drain();

@@ -25,7 +25,8 @@
 // attached, count the frame, and drain the autorelease pool.
 //
 // Owns the scene stack (retained), the scheduler and the action manager. Points to the
-// view and the renderer, which the host owns.
+// view and the renderer, which the host owns. When it is made it hands the background threads
+// (support/Worker.h) its frame link: their completions run as calls queued for the next frame.
 //
 //     auto* d = lark::Director::instance();
 //     d->setView(&view);
@@ -47,8 +48,6 @@ class Scene;
 class Scheduler;
 class View;
 
-enum class Projection { TwoD };
-
 class Director {
 public:
     static Director* instance();
@@ -59,8 +58,6 @@ public:
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
-    /// Pops every scene above the bottom one.
-    void popToRootScene();
     /// Leaves every scene at the start of the next frame; then `isEnded()` is true and the
     /// frame loop stops.
     void end();
@@ -106,10 +103,6 @@ public:
     Renderer* renderer() const { return renderer_; }
     View* view() const { return view_; }
     void setView(View* view) { view_ = view; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
-    void setProjection(Projection projection) { projection_ = projection; }
-    Projection projection() const { return projection_; }
 
     /// The design resolution (the window size the game sees); zero without a view.
     Size winSize() const;
@@ -144,8 +137,6 @@ private:
     uint64_t frames_ = 0;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
-    bool displayStats_ = false;
-    Projection projection_ = Projection::TwoD;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queued_;

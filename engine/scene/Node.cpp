@@ -337,6 +337,14 @@ void Node::cleanup() {
 
 // --- drawing ------------------------------------------------------------------------------
 
+void drawFrame(Renderer& renderer, Node* scene) {
+    renderer.beginFrame();
+    // The root's parent never moves: only nodes that changed (or were last drawn elsewhere)
+    // work out their world transforms again.
+    if (scene) scene->visit(renderer, AffineTransform::identity(), false);
+    renderer.endFrame();
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     if (!visible_) {
         // Recompute on the next visible frame: the parent may move meanwhile.

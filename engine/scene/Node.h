@@ -285,4 +285,9 @@ private:
     ActionManager* actionManager_;
 };
 
+/// One frame of `scene` (null: an empty frame) on `renderer`: beginFrame, the scene's visit
+/// from the identity transform, endFrame. The walk over the tree lives here, on the scene side,
+/// so the renderer knows no node.
+void drawFrame(Renderer& renderer, Node* scene);
+
 }  // namespace lark

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 
 namespace lark {
@@ -138,15 +139,6 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (!updating_) compact();
 }
 
-void Scheduler::unscheduleAll() {
-    for (Entry* e : entries_) {
-        for (Timer* t : e->timers) t->dead = true;
-        if (e->hasUpdate) e->updateDead = true;
-    }
-    needsCompact_ = true;
-    if (!updating_) compact();
-}
-
 void Scheduler::pauseTarget(const void* target) {
     if (Entry* e = find(target)) e->paused = true;
 }
@@ -203,10 +195,8 @@ void Scheduler::advance(Timer* t, float dt) {
 }
 
 void Scheduler::update(float dt) {
-    if (updating_) {
-        log("Scheduler: update called from inside an update ignored");
-        return;
-    }
+    LARK_ASSERT(!updating_, "Scheduler: update called from inside an update");
+    if (updating_) return;
     dt *= timeScale_;
     updating_ = true;
     if (updatesDirty_) sortUpdates();

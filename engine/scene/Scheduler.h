@@ -52,7 +52,6 @@ public:
 
     /// Timers and the update of the target.
     void unscheduleAllForTarget(const void* target);
-    void unscheduleAll();
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);

@@ -54,6 +54,16 @@ Vec2 View::pixelsToPoints(Vec2 p) const {
             (frameSize_.height - p.y - viewport_.origin.y) / scaleY_};
 }
 
+Viewport viewportOf(const View& view) {
+    Viewport v;
+    v.frameWidth = static_cast<int>(view.frameSize().width);
+    v.frameHeight = static_cast<int>(view.frameSize().height);
+    v.pixels = view.viewport();
+    v.points = view.designResolutionSize();
+    v.visible = Rect(view.visibleOrigin(), view.visibleSize());
+    return v;
+}
+
 Rect View::pointsToPixels(const Rect& r) const {
     return {r.origin.x * scaleX_ + viewport_.origin.x, r.origin.y * scaleY_ + viewport_.origin.y,
             r.size.width * scaleX_, r.size.height * scaleY_};

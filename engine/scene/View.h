@@ -22,6 +22,7 @@
 //     view.visibleSize();     // (1365.3334, 768)
 //     view.visibleOrigin();   // (0, 128)
 #include "base/Geometry.h"
+#include "render/Viewport.h"
 
 namespace lark {
 
@@ -73,5 +74,8 @@ private:
     Rect viewport_;
     int dpi_ = 160;
 };
+
+/// The view as the renderer draws the screen with it (the director hands it over every frame).
+Viewport viewportOf(const View& view);
 
 }  // namespace lark

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "base/Assert.h"
 #include "base/Log.h"
 
 namespace lark {
@@ -89,22 +92,36 @@ bool syncDirectory(const std::string& dir) {
     return ok;
 }
 
-// Into a string or a byte vector, so neither kind of caller pays for a copy.
+// Into a string or a byte vector, so neither kind of caller pays for a copy. The descriptor
+// is judged before anything is read: opening without waiting makes a FIFO answer at once,
+// and only a regular file of the allowed size is read.
 template <typename Bytes>
-bool readAll(const std::string& full, Bytes& out) {
+bool readAll(const std::string& full, Bytes& out, const ReadLimits& limits) {
     out.clear();
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (limits.followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(full.c_str(), flags);
     if (fd < 0) {
-        log("FileUtils: cannot open %s (%s)", full.c_str(), std::strerror(errno));
+        if (errno == ELOOP && !limits.followLinks)
+            log("FileUtils: not reading %s: it is a link", full.c_str());
+        else
+            log("FileUtils: cannot open %s (%s)", full.c_str(), std::strerror(errno));
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        log("FileUtils: %s is a directory", full.c_str());
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("FileUtils: not reading %s: it is %s", full.c_str(),
+            S_ISDIR(st.st_mode) ? "a directory" : "not a regular file");
         ::close(fd);
         return false;
     }
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    const size_t size = static_cast<size_t>(st.st_size);
+    if (limits.maxBytes > 0 && size > limits.maxBytes) {
+        log("FileUtils: not reading %s: %zu bytes, more than the %zu it may have", full.c_str(), size,
+            limits.maxBytes);
+        ::close(fd);
+        return false;
+    }
+    if (size > 0) out.reserve(size);
     char buf[65536];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -117,6 +134,13 @@ bool readAll(const std::string& full, Bytes& out) {
         }
         if (n == 0) break;
         out.insert(out.end(), buf, buf + n);
+        // It may still grow while it is read.
+        if (limits.maxBytes > 0 && out.size() > limits.maxBytes) {
+            log("FileUtils: not reading %s: it grew past %zu bytes", full.c_str(), limits.maxBytes);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
     }
     ::close(fd);
     return true;
@@ -135,9 +159,74 @@ const std::string& FileUtils::resourceRoot() {
     return resourceRoot_;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) {
-    if (name.empty() || name[0] == '/') return name;
-    return resourceRoot() + name;
+bool FileUtils::climbsOut(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name, float* scale) {
+    if (scale) *scale = 1;
+    if (name.empty()) return name;
+    const std::string& root = resourceRoot();
+    bool underRoot = name[0] == '/' && name.compare(0, root.size(), root) == 0;
+    std::string relative = underRoot ? name.substr(root.size()) : name;
+    if (name[0] == '/') {
+        // Absolute paths are taken as given; one under the root may still find its set's file.
+        if (!underRoot || climbsOut(relative)) return name;
+    } else if (climbsOut(name)) {
+        // A resource name (often a data file's, glued to a folder) stays under the root.
+        log("FileUtils: refusing \"%s\": a resource name may not climb out of its folder", name.c_str());
+        return std::string();
+    }
+    if (!setFolder_.empty()) {
+        // Already a file of the chosen set (a texture's own path, read again).
+        if (relative.compare(0, setFolder_.size(), setFolder_) == 0) {
+            if (scale) *scale = contentScale_;
+            return root + relative;
+        }
+        std::string scaled = root + setFolder_ + relative;
+        struct stat st;
+        if (::stat(scaled.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (scale) *scale = contentScale_;
+            return scaled;
+        }
+    }
+    return root + relative;
+}
+
+void FileUtils::setPictureSets(std::vector<PictureSet> sets) { sets_ = std::move(sets); }
+
+float FileUtils::chooseContentScale(float pixelsPerPoint) {
+    float best = 1;
+    for (const PictureSet& set : sets_) {
+        if (!isDirectory(resourceRoot() + withSlash(set.folder))) continue;
+        // Nearest wins; half-way keeps the smaller set, whose pictures are cheaper.
+        float distance = std::abs(set.scale - pixelsPerPoint), bestDistance = std::abs(best - pixelsPerPoint);
+        if (distance < bestDistance || (distance == bestDistance && set.scale < best)) best = set.scale;
+    }
+    setContentScale(best);
+    return contentScale_;
+}
+
+void FileUtils::setContentScale(float scale) {
+    contentScale_ = 1;
+    setFolder_.clear();
+    if (scale == 1) return;
+    for (const PictureSet& set : sets_) {
+        if (set.scale == scale) {
+            LARK_ASSERT(set.scale > 1 && set.scale == std::floor(set.scale), "a set's scale is a whole number above 1");
+            contentScale_ = set.scale;
+            setFolder_ = withSlash(set.folder);
+            return;
+        }
+    }
+    log("FileUtils: no set of pictures at scale %g; the design-size pictures are used", scale);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withSlash(dir); }
@@ -149,11 +238,19 @@ std::string FileUtils::writablePath() {
 }
 
 bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out) {
-    return readAll(fullPathForFilename(path), out);
+    return readAll(fullPathForFilename(path), out, ReadLimits());
 }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) {
-    return readAll(fullPathForFilename(path), out);
+    return readAll(fullPathForFilename(path), out, ReadLimits());
+}
+
+bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out, const ReadLimits& limits) {
+    return readAll(fullPathForFilename(path), out, limits);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out, const ReadLimits& limits) {
+    return readAll(fullPathForFilename(path), out, limits);
 }
 
 std::vector<uint8_t> FileUtils::getData(const std::string& path) {
@@ -226,9 +323,15 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         log("FileUtils: cannot write %s (the storage refuses %zu bytes)", path.c_str(), size);
         return false;
     }
-    // One temporary name per target: a write cut short by a kill is overwritten by the next.
+    // One temporary name per target. Whatever is there already (a write a kill cut short, or
+    // a link planted to send the bytes elsewhere) is removed first: unlink never follows a
+    // link. The file written is then made here and now, or the write fails.
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        log("FileUtils: cannot remove the stale %s (%s)", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("FileUtils: cannot create %s (%s)", temp.c_str(), std::strerror(errno));
         return false;

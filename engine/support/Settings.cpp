@@ -46,9 +46,13 @@ void Settings::load() {
     values_ = PlistValue::dict();
     FileUtils* files = FileUtils::instance();
     if (!files->isFileExist(path_)) return;
-    std::string text = files->getString(path_);
+    std::string text;
+    if (!files->readFile(path_, text, ReadLimits::keptFile(kMaxFileBytes))) {
+        setAside("it cannot be read");
+        return;
+    }
     if (text.empty()) {
-        setAside("it is empty or unreadable");
+        setAside("it is empty");
         return;
     }
     PlistValue root;
@@ -105,6 +109,11 @@ int Settings::getInt(const std::string& key, int fallback) {
     if (i > INT_MAX) return INT_MAX;
     if (i < INT_MIN) return INT_MIN;
     return static_cast<int>(i);
+}
+
+int Settings::getInt(const std::string& key, int fallback, int lowest, int highest) {
+    int value = getInt(key, fallback);
+    return value < lowest ? lowest : value > highest ? highest : value;
 }
 
 float Settings::getFloat(const std::string& key, float fallback) {

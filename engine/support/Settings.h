@@ -4,7 +4,8 @@
 // The values live in one property-list file, "settings.xml", in the writable directory; it
 // is read on first use (and again when the writable directory changes). `flush()` replaces
 // the file atomically, so a process killed at any moment leaves the old settings or the new
-// ones. A file that cannot be read is renamed to "settings.xml.broken-N", logged, and the
+// ones. Only a regular file of at most kMaxFileBytes is read (a link, a FIFO or a huge file
+// is not); a file that cannot be read is renamed to "settings.xml.broken-N", logged, and the
 // defaults are used. Keys holding control characters are ignored on reading (logged): they
 // could not be saved unchanged. Every set writes the trace line "setting KEY VALUE" (booleans as
 // true/false, numbers in decimal). Reads of a missing key, or of a value that does not fit
@@ -12,9 +13,10 @@
 // the path of their file; FileUtils says where the writable directory is.
 //
 //     auto* s = lark::Settings::instance();
-//     int level = s->getInt("foodLevel", 1);
+//     int level = s->getInt("foodLevel", 1, 1, 4);   // within 1..4 whatever the file says
 //     s->setBool("isMusicOpen", false);
 //     s->flush();
+#include <cstddef>
 #include <string>
 
 #include "support/PlistValue.h"
@@ -24,11 +26,16 @@ namespace lark {
 class Settings {
 public:
     static constexpr const char* kFileName = "settings.xml";
+    /// A settings file is a few hundred bytes; a larger one is not read.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     static Settings* instance();
 
     bool getBool(const std::string& key, bool fallback = false);
     int getInt(const std::string& key, int fallback = 0);
+    /// The same, clamped into [lowest, highest]: a stored number means nothing outside its
+    /// range, so none outside it is handed on.
+    int getInt(const std::string& key, int fallback, int lowest, int highest);
     float getFloat(const std::string& key, float fallback = 0);
     double getDouble(const std::string& key, double fallback = 0);
     std::string getString(const std::string& key, const std::string& fallback = std::string());

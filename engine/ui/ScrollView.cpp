@@ -235,9 +235,15 @@ void ScrollView::onTouchMoved(Touch* touch) {
             f.moved = true;
     if (!isTracking(touch)) return;
     Vec2 point = touch->location();
+    bool wasMoved = touchMoved_;
     if (!touchMoved_ && point.distance(startPoint_) > tapSlop()) touchMoved_ = true;
     Vec2 move = convertToNodeSpace(point) - convertToNodeSpace(lastPoint_);
     lastPoint_ = point;
+    if (followsAfterSlop_ && !wasMoved) {
+        // From now on the content is the finger's.
+        if (touchMoved_) stopAnimatedScroll();
+        return;
+    }
     if (!viewRect().containsPoint(point)) return;
     if (direction_ == Direction::Horizontal) move.y = 0;
     if (direction_ == Direction::Vertical) move.x = 0;
@@ -245,7 +251,7 @@ void ScrollView::onTouchMoved(Touch* touch) {
     setContentOffset(contentOffset() + move, false);
 }
 
-void ScrollView::finishTouch(Touch* touch) {
+void ScrollView::finishTouch(Touch* touch, bool cancelled) {
     for (size_t i = 0; i < fingers_.size(); ++i) {
         if (fingers_[i].touch != touch) continue;
         fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -254,13 +260,17 @@ void ScrollView::finishTouch(Touch* touch) {
     }
     if (!isTracking(touch)) return;
     forgetTouch();
+    released(cancelled);
+}
+
+void ScrollView::released(bool) {
     if (bounceable_) relocateContainer(true);
 }
 
-void ScrollView::onTouchEnded(Touch* touch) { finishTouch(touch); }
+void ScrollView::onTouchEnded(Touch* touch) { finishTouch(touch, false); }
 
 // Not through onTouchEnded: subclasses treat an end as a tap, a cancel never is one.
-void ScrollView::onTouchCancelled(Touch* touch) { finishTouch(touch); }
+void ScrollView::onTouchCancelled(Touch* touch) { finishTouch(touch, true); }
 
 void ScrollView::onExit() {
     forgetFingers();

@@ -21,11 +21,13 @@
 // farther than the tap slop (7/160 inch on the device: the view's dpi and scale turn it into
 // points), which subclasses use to tell taps from drags; `beganWhileGliding(touch)` whether
 // it came down while the view glided. The handlers are virtual: a subclass overrides them and
-// calls these.
+// calls these. With `setFollowsAfterSlop(true)` the content stays put until the dragging
+// finger has passed the slop, and the move that passes it moves nothing either, so the
+// content never jumps by the slop (a paging strip wants that).
 //
 // Bouncing. A bounceable view (the default) takes any offset and, when a drag ends out of
-// range, glides back into range in 0.15 s. A view that is not bounceable clamps every
-// offset it is given.
+// range, glides back into range in 0.15 s (`released`, which a subclass that places the
+// content itself overrides). A view that is not bounceable clamps every offset it is given.
 //
 // Clipping. While clipping (the default), `visit` pushes the view rectangle on the
 // renderer's scissor stack around the whole subtree, so nested clips intersect.
@@ -105,6 +107,8 @@ public:
     void setZoomScale(float scale);
     void setMinScale(float scale) { minScale_ = scale; }
     void setMaxScale(float scale) { maxScale_ = scale; }
+    float minScale() const { return minScale_; }
+    float maxScale() const { return maxScale_; }
 
     /// The view rectangle in world coordinates.
     Rect viewRect() const;
@@ -132,6 +136,9 @@ public:
     int claimedCount() const { return static_cast<int>(fingers_.size()); }
     /// The tap slop in design points for the director's view (7 points without one).
     static float tapSlop();
+    /// Whether the content waits until the dragging finger has passed the tap slop (see above).
+    void setFollowsAfterSlop(bool waits) { followsAfterSlop_ = waits; }
+    bool followsAfterSlop() const { return followsAfterSlop_; }
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
@@ -144,6 +151,9 @@ public:
 protected:
     /// The offset changed; reports to the delegate. Subclasses extend it.
     virtual void scrolled();
+    /// The dragging finger lifted (or was cancelled), and is forgotten. By default a bounceable
+    /// view glides back into range.
+    virtual void released(bool cancelled);
     /// Back into range along the allowed axes (when out of it).
     void relocateContainer(bool animated);
     bool isShownOnScreen() const;
@@ -161,7 +171,7 @@ private:
     const Finger* fingerOf(const Touch* touch) const;
     void forgetTouch();
     void forgetFingers();
-    void finishTouch(Touch* touch);
+    void finishTouch(Touch* touch, bool cancelled);
 
     Size viewSize_;
     Node* container_ = nullptr;   // a child
@@ -170,6 +180,7 @@ private:
     bool bounceable_ = true;
     bool clipping_ = true;
     bool animating_ = false;
+    bool followsAfterSlop_ = false;
     float minScale_ = 1, maxScale_ = 1;
 
     std::vector<Finger> fingers_;   // every finger held, in the order they came down

@@ -53,11 +53,12 @@ def lines_of(trace, kind):
 
 
 def run_picnic(name, script, size=(512, 384), args=(), trace=True, window=False, prepare=None, env=None,
-               timeout=TIMEOUT):
+               timeout=TIMEOUT, wrapper=()):
     """Runs `script` (text) in a fresh folder WORK/name, where its shots land: headless, or
     with `window` in a window on a virtual X display. `prepare(data_dir)`, if given, puts
     files in the data directory before the run; `env` adds to the run's environment; `timeout`
-    (seconds) ends a run that takes longer."""
+    (seconds) ends a run that takes longer; `wrapper` is a command the run is started under
+    (a tracer, say)."""
     workdir = os.path.join(WORK, name)
     shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir)
@@ -75,7 +76,7 @@ def run_picnic(name, script, size=(512, 384), args=(), trace=True, window=False,
         command.insert(1, "--headless")
     if trace:
         command.append("--trace")
-    command += list(args)
+    command = list(wrapper) + command + list(args)
     run_env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, **(env or {}))
     done = subprocess.run(command, cwd=workdir, env=run_env, capture_output=True, text=True, timeout=timeout)
     return Run(done.returncode, done.stdout, done.stderr, workdir, data_dir)

@@ -1,7 +1,7 @@
 """The end of the burger chain through ./picnic: the finished burger on show opens the hot dog,
 and its share bar keeps a framed photo among the favorites, saves one to the album, sends one
-by e-mail, and asks before starting over. The photos are read back by readers of our own (PNG)
-and by FFmpeg (JPEG), not by the game's image code."""
+by e-mail once a grown-up has answered the gate, and asks before starting over. The photos are
+read back by readers of our own (PNG) and by FFmpeg (JPEG), not by the game's image code."""
 import html.parser
 import json
 import os
@@ -10,6 +10,7 @@ import subprocess
 import unittest
 
 import e2e
+import gate
 import pngread
 from test_burger_stations import SCRIPT as BURGER_CHAIN
 
@@ -47,6 +48,9 @@ wait 0.7
 tap {SHARE[0]} {SHARE[1]}
 wait 0.2
 sheet 1
+"""
+# The e-mail leaves the game: the grown-ups' gate comes first (its right answer held).
+AFTER_THE_GATE = f"""
 wait 0.7
 # Home, but no: the burger stays.
 tap {HOME[0]} {HOME[1]}
@@ -71,6 +75,12 @@ def played(name, ending):
     """The burger chain and then `ending`, in a folder of its own (CTest runs the methods of
     this file side by side)."""
     return e2e.run_picnic(name, BURGER_CHAIN + ending, size=SIZE)
+
+
+def shared(name):
+    """The burger chain and the sharing, a grown-up answering the gate before the e-mail."""
+    run, _asked = gate.through(name, BURGER_CHAIN + SHARING, AFTER_THE_GATE, size=SIZE)
+    return run
 
 
 def from_presentation(run):
@@ -122,7 +132,7 @@ class BurgerShare(e2e.PicnicTestCase):
     # Each test method plays the chain once, so the checks of one run are grouped; the helpers
     # below are its parts.
     def test_the_burger_on_show_opens_the_hot_dog_becomes_a_favorite_and_home_asks_first(self):
-        run = played("burger-share-favorite", SHARING)
+        run = shared("burger-share-favorite")
         self.assertRanCleanly(run)
         after = from_presentation(run)
         with self.subTest("entry and next"):
@@ -130,13 +140,16 @@ class BurgerShare(e2e.PicnicTestCase):
         with self.subTest("favorite"):
             self.check_favorite(run, after)
         with self.subTest("home, no"):
-            self.assertEqual(e2e.lines_of(after, "dialog"), [ADDED, START_OVER])
+            dialogs = e2e.lines_of(after, "dialog")
+            self.assertEqual(len(dialogs), 3, dialogs)
+            self.assertEqual([dialogs[0], dialogs[2]], [ADDED, START_OVER])
+            self.assertTrue(dialogs[1].startswith(gate.WORDS_START), "the gate before the e-mail")
             self.assertEqual(e2e.lines_of(after, "button"), ["456987 0", "15987 0"], "OK reports 0, and so does no")
             self.assertTrue(e2e.near(run.shot("after_no.png").pixel(512, 384),
                                      run.shot("presentation.png").pixel(512, 384)), "the burger is still on show")
 
     def test_the_share_sheet_saves_a_photo_to_the_album_and_sends_one_by_email(self):
-        run = played("burger-share-sheet", SHARING)
+        run = shared("burger-share-sheet")
         self.assertRanCleanly(run)
         after = from_presentation(run)
         self.assertEqual(host_calls(after, "ShowActionSheetWithTow"),
@@ -223,6 +236,9 @@ class BurgerShare(e2e.PicnicTestCase):
         self.assertEqual(host_calls(after, "sendEmailAndFilePic"), [[SUBJECT, BODY, pngs[0]]])
         # A mail reader's parser finds the store page as a link.
         self.assertEqual(links_of(host_calls(after, "sendEmailAndFilePic")[0][1]), [(STORE_PAGE, STORE_PAGE)])
+        self.assertLess(after.index(next(l for l in after if l.startswith("gate "))),
+                        after.index(next(l for l in after if l.startswith("host sendEmailAndFilePic"))),
+                        "the gate is answered before the mail goes")
         picture = pngread.read(attachment)
         self.assertEqual((picture.width, picture.height), SIZE)
         self.assertEqual(picture.channels, 3, "no alpha")

@@ -102,7 +102,7 @@ BOARD = (221, 162, 102)
 NEXT_GREEN = (102, 198, 116)
 TOP_BUN = (243, 183, 97)
 LETTUCE = (124, 203, 78)
-WALL = (250, 229, 208)
+WALL = (233, 246, 255)       # the worktop's wall behind the plates
 
 class BurgerStations(e2e.PicnicTestCase):
     # CTest runs each test method in a process of its own, in parallel: each plays the script
@@ -159,9 +159,9 @@ class BurgerStations(e2e.PicnicTestCase):
             self.probe("served_tomato.png", BOARD_SPOT, BOARD)
         with self.subTest("stacked"):
             self.probe("the_stack.png", (540, 390), TOP_BUN)
-            self.probe("the_stack.png", (380, 310), LETTUCE)
+            self.probe("the_stack.png", (420, 317), LETTUCE)   # its frill, out beyond the buns
             self.probe("the_stack.png", (172, 614), WALL)
-            self.probe("the_stack.png", (884, 614), WALL)
+            self.probe("the_stack.png", (850, 614), WALL)
 
 if __name__ == "__main__":
     e2e.main()

@@ -7,6 +7,7 @@ import zlib
 
 import e2e
 import pngread
+from fitting import Screen
 
 SKY = (110, 190, 240)
 GRASS = (120, 200, 90)
@@ -151,6 +152,34 @@ class FavoritesGallery(e2e.PicnicTestCase):
         small = orange_width(run.shot("menu-small.png"), PLAY_ROW)
         self.assertGreater(full, 0, "no play button on the main menu")
         self.assertLess(small, full * 0.9, f"the play button does not pulse ({small} vs {full} pixels)")
+
+
+    def test_with_no_photos_the_gallery_shows_an_empty_frame_and_the_button_that_fills_it(self):
+        for size in [(1024, 768), (2340, 1080)]:
+            with self.subTest(size=size):
+                screen = Screen(*size)
+                vw, vh = screen.visible
+                at = screen.visible_design
+                favorites = at(vw - 78, vh - 63)
+                run = e2e.run_picnic(f"empty-gallery-{size[0]}", f"wait 2.5\ntap {favorites[0]} {favorites[1]}\n"
+                                     "wait 1.5\nshot empty.png\n", size=size)
+                self.assertRanCleanly(run)
+                self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu", "FavoriteLayer"])
+                shot = run.shot("empty.png")
+
+                def colour(x, y):
+                    px, py = screen.pixel(at(x, y))
+                    return shot.pixel(int(px), int(py))[:3]
+
+                middle = (vw / 2, vh / 2 - 40)
+                # The empty frame: white inside its pink border, where the first photo would be.
+                self.assertTrue(e2e.near(colour(middle[0] - 200, middle[1]), (255, 255, 255), 8))
+                self.assertTrue(e2e.near(colour(middle[0] - 257, middle[1]), (255, 143, 199), 40))
+                # The favorite button in it, and the same button on a share bar in the corner.
+                self.assertTrue(e2e.near(colour(middle[0], middle[1] - 24), (237, 142, 189), 40))
+                self.assertTrue(e2e.near(colour(vw - 160, vh - 78), (241, 144, 193), 40))
+                # The back arrow is still there to leave.
+                self.assertTrue(e2e.near(colour(25, vh - 60), ORANGE, 60))
 
 
 if __name__ == "__main__":

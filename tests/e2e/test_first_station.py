@@ -32,10 +32,12 @@ DIM_CORNER = (100, 700)       # the sky of the scene selection, dimmed under a d
 SKY, DIMMED_SKY = (255, 232, 238), (105, 96, 98)
 LOCK = (507, 380)             # the lock on the eat-food card, once it is in front
 LOCK_GOLD = (127, 105, 31)
-BURGER_CARD, HOTDOG_CARD = (150, 250), (470, 250)
+# On the cards' ribbons, beside their names (whose dark halo lies round the letters); after the
+# strip's swipe of 250 the hot dog card's ribbon begins at 100.
+BURGER_CARD, HOTDOG_CARD, SWIPED_HOTDOG_CARD = (55, 240), (360, 240), (110, 240)
 BURGER_ORANGE, MASKED_HOTDOG = (255, 159, 67), (133, 66, 85)
 SOY_LABEL = (693, 559.5)      # the soy bottle at home
-SOY_BROWN, TABLE_WOOD = (107, 58, 34), (243, 202, 156)
+SOY_BROWN, WORKTOP_WALL = (107, 58, 34), (234, 246, 255)   # the wall behind the soy's home
 YOLK = (370, 400)             # the egg poured on the beef
 YOLK_YELLOW = (255, 194, 26)
 SPOON_BOWL = (590, 408)       # where the spoon rests when the next button comes up
@@ -146,10 +148,10 @@ class FirstStation(e2e.PicnicTestCase):
             ("06-notice.png", DIM_CORNER, DIMMED_SKY),
             ("07-food-selection.png", BURGER_CARD, BURGER_ORANGE),
             ("07-food-selection.png", HOTDOG_CARD, MASKED_HOTDOG),
-            ("08-strip-swiped.png", BURGER_CARD, MASKED_HOTDOG),
+            ("08-strip-swiped.png", SWIPED_HOTDOG_CARD, MASKED_HOTDOG),
             ("09-patty-mixing.png", SOY_LABEL, SOY_BROWN),
             ("11-all-three-in.png", YOLK, YOLK_YELLOW),
-            ("12-spoon-ready.png", SOY_LABEL, TABLE_WOOD),
+            ("12-spoon-ready.png", SOY_LABEL, WORKTOP_WALL),
             ("15-third-look.png", NEXT_RING, BEHIND_NEXT),
             ("16-next-button.png", NEXT_RING, NEXT_GREEN),
             ("16-next-button.png", SPOON_BOWL, SPOON_WOOD),

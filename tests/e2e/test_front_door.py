@@ -89,16 +89,18 @@ class FrontDoor(e2e.PicnicTestCase):
         self.assertEqual(again.lines("setting"), ["isMusicOpen true"])
 
     def test_back_on_the_main_menu_asks_to_quit_no_stays_and_yes_ends_the_game(self):
+        # After no, more games still answers (with the grown-ups' gate, which back closes).
         script = ("wait 2\nback\nwait 0.5\n" + tap(dialog_button(yes=False)) + "wait 0.5\n" +
-                  tap(more_games_button()) +
+                  tap(more_games_button()) + "wait 0.5\nback\nwait 0.2\n" +
                   "back\nwait 0.5\n" + tap(dialog_button(yes=True)) + "wait 1\nshot never.png\n")
         run = e2e.run_picnic("front-quit", script)
         self.assertRanCleanly(run)
-        self.assertEqual(run.lines("dialog"), [QUIT, QUIT])
+        dialogs = run.lines("dialog")
+        self.assertEqual([dialogs[0], dialogs[-1]], [QUIT, QUIT], dialogs)
+        self.assertEqual(len(run.lines("gate")), 1, "after no the menu's buttons still answer")
         self.assertEqual(run.lines("button"), ["357 0", "357 1"])
         hosts = run.lines("host")
-        self.assertIn("showMoreGame", hosts, "after no the menu's buttons still answer")
-        self.assertLess(hosts.index("showMoreGame"), hosts.index("endSession"))
+        self.assertNotIn("showMoreGame", hosts, "back closed the gate: nothing left")
         self.assertEqual(run.trace[-1], "host endSession")
         self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu"])
         self.assertFalse(os.path.exists(run.path("never.png")), "the game ended at yes")
@@ -119,7 +121,7 @@ class FrontDoor(e2e.PicnicTestCase):
         run = e2e.run_picnic("front-context-lost", script)
         self.assertRanCleanly(run)
         self.assertEqual(run.lines("scene"), ["LoadingPage", "MainMenu"], "nothing was rebuilt")
-        self.assertIn("showMoreGame", run.lines("host"))
+        self.assertEqual(len(run.lines("gate")), 1, "more games answers, with the grown-ups' gate")
 
 
 if __name__ == "__main__":

@@ -162,7 +162,7 @@ wait 1
 shot notice.png
 """
 
-FAILED_TEXT = "Your image was unable to be saved. Please check your device storage and try again."
+FAILED_TEXT = "This picture could not be removed. It is still kept."
 
 
 class Keepsakes(e2e.PicnicTestCase):

@@ -101,8 +101,8 @@ class SandChecks:
 
     def check_sand(self, run, screen):
         sounds = run.lines("sound")
-        for effect in ("sound/shovel.mp3", "sound/sand.mp3"):
-            self.assertEqual(sounds.count(effect), 1, effect)
+        self.assertEqual(sounds.count("sound/shovel.mp3"), 1, "the shovel digs")
+        self.assertEqual(sounds.count("sound/sand.mp3"), 2, "the bucket tipped out, the castle sinking")
         self.assertShows(run, screen, "bucket_full.png", SHOVEL_AREA, "the shovel has gone digging")
         self.assertShows(run, screen, "castle_standing.png", CASTLE_TOWERS, "the castle's towers stand")
         self.assertShows(run, screen, "castle_standing.png", CASTLE_WALLS, "the castle's walls stand")

@@ -88,11 +88,13 @@ class RoadChecks(picnic.PicnicChecks, playing.SandChecks):
         self.assertEqual(before.count("sound/cut.mp3"), 5, "two tomato cuts, two sausage cuts, the bun")
         self.assertEqual(before.count("sound/jump.mp3"), 2, "the left and the middle piece hop")
         self.assertEqual(before.count(icechest.WRONG), 1)
-        self.assertEqual(before.count(icechest.RIGHT), 9, "the nine in the chest")
-        self.assertEqual(before.count(icechest.APPLAUSE), 1, "the chest's celebration")
+        self.assertEqual(before.count(icechest.RIGHT), 9 + 4,
+                         "the nine in the chest; the tomato on its board and on its plate, the patty and the sausage served")
+        self.assertEqual(before.count(icechest.APPLAUSE), 3, "the burger's, the hot dog's and the chest's celebrations")
+        self.assertEqual(before.count("sound/flip.mp3"), 2, "the patty and the sausage turned over")
         self.check_picnic_sounds(after, PLACES)
-        for effect in ("sound/shovel.mp3", "sound/sand.mp3"):
-            self.assertEqual(after.count(effect), 1, effect)
+        self.assertEqual(after.count("sound/shovel.mp3"), 1, "the shovel digs")
+        self.assertEqual(after.count("sound/sand.mp3"), 2, "the bucket tipped out, the castle sinking")
         self.assertEqual(run.lines("dialog"), [playing.START_OVER])
 
         self.check_shots(picnic.Screen(*size), run)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "audio/PcmDecoder.h"
 #include "base/Log.h"
 #include "support/FileUtils.h"
+#include "support/Worker.h"
 
 namespace {
 
@@ -53,6 +56,8 @@ private:
         const std::string tone =
             "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(kToneSeconds);
         const std::string blip = "sine=frequency=660:sample_rate=44100:duration=0.6,apad=whole_dur=2.0";
+        // A host that packs its assets with converted copies: another rate, the mixer converts.
+        const std::string packed = "sine=frequency=440:sample_rate=22050:duration=" + std::to_string(kToneSeconds);
         const struct {
             const std::string& source;
             const char* codec;
@@ -65,6 +70,7 @@ private:
             {tone, "libmp3lame", "sound/stir the tone.mp3"},
             {blip, "libmp3lame", "sound/blip.mp3"},
             {blip, "aac", "sound/blip.m4a"},
+            {packed, "pcm_s16le", "sound/packed.m4a.wav"},
         };
         // All at once: each run of the tool costs more in start-up than in encoding.
         std::string script;
@@ -78,6 +84,8 @@ private:
         }
         std::ofstream(path("sound/garbage.mp3")) << "this is not a sound\n";
         std::ofstream(path("sound/garbage.m4a")) << "this is not a sound either\n";
+        // Only its converted copy can be played: the decoder program refuses the file itself.
+        std::ofstream(path("sound/packed.m4a")) << "packed for a host that starts no process\n";
     }
     bool toolFound_ = false;
     bool ready_ = false;
@@ -415,6 +423,102 @@ TEST_F(AudioEngineTest, PreloadedEffectPlaysAndUnloadedOneLoadsAgain) {
     id = audio().playEffect("sound/tone.m4a", true);
     ASSERT_NE(id, 0u);
     EXPECT_GT(recording.loudest(0.2), kLoud);
+}
+
+// --- decoding ahead ---------------------------------------------------------------------------
+
+// Waits, in real time, until the effect's decoding ahead has finished.
+bool readyInTime(const char* name) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!AudioEngine::instance().isEffectReady(name)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST_F(AudioEngineTest, ASoundPreparedAheadIsDecodedMeanwhileAndItsFirstPlayDecodesNothing) {
+    const std::string ahead = Fixtures::get().path("sound/ahead.m4a");
+    fs::copy_file(Fixtures::get().path("sound/tone.m4a"), ahead, fs::copy_options::overwrite_existing);
+    Recording recording(outputFile());
+    ASSERT_TRUE(recording.open());
+    EXPECT_FALSE(audio().isEffectReady("sound/ahead.m4a"));
+    audio().prepareEffect("sound/ahead.m4a");
+    ASSERT_TRUE(readyInTime("sound/ahead.m4a"));
+    // A decoder run now would fail: what plays is what was decoded before.
+    std::ofstream(ahead, std::ios::trunc) << "no longer a sound\n";
+    unsigned id = audio().playEffect("sound/ahead.m4a", true);
+    ASSERT_NE(id, 0u);
+    EXPECT_GT(recording.loudest(kToneSeconds * 2), kLoud);
+    fs::remove(ahead);
+}
+
+TEST_F(AudioEngineTest, PreparingDoesNothingForFilesTheMixerReadsAndLogsAMissingOne) {
+    Recording recording(outputFile());
+    ASSERT_TRUE(recording.open());
+    audio().prepareEffect("sound/tone.mp3");
+    EXPECT_FALSE(audio().isEffectReady("sound/tone.mp3")) << "read at its first play, in no time";
+    audio().prepareEffect("sound/missing.m4a");
+    EXPECT_FALSE(audio().isEffectReady("sound/missing.m4a"));
+    unsigned id = audio().playEffect("sound/tone.mp3", true);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(audio().isEffectReady("sound/tone.mp3"));
+}
+
+// A decoding ahead that no thread has begun when its play comes is taken over by the play.
+class HeldTask : public lark::Task {
+public:
+    explicit HeldTask(std::shared_future<void> gate) : gate_(std::move(gate)) {}
+    std::atomic<bool> started{false};
+
+protected:
+    void work() override {
+        started = true;
+        gate_.wait();
+    }
+
+private:
+    std::shared_future<void> gate_;
+};
+
+TEST_F(AudioEngineTest, APlayBeforeItsDecodingHasBegunDecodesItThereAndIsHeard) {
+    Recording recording(outputFile());
+    ASSERT_TRUE(recording.open());
+    auto* worker = lark::Worker::instance();
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::vector<std::shared_ptr<HeldTask>> held;
+    worker->start(std::make_shared<HeldTask>(gate));   // the threads exist from here on
+    while (static_cast<int>(held.size()) < worker->threadCount()) {
+        held.push_back(std::make_shared<HeldTask>(gate));
+        worker->start(held.back());
+    }
+    for (auto& task : held)
+        while (!task->started) std::this_thread::yield();
+    audio().prepareEffect("sound/blip.m4a");
+    EXPECT_FALSE(audio().isEffectReady("sound/blip.m4a")) << "every thread is busy";
+    unsigned id = audio().playEffect("sound/blip.m4a", false);
+    release.set_value();
+    for (auto& task : held) task->finish();
+    ASSERT_NE(id, 0u);
+    EXPECT_GT(recording.loudest(0.3), kLoud);
+}
+
+TEST_F(AudioEngineTest, AConvertedCopyBesideTheFileIsPlayedWithoutTheDecoderProgram) {
+    lark::PcmFormat format{44100, 2};
+    std::vector<uint8_t> pcm;
+    std::string error;
+    ASSERT_TRUE(lark::decodeToPcm(Fixtures::get().path("sound/packed.m4a"), format, pcm, &error)) << error;
+    double seconds = double(pcm.size()) / format.bytesPerFrame() / format.sampleRate;
+    EXPECT_NEAR(seconds, kToneSeconds, 0.02) << "converted from 22050 Hz to the mixer's rate";
+
+    Recording recording(outputFile());
+    ASSERT_TRUE(recording.open());
+    audio().prepareEffect("sound/packed.m4a");
+    ASSERT_TRUE(readyInTime("sound/packed.m4a"));
+    unsigned id = audio().playEffect("sound/packed.m4a", true);
+    ASSERT_NE(id, 0u);
+    EXPECT_GT(recording.loudest(kToneSeconds * 2), kLoud);
 }
 
 // --- music ------------------------------------------------------------------------------------

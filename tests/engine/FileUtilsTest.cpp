@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "FileTestSupport.h"
 #include "support/FileUtils.h"
@@ -32,6 +36,30 @@ TEST_F(Files, RelativeNamesResolveUnderTheResourceRootAndAbsolutePathsStay) {
     EXPECT_EQ(files->resourceRoot(), dir.path() + "res/");
     EXPECT_EQ(files->fullPathForFilename("configs/a.json"), dir.path() + "res/configs/a.json");
     EXPECT_EQ(files->fullPathForFilename("/etc/hostname"), "/etc/hostname");
+}
+
+struct NameCase {
+    const char* name;
+    bool refused;
+};
+
+TEST_F(Files, AResourceNameThatClimbsOutOfItsFolderIsRefused) {
+    const NameCase cases[] = {
+        {"6choose_cloth/../../../../outside.png", true}, {"../outside.png", true}, {"..", true},
+        {"a/..", true}, {"a/../b.png", true}, {"6choose_cloth/fork.png", false}, {"a/..b/c.png", false},
+        {"a/b../c.png", false}, {"...", false}, {".hidden/x.png", false}, {"6choose_cloth//etc/x.png", false},
+    };
+    writeFile(dir.path() + "outside.png", "outside");
+    for (const NameCase& c : cases) {
+        std::string full = files->fullPathForFilename(c.name);
+        EXPECT_EQ(full.empty(), c.refused) << c.name;
+        if (!c.refused) {
+            EXPECT_EQ(full, dir.path() + "res/" + c.name);
+        }
+    }
+    std::string bytes;
+    EXPECT_FALSE(files->readFile("../outside.png", bytes)) << "nothing outside the root is read";
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(Files, EnvironmentVariableGivesTheDefaultResourceRoot) {
@@ -93,6 +121,112 @@ TEST_F(Files, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// What a read meets at a path, and whether it reads it within the kept-file limits.
+enum class Planted { File, Fifo, LinkToFile, LinkToDevice, Directory, Sparse };
+
+struct ReadCase {
+    const char* what;
+    Planted planted;
+    bool followLinks;
+    size_t maxBytes;
+    bool read;
+};
+
+TEST_F(Files, OnlyARegularFileWithinItsLimitsIsRead) {
+    const ReadCase cases[] = {
+        {"a file", Planted::File, false, 0, true},
+        {"a file at its limit", Planted::File, false, 5, true},
+        {"a file over its limit", Planted::File, false, 4, false},
+        {"a FIFO", Planted::Fifo, true, 0, false},
+        {"a link to a file, followed", Planted::LinkToFile, true, 0, true},
+        {"a link to a file, not followed", Planted::LinkToFile, false, 0, false},
+        {"a link to /dev/zero, followed", Planted::LinkToDevice, true, 0, false},
+        {"a directory", Planted::Directory, true, 0, false},
+        {"a sparse gigabyte over its limit", Planted::Sparse, false, 1 << 20, false},
+    };
+    for (const ReadCase& c : cases) {
+        const std::string path = dir.path() + "planted";
+        std::string cmd = "rm -rf '" + path + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        writeFile(dir.path() + "target", "bytes");
+        switch (c.planted) {
+        case Planted::File: writeFile(path, "bytes"); break;
+        case Planted::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+        case Planted::LinkToFile: ASSERT_EQ(symlink((dir.path() + "target").c_str(), path.c_str()), 0); break;
+        case Planted::LinkToDevice: ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); break;
+        case Planted::Directory: ASSERT_TRUE(files->createDirectory(path)); break;
+        case Planted::Sparse:
+            writeFile(path, "x");
+            ASSERT_EQ(truncate(path.c_str(), 1 << 30), 0);
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        std::vector<uint8_t> bytes;
+        bool read = files->readFile(path, bytes, lark::ReadLimits{c.maxBytes, c.followLinks});
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(read, c.read) << c.what;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? "bytes" : "") << c.what;
+        EXPECT_LT(seconds, 1.0) << c.what << ": refused from its descriptor, not by reading";
+    }
+    // Any read refuses what is not a regular file, even without limits.
+    ASSERT_EQ(mkfifo((dir.path() + "fifo").c_str(), 0644), 0);
+    EXPECT_TRUE(files->getData(dir.path() + "fifo").empty());
+    EXPECT_TRUE(files->getData("/dev/zero").empty());
+}
+
+// What a kill or a hostile folder leaves at the temporary name before a write.
+struct TempCase {
+    const char* what;
+    int planted;   // 0 a half-written file, 1 a link to a file outside, 2 a link to a missing
+                   // file outside, 3 a FIFO
+};
+
+TEST_F(Files, AnAtomicWriteMakesItsOwnTemporaryAndWritesNothingThroughALink) {
+    const TempCase cases[] = {
+        {"a half-written file", 0}, {"a link to a file elsewhere", 1}, {"a link to nothing yet", 2}, {"a FIFO", 3},
+    };
+    for (const TempCase& c : cases) {
+        const std::string target = dir.path() + "index.plist", temp = target + ".tmp";
+        const std::string outside = dir.path() + "outside.txt";
+        ::unlink(temp.c_str());
+        ::unlink(outside.c_str());
+        writeFile(target, "old");
+        switch (c.planted) {
+        case 0: writeFile(temp, "half"); break;
+        case 1:
+            writeFile(outside, "outside");
+            ASSERT_EQ(symlink(outside.c_str(), temp.c_str()), 0);
+            break;
+        case 2: ASSERT_EQ(symlink(outside.c_str(), temp.c_str()), 0); break;
+        case 3: ASSERT_EQ(mkfifo(temp.c_str(), 0644), 0); break;
+        }
+        ASSERT_TRUE(files->writeFileAtomically(target, std::string("new"))) << c.what;
+        EXPECT_EQ(readFile(target), "new") << c.what;
+        struct stat st;
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what << ": the target is a file of its own";
+        EXPECT_NE(lstat(temp.c_str(), &st), 0) << c.what;
+        if (c.planted == 1) {
+            EXPECT_EQ(readFile(outside), "outside") << c.what;
+        }
+        if (c.planted == 2) {
+            EXPECT_NE(lstat(outside.c_str(), &st), 0) << c.what << ": nothing made outside";
+        }
+    }
+}
+
+TEST_F(Files, AnAtomicWriteOverALinkReplacesTheLinkAndNotWhatItPointsTo) {
+    const std::string target = dir.path() + "settings.xml", outside = dir.path() + "outside.txt";
+    writeFile(outside, "outside");
+    ASSERT_EQ(symlink(outside.c_str(), target.c_str()), 0);
+    ASSERT_TRUE(files->writeFileAtomically(target, std::string("new")));
+    EXPECT_EQ(readFile(outside), "outside");
+    struct stat st;
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(readFile(target), "new");
 }
 
 TEST_F(Files, FailedAtomicWriteKeepsTheOldFile) {

@@ -5,6 +5,7 @@
 // frames, or draws too little, fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +63,6 @@ public:
         view_.setDesignResolutionSize(kWidth, kHeight, lark::ResolutionPolicy::NoBorder);
         renderer_ = std::make_unique<Renderer>();
         if (!renderer_->init()) return false;
-        renderer_->setView(&view_);
-        renderer_->setFrameSize(kWidth, kHeight);
         renderer_->setRedraw(redraw_);
         root_ = lark::Node::create();
         root_->retain();
@@ -84,7 +83,8 @@ public:
     Renderer& renderer() { return *renderer_; }
 
     void frame(Expect expect) {
-        renderer_->drawScene(root_);
+        renderer_->setViewport(lark::viewportOf(view_));
+        lark::drawFrame(*renderer_, root_);
         frames_.emplace_back();
         context_->readPixels(frames_.back());
         expected_.push_back(expect);
@@ -103,7 +103,6 @@ public:
     void resize(int width, int height) {
         view_.setFrameSize(static_cast<float>(width), static_cast<float>(height));
         view_.setDesignResolutionSize(kWidth, kHeight, lark::ResolutionPolicy::NoBorder);
-        renderer_->setFrameSize(width, height);
     }
 
     std::vector<std::vector<uint8_t>> frames_;
@@ -392,6 +391,46 @@ const std::vector<Story>& stories() {
              tint->setUniform("u_dim", 1.0f);
              p.frame(Expect::Nothing);
              tint->setUniform("u_dim", 0.5f);
+             p.frame(Expect::Part);
+         }},
+        {"a picture changed among small ones of other textures drawn together",
+         [](Play& p) {
+             stage(p);
+             lark::Texture2D* changing = rendertest::solidTexture(8, 8, {200, 30, 160, 255});
+             for (int i = 0; i < 8; ++i) {
+                 auto* s = lark::Sprite::createWithTexture(
+                     i % 2 ? changing : rendertest::solidTexture(8, 8, {20, static_cast<uint8_t>(30 * i), 90, 255}));
+                 s->setPosition(8.0f + 14 * i, 86);
+                 p.root()->addChild(s);
+             }
+             p.frame(Expect::Whole);
+             const uint8_t green[8 * 8 * 4] = {};
+             std::vector<uint8_t> pixels(green, green + sizeof green);
+             for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 3] = 255;
+             changing->initWithPremultipliedData(pixels.data(), 8, 8);
+             p.frame(Expect::Part);
+         }},
+        {"a picture with an opaque inside moved over others",
+         [](Play& p) {
+             stage(p);
+             p.renderer().setOpaqueInteriorMinimum(100);
+             lark::Image* image = rendertest::makeImage(24, 20, [](int x, int y) {
+                 int edge = std::min(std::min(x, 23 - x), std::min(y, 19 - y));
+                 return lark::Color4B{static_cast<uint8_t>(x * 9), 200, static_cast<uint8_t>(y * 11),
+                                      static_cast<uint8_t>(edge >= 4 ? 255 : 60 + edge * 40)};
+             });
+             auto* texture = new lark::Texture2D();
+             texture->initWithImage(*image);
+             image->release();
+             auto* card = lark::Sprite::createWithTexture(texture);
+             texture->release();
+             card->setPosition(44.3f, 40.7f);
+             card->setScale(1.6f);
+             p.root()->addChild(card);
+             p.frame(Expect::Whole);
+             card->setPosition(47.8f, 38.2f);
+             p.frame(Expect::Part);
+             card->setOpacity(180);
              p.frame(Expect::Part);
          }},
         {"changes in opposite corners",

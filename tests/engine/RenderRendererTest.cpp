@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "nodes/LayerColor.h"
 #include "nodes/RenderTexture.h"
@@ -146,11 +151,75 @@ TEST_F(Renderer, DrawCallsAreCountedPerFrame) {
     auto* root = lark::Node::create();
     root->addChild(lark::Sprite::createWithTexture(rendertest::solidTexture(2, 2, {255, 0, 0, 255})));
     root->addChild(lark::Sprite::createWithTexture(rendertest::solidTexture(2, 2, {0, 255, 0, 255})));
+    root->addChild(white(4, 4));   // another program
     frame(root);
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << "the two small pictures share a draw, the colour its own";
     root->removeAllChildren();
     frame(root);
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+}
+
+// Sprites of different textures share draws where it pays (many small ones, up to 8 textures a
+// draw) and keep a draw per texture where it does not (screen-sized pictures), and either way
+// draw exactly the pixels of one texture a draw: scaled (filtered), turned, flipped, faded.
+TEST_F(Renderer, SpritesOfMixedTexturesShareDrawsWhereItPaysWithTheSamePixels) {
+    struct Case {
+        const char* what;
+        int textures;       // distinct textures, used in turn
+        int sprites;
+        float scale;        // of each sprite (16 x 16 texels)
+        int mixedDraws;     // draws with batching across textures
+        int mixedBatches;
+    } cases[] = {
+        {"two textures alternating", 2, 24, 1.0f, 1, 1},
+        {"three, scaled up and filtered", 3, 24, 1.7f, 1, 1},
+        {"eight textures", 8, 24, 1.0f, 1, 1},
+        {"nine textures: a new draw whenever a ninth comes", 9, 18, 1.0f, 3, 3},
+        {"two screen-sized pictures", 2, 2, 8.0f, 2, 0},
+    };
+    // Whole frames, so both runs draw every sprite.
+    renderer_->setRedraw(lark::Renderer::Redraw::Whole);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<lark::Texture2D*> textures;
+        for (int t = 0; t < c.textures; ++t) {
+            lark::Image* image = rendertest::makeImage(16, 16, [t](int x, int y) {
+                auto v = static_cast<uint8_t>((x * 16 + y * 3 + t * 40) & 0xff);
+                return lark::Color4B{v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(t * 28), static_cast<uint8_t>(x < 2 ? 128 : 255)};
+            });
+            auto* texture = new lark::Texture2D();
+            ASSERT_TRUE(texture->initWithImage(*image));
+            image->release();
+            texture->autorelease();
+            textures.push_back(texture);
+        }
+        auto* root = lark::Node::create();
+        for (int i = 0; i < c.sprites; ++i) {
+            auto* sprite = lark::Sprite::createWithTexture(textures[static_cast<size_t>(i % c.textures)]);
+            sprite->setPosition({10.0f + (i % 6) * 21.3f, 12.0f + (i / 6) * 22.7f});
+            sprite->setScale(c.scale);
+            sprite->setRotation(i % 3 == 1 ? 17.0f * i : 0.0f);
+            sprite->setFlipX(i % 4 == 2);
+            sprite->setOpacity(i % 5 == 3 ? 150 : 255);
+            root->addChild(sprite);
+        }
+        std::vector<uint8_t> mixed = frame(root);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), c.mixedDraws);
+        EXPECT_EQ(renderer_->countsLastFrame().mixedBatches, c.mixedBatches);
+        renderer_->setBatchAcrossTextures(false);
+        std::vector<uint8_t> apart = frame(root);
+        renderer_->setBatchAcrossTextures(true);
+        EXPECT_EQ(renderer_->countsLastFrame().mixedBatches, 0);
+        EXPECT_GE(renderer_->drawCallsLastFrame(), c.sprites) << "one texture a draw: no two neighbours share one";
+        ASSERT_EQ(mixed.size(), apart.size());
+        for (size_t i = 0; i < mixed.size(); i += 4) {
+            if (std::memcmp(&mixed[i], &apart[i], 4) == 0) continue;
+            int x = static_cast<int>(i / 4) % kWidth, y = static_cast<int>(i / 4) / kWidth;
+            ADD_FAILURE() << "differs first at (" << x << ", " << y << "): mixed " << at(mixed, x, y) << ", apart "
+                          << at(apart, x, y);
+            break;
+        }
+    }
 }
 
 TEST_F(Renderer, AFrameCountsItsStateChangesAndItsFillInScreens) {
@@ -275,6 +344,75 @@ TEST_F(Renderer, UprightAndTurnedSpritesOfOneBatchEachDrawInTheirOwnPlace) {
             EXPECT_TRUE(near(at(px, x + 13, y), turned ? kLit : kDark, kTolerance)) << c.what << ", sprite " << i;
         }
         EXPECT_TRUE(near(at(px, 64, 48), kDark, kTolerance)) << c.what << ": between them";
+    }
+}
+
+// A picture with an opaque inside and a soft ring draws its inside without blending, in
+// pieces of the same quad cut by scissors, and every pixel stays what one draw makes it:
+// scaled (filtered), flipped, clipped, faded (one piece then), over a backdrop.
+TEST_F(Renderer, AnOpaqueInsideIsDrawnWithoutBlendingWithTheSamePixels) {
+    // 40 x 30: a 4-texel ring fading out to the edge around an opaque inside of varied colours.
+    lark::Image* image = rendertest::makeImage(40, 30, [](int x, int y) {
+        int edge = std::min(std::min(x, 39 - x), std::min(y, 29 - y));
+        auto a = static_cast<uint8_t>(edge >= 4 ? 255 : 40 + edge * 50);
+        return lark::Color4B{static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), static_cast<uint8_t>(90 + x), a};
+    });
+    auto* texture = new lark::Texture2D();
+    ASSERT_TRUE(texture->initWithImage(*image));
+    image->release();
+    texture->autorelease();
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_EQ(texture->opaqueRect(), Rect(4, 4, 32, 20)) << "the opaque blocks inside the ring";
+
+    struct Case {
+        const char* what;
+        float scale;
+        bool flip;
+        bool clip;
+        unsigned opacity;
+        bool apart;   // the inside is drawn apart (a copy piece)
+    } cases[] = {
+        {"scaled", 2.7f, false, false, 255, true},
+        {"flipped", 2.3f, true, false, 255, true},
+        {"clipped", 2.7f, false, true, 255, true},
+        {"faded: one blended draw", 2.7f, false, false, 200, false},
+        {"too small to pay", 0.8f, false, false, 255, false},
+    };
+    renderer_->setRedraw(lark::Renderer::Redraw::Whole);
+    renderer_->setOpaqueInteriorMinimum(400);   // the test's frame is small
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* root = lark::Node::create();
+        auto* backdrop = white(kWidth, kHeight);
+        backdrop->setColor({30, 160, 90});
+        root->addChild(backdrop);
+        lark::Node* parent = root;
+        if (c.clip) {
+            auto* clip = Clip::create(Rect(20, 10, 70, 60));
+            root->addChild(clip);
+            parent = clip;
+        }
+        auto* sprite = lark::Sprite::createWithTexture(texture);
+        sprite->setPosition({61.3f, 47.6f});
+        sprite->setScale(c.scale);
+        sprite->setFlipX(c.flip);
+        sprite->setOpacity(static_cast<uint8_t>(c.opacity));
+        parent->addChild(sprite);
+        std::vector<uint8_t> apart = frame(root);
+        EXPECT_EQ(renderer_->countsLastFrame().blendChanges > 0, c.apart) << "a piece without blending";
+        EXPECT_EQ(renderer_->drawCallsLastFrame() > 2, c.apart);
+        renderer_->setOpaqueInteriorMinimum(LLONG_MAX);
+        std::vector<uint8_t> whole = frame(root);
+        renderer_->setOpaqueInteriorMinimum(400);
+        EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << "the backdrop and the picture";
+        ASSERT_EQ(apart.size(), whole.size());
+        for (size_t i = 0; i < apart.size(); i += 4) {
+            if (std::memcmp(&apart[i], &whole[i], 4) == 0) continue;
+            int x = static_cast<int>(i / 4) % kWidth, y = static_cast<int>(i / 4) / kWidth;
+            ADD_FAILURE() << "differs first at (" << x << ", " << y << "): apart " << at(apart, x, y) << ", whole "
+                          << at(whole, x, y);
+            break;
+        }
     }
 }
 

@@ -38,6 +38,7 @@ TEST_F(StateCache, AFrameLikeTheOneBeforeBindsNothing) {
 
 TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
     renderer_->setRedraw(lark::Renderer::Redraw::Whole);
+    renderer_->setBatchAcrossTextures(false);   // one texture a draw (as for large pictures)
     auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
     auto* blue = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
     auto* root = lark::Node::create();
@@ -52,6 +53,28 @@ TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
     EXPECT_EQ(lark::glstate::callsMade() - before, 2u) << "only the texture of each batch that differs";
     EXPECT_TRUE(near(at(px, 30, 10), kBlue, kTolerance));
     EXPECT_TRUE(near(at(px, 50, 10), kRed, kTolerance));
+}
+
+TEST_F(StateCache, ABatchOfMixedTexturesDrawnAgainBindsNothing) {
+    renderer_->setRedraw(lark::Renderer::Redraw::Whole);
+    auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
+    auto* blue = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
+    auto* root = lark::Node::create();
+    root->addChild(square(red, 10, 10));
+    root->addChild(square(blue, 30, 10));
+    root->addChild(square(red, 50, 10));
+    frame(root);
+    unsigned long long before = lark::glstate::callsMade();
+    auto px = frame(root);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1);
+    EXPECT_EQ(lark::glstate::callsMade() - before, 0u) << "both textures stay on their units";
+    EXPECT_TRUE(near(at(px, 10, 10), kRed, kTolerance));
+    EXPECT_TRUE(near(at(px, 30, 10), kBlue, kTolerance));
+    // A texture uploaded between frames goes through unit 0; the batch's own stays right.
+    rendertest::solidTexture(8, 8, {0, 255, 0, 255});
+    px = frame(root);
+    EXPECT_TRUE(near(at(px, 10, 10), kRed, kTolerance)) << at(px, 10, 10);
+    EXPECT_TRUE(near(at(px, 30, 10), kBlue, kTolerance)) << at(px, 30, 10);
 }
 
 TEST_F(StateCache, AnUploadBetweenFramesDoesNotLeaveTheDrawnTextureUnbound) {

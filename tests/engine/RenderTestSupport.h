@@ -17,6 +17,7 @@
 #include "render/ShaderCache.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
+#include "scene/Node.h"
 #include "scene/View.h"
 
 namespace rendertest {
@@ -81,7 +82,7 @@ protected:
         view_.setDesignResolutionSize(kWidth, kHeight, lark::ResolutionPolicy::NoBorder);
         renderer_.reset(new lark::Renderer());
         ASSERT_TRUE(renderer_->init());
-        renderer_->setView(&view_);
+        renderer_->setViewport(lark::viewportOf(view_));
     }
 
     void TearDown() override {
@@ -104,7 +105,8 @@ protected:
 
     /// One frame of `scene` (any node) read back.
     std::vector<uint8_t> frame(lark::Node* scene) {
-        renderer_->drawScene(scene);
+        renderer_->setViewport(lark::viewportOf(view_));
+        lark::drawFrame(*renderer_, scene);
         std::vector<uint8_t> rgba;
         context_->readPixels(rgba);
         return rgba;

@@ -158,6 +158,52 @@ TEST_F(ScrollViewTest, DragStopsAnAnimatedScroll) {
     expectNear(view->contentOffset(), held);
 }
 
+TEST_F(ScrollViewTest, ContentThatFollowsAfterTheSlopDoesNotJumpByIt) {
+    view->setDirection(ScrollView::Direction::Horizontal);
+    view->setFollowsAfterSlop(true);
+    view->setContentOffset({-300, 0});
+    view->setContentOffset({-600, 0}, true);
+    frames(3);
+    down({200, 200});
+    move({205, 200});   // within the slop: nothing moves, the animation goes on
+    EXPECT_TRUE(view->isAnimatingScroll());
+    Vec2 held = view->contentOffset();
+    move({210, 200});   // past it: the content is the finger's, but it does not jump
+    EXPECT_FALSE(view->isAnimatingScroll());
+    expectNear(view->contentOffset(), held);
+    move({230, 200});
+    expectNear(view->contentOffset(), held + Vec2(20, 0));
+    up({230, 200});
+}
+
+// A view that places its content itself when the finger lifts.
+class PagingView : public ScrollView {
+public:
+    static PagingView* create() { return createAutoreleased<PagingView>(); }
+    int releases = 0, cancels = 0;
+
+protected:
+    void released(bool cancelled) override { ++(cancelled ? cancels : releases); }
+};
+
+TEST_F(ScrollViewTest, ASubclassDecidesWhatALiftOrACancelDoes) {
+    auto* paging = PagingView::create();
+    paging->setViewSize({300, 200});
+    paging->setContentSize({1000, 200});
+    paging->setPosition({100, 400});
+    stage_->addChild(paging);
+    down({200, 500});
+    move({260, 500});
+    up({260, 500});
+    EXPECT_EQ(paging->releases, 1);
+    frames(10);
+    expectNear(paging->contentOffset(), {60, 0});   // no glide back into range
+    down({200, 500});
+    TouchDispatcher::instance()->touchesCancelled(0, {200, 500});
+    EXPECT_EQ(paging->cancels, 1);
+    EXPECT_FALSE(paging->isDragging());
+}
+
 struct SlopCase {
     int dpi;
     float distance;

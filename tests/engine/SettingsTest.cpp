@@ -138,6 +138,51 @@ TEST_F(SettingsStore, UnreadableFileIsSetAsideAndDefaultsUsed) {
     EXPECT_EQ(settings->getInt("foodLevel", 1), 2);
 }
 
+TEST_F(SettingsStore, ALinkOrAHugeFileIsNotReadAndAPlantedTemporaryLinkSendsNothingOut) {
+    FileUtils::instance()->createDirectory(dir.path() + "data");
+    const std::string outside = dir.path() + "outside.xml";
+    const std::string kept = "<plist version=\"1.0\"><dict><key>foodLevel</key><integer>4</integer></dict></plist>";
+    // The settings file is a link to settings elsewhere: not read, set aside as the link.
+    writeFile(outside, kept);
+    ASSERT_EQ(symlink(outside.c_str(), file().c_str()), 0);
+    settings->reload();
+    EXPECT_EQ(settings->getInt("foodLevel", 1), 1);
+    EXPECT_EQ(readFile(outside), kept);
+    // Far larger than any settings file: not read.
+    writeFile(file(), kept);
+    ASSERT_EQ(truncate(file().c_str(), off_t(Settings::kMaxFileBytes) + 1), 0);
+    settings->reload();
+    EXPECT_EQ(settings->getInt("foodLevel", 1), 1);
+    // A link planted at the temporary name: the flush makes a file of its own.
+    ASSERT_EQ(symlink(outside.c_str(), (file() + ".tmp").c_str()), 0);
+    settings->setInt("foodLevel", 2);
+    ASSERT_TRUE(settings->flush());
+    EXPECT_EQ(readFile(outside), kept);
+    settings->reload();
+    EXPECT_EQ(settings->getInt("foodLevel", 1), 2);
+}
+
+struct RangeCase {
+    const char* stored;   // the value's XML
+    int read;             // within 1..4
+};
+
+TEST_F(SettingsStore, ANumberReadWithinARangeIsClampedIntoIt) {
+    const RangeCase cases[] = {
+        {"<integer>-2147483648</integer>", 1}, {"<integer>-2</integer>", 1}, {"<integer>0</integer>", 1},
+        {"<integer>1</integer>", 1},           {"<integer>3</integer>", 3},  {"<integer>4</integer>", 4},
+        {"<integer>5</integer>", 4},           {"<integer>2147483647</integer>", 4},
+        {"<integer>99999999999999999999</integer>", 4}, {"<string>x</string>", 1},
+    };
+    FileUtils::instance()->createDirectory(dir.path() + "data");
+    for (const RangeCase& c : cases) {
+        writeFile(file(), std::string("<plist version=\"1.0\"><dict><key>foodLevel</key>") + c.stored +
+                              "</dict></plist>");
+        settings->reload();
+        EXPECT_EQ(settings->getInt("foodLevel", 1, 1, 4), c.read) << c.stored;
+    }
+}
+
 TEST_F(SettingsStore, FollowsTheWritableDirectory) {
     settings->setInt("foodLevel", 6);
     ASSERT_TRUE(settings->flush());

@@ -2,6 +2,7 @@
 #include "nodes/Sprite.h"
 #include "nodes/SpriteFrame.h"
 #include "render/BlendFunc.h"
+#include "render/ShaderProgram.h"
 #include "scene/Node.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(SpriteDrawing, FiveHundredSpritesOfOneTextureTakeOneDrawCall) {
     EXPECT_EQ(renderer_->quadsLastFrame(), 500);
 }
 
-TEST_F(SpriteDrawing, BatchesBreakOnlyWhereTextureOrBlendChange) {
+TEST_F(SpriteDrawing, BatchesBreakOnlyWhereProgramOrBlendChange) {
     auto* root = lark::Node::create();
     lark::Texture2D* a = rendertest::solidTexture(4, 4, kRed);
     lark::Texture2D* b = rendertest::solidTexture(4, 4, kBlue);
@@ -150,12 +151,17 @@ TEST_F(SpriteDrawing, BatchesBreakOnlyWhereTextureOrBlendChange) {
     auto normal = lark::BlendFunc::premultiplied();
     add(a, normal);
     add(a, normal);   // joins
-    add(b, normal);   // new texture
+    add(b, normal);   // another texture of the engine's program: joins too
     add(b, lark::BlendFunc::additive());   // new blend
     add(b, lark::BlendFunc::additive());   // joins
     add(a, normal);
+    auto* own = Sprite::createWithTexture(a);   // a program of its own
+    own->setShaderProgram(lark::ShaderProgram::createWithSources(lark::ShaderProgram::positionTextureColorVertex(),
+                                                                 lark::ShaderProgram::positionTextureColorFragment()));
+    root->addChild(own);
+    add(b, normal);
     frame(root);
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 4);
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 5);
 }
 
 TEST_F(SpriteDrawing, SwappingTheTextureKeepsTheRectUnlessTold) {

@@ -11,7 +11,7 @@
 #include "BilevelPng.h"
 #include "RenderTestSupport.h"
 #include "nodes/Sprite.h"
-#include "render/DecodePool.h"
+#include "render/Decoding.h"
 #include "scene/Node.h"
 #include "support/FileUtils.h"
 
@@ -309,7 +309,7 @@ TEST(DecodesAtExit, TheProcessEndsCleanlyWithDecodesPending) {
             auto* loose = new Texture2D();   // one the cache does not hold, still decoding
             std::vector<uint8_t> bytes;
             lark::FileUtils::instance()->readFile(dir + "0.png", bytes);
-            loose->initWithDecoding(lark::DecodePool::instance()->decode(std::move(bytes), "loose"), 1024, 1024);
+            loose->initWithDecoding(lark::Decoding::start(std::move(bytes), "loose"), 1024, 1024);
             loose->release();
             std::exit(Texture2D::decodingCount() >= 4 ? 0 : 3);
         },

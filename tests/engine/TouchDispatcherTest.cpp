@@ -162,6 +162,29 @@ TEST_F(TouchDispatch, ListenerRemovingItselfMidTouchHearsNoEnd) {
     EXPECT_EQ(d->listenerCount(), 0);
 }
 
+TEST_F(TouchDispatch, AClaimantThatRemovesItselfWhileClaimingStillSwallowsTheTouch) {
+    // A panel answering a touch by closing itself: what lies beneath never hears that touch.
+    struct Case {
+        bool swallows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, {"a:began"}},
+        {false, {"a:began", "b:began", "b:moved", "b:ended"}},
+    };
+    for (const Case& c : cases) {
+        reset();
+        log.clear();
+        Recorder a("a", &log), b("b", &log);
+        a.onBegan = [&] { d->removeListener(&a); };
+        d->addTargetedListener(&a, 0, c.swallows);
+        d->addTargetedListener(&b, 1, true);
+        tap();
+        EXPECT_EQ(log, c.expected) << "swallows " << c.swallows;
+        d->removeAllListeners();
+    }
+}
+
 TEST_F(TouchDispatch, PriorityChangedDuringDispatchAppliesAfterIt) {
     Recorder a("a", &log, false), b("b", &log, false);
     a.onBegan = [&] { d->setPriority(&b, -10); };

@@ -1,12 +1,16 @@
-// Slow work on the worker thread, its completion back on the rendering thread at a frame start.
+// The background threads: ordered jobs with their completion back on the rendering thread at a
+// frame start, and tasks that whoever needs them claims, waits for or helps with.
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -170,6 +174,149 @@ TEST_F(WorkerTest, AFailingJobIsLoggedAndLaterWorkStillRuns) {
     frames(3);
     EXPECT_TRUE(after);
     EXPECT_EQ(done, 2);
+}
+
+// --- tasks ----------------------------------------------------------------------------------
+
+// A task that notes where it ran, optionally held at a gate until released.
+class Probe : public Task {
+public:
+    explicit Probe(std::shared_future<void> gate = {}) : gate_(std::move(gate)) {}
+    std::atomic<bool> started{false};
+    std::atomic<int> runs{0};
+    std::thread::id ranOn;
+
+protected:
+    void work() override {
+        started = true;
+        if (gate_.valid()) gate_.wait();
+        ranOn = std::this_thread::get_id();
+        ++runs;
+    }
+
+private:
+    std::shared_future<void> gate_;
+};
+
+class WorkerTasks : public WorkerTest {
+protected:
+    // Every thread of the pool held at a gate, so that what is started next stays queued.
+    void holdEveryThread() {
+        worker_->start(std::make_shared<Probe>());   // the threads exist from here on
+        for (int i = 0; i < worker_->threadCount(); ++i) {
+            auto busy = std::make_shared<Probe>(gate_);
+            held_.push_back(busy);
+            worker_->start(busy);
+        }
+        for (auto& busy : held_)
+            while (!busy->started) std::this_thread::yield();
+    }
+    void releaseThreads() {
+        release_.set_value();
+        for (auto& busy : held_) busy->finish();
+    }
+
+    std::promise<void> release_;
+    std::shared_future<void> gate_ = release_.get_future().share();
+    std::vector<std::shared_ptr<Probe>> held_;
+};
+
+TEST_F(WorkerTasks, ATaskNoThreadHasBegunRunsOnItsWaiterAtOnceAndOnlyOnce) {
+    holdEveryThread();
+    auto wanted = std::make_shared<Probe>();
+    worker_->start(wanted);
+    EXPECT_FALSE(wanted->ready());
+    wanted->finish();   // would wait for ever if it queued behind the held threads
+    EXPECT_TRUE(wanted->ready());
+    EXPECT_EQ(wanted->ranOn, renderThread_);
+    releaseThreads();
+    EXPECT_FALSE(worker_->runOneQueued()) << "the queue passes over a task already taken";
+    EXPECT_EQ(wanted->runs, 1);
+}
+
+TEST_F(WorkerTasks, AWaiterLendsAHandWithTheQueuedOnesAndTasksNobodyHoldsAreDropped) {
+    holdEveryThread();
+    auto kept = std::make_shared<Probe>();
+    auto dropped = std::make_shared<Probe>();
+    worker_->start(kept);
+    worker_->start(dropped);
+    std::weak_ptr<Probe> gone = dropped;
+    dropped.reset();
+    EXPECT_TRUE(worker_->runOneQueued());
+    EXPECT_TRUE(kept->ready());
+    EXPECT_EQ(kept->ranOn, renderThread_);
+    EXPECT_FALSE(worker_->runOneQueued()) << "the one nobody holds is not run";
+    EXPECT_TRUE(gone.expired());
+    releaseThreads();
+}
+
+TEST_F(WorkerTasks, PicturesAndPhotosShareTheSameFewThreadsAndAPhotoIsNotStarvedByPictures) {
+    holdEveryThread();
+    EXPECT_GE(worker_->threadCount(), 1);
+    EXPECT_LE(worker_->threadCount(), static_cast<int>(Worker::kMostThreads));
+    // More pictures than threads, each stuck until the photo is written.
+    std::promise<void> photoWritten;
+    std::shared_future<void> afterPhoto = photoWritten.get_future().share();
+    std::vector<std::shared_ptr<Probe>> pictures;
+    for (int i = 0; i < 3 * worker_->threadCount(); ++i) {
+        pictures.push_back(std::make_shared<Probe>(afterPhoto));
+        worker_->start(pictures.back());
+    }
+    std::promise<std::thread::id> photo;
+    std::future<std::thread::id> photoThread = photo.get_future();
+    worker_->post([&photo] { photo.set_value(std::this_thread::get_id()); }, {});
+    releaseThreads();
+    bool written = photoThread.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    photoWritten.set_value();
+    ASSERT_TRUE(written) << "the photo waited behind pictures";
+    std::set<std::thread::id> threads;
+    for (auto& held : held_) threads.insert(held->ranOn);
+    EXPECT_EQ(threads.count(photoThread.get()), 1u) << "one of the pool's threads wrote it";
+    for (auto& p : pictures) p->finish();
+    for (auto& p : pictures) threads.insert(p->ranOn);
+    threads.erase(renderThread_);
+    EXPECT_LE(threads.size(), static_cast<size_t>(worker_->threadCount())) << "no thread of another pool";
+    worker_->finishAll();
+}
+
+TEST_F(WorkerTest, WithoutAFrameLinkCompletionsWaitForFinishAll) {
+    worker_->setFrameLink({});
+    bool done = false;
+    worker_->post([] {}, [&] { done = true; });
+    frames(20);
+    EXPECT_FALSE(done) << "nothing brings it to a frame";
+    worker_->finishAll();
+    EXPECT_TRUE(done);
+    Director* d = d_;
+    worker_->setFrameLink({[d](Worker::Job call) { d->runOnRenderThread(std::move(call)); },
+                           [d] { return d->fixedDelta() > 0; }});
+}
+
+// Shut-down is once per process: it is watched in a child process of its own.
+TEST(WorkerShutdown, AtExitPostedPhotosAreStillWrittenAndLaterWorkRunsWhereItIsWaitedFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Worker* worker = Worker::instance();
+            std::atomic<int> written{0};
+            for (int i = 0; i < 3; ++i)
+                worker->post([&written] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    ++written;
+                }, {});
+            worker->stop();
+            if (written != 3) std::_Exit(1);
+            if (worker->threadCount() != 0) std::_Exit(2);
+            auto late = std::make_shared<Probe>();
+            worker->start(late);
+            late->finish();
+            if (late->ranOn != std::this_thread::get_id()) std::_Exit(3);
+            bool delivered = false;
+            worker->post([&written] { ++written; }, [&delivered] { delivered = true; });
+            worker->finishAll();
+            std::_Exit(written == 4 && delivered ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pan, serving, and the frying loop across the background and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -104,6 +105,8 @@ protected:
         ASSERT_EQ(scene_->getFire(), nullptr) << "the grip in the pan did not put the fire out";
     }
 
+
+
     BakeHotdog* scene_ = nullptr;
 };
 
@@ -201,7 +204,9 @@ TEST_F(BakeHotdogTest, TongsLetGoOverTheOilWithoutTheSausageStartNothing) {
 TEST_F(BakeHotdogTest, InTheOilTheSausageFriesSwellsAndTheSpatulaShowsTheTurnTwice) {
     unsigned mark = effectMark();
     frying();
-    EXPECT_EQ(soundingSince(mark), 1) << "the frying loop sizzles";
+    EXPECT_EQ(loopsSoundingSince(mark), 1) << "the frying loop sizzles";
+    auto sounds = traced("sound");
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound/select.mp3"), sounds.end()) << "the grip clicks";
     EXPECT_FALSE(tongs()->getTouchEnble());
     seconds(0.65);
     EXPECT_NEAR(sausage()->rotation(), 0, kTol);
@@ -269,7 +274,8 @@ TEST_F(BakeHotdogTest, GrippingTheSausageInTheOilPutsOutTheFireAndSilencesTheFry
     takenOut();
     EXPECT_EQ(scene_->getOilBubbles(), nullptr);
     EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
-    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(traced("sound").back(), "sound/select.mp3") << "the grip clicks";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "the frying is silenced";
     EXPECT_NEAR(sausage()->rotation(), kGripAngle, kTol);
     // Moving about over the oil again reaches no fire.
     move(kTongsRest.x, kTongsRest.y);
@@ -303,25 +309,26 @@ TEST_F(BakeHotdogTest, FryingAcrossTheBackgroundComesBackWithOneLoopAndTheGripSi
     unsigned loop = SoundPlayer::getInstance()->getFryingEffectId();
     ASSERT_NE(loop, 0u);
     app.applicationDidEnterBackground();
-    EXPECT_EQ(soundingSince(mark), 0) << "silent in the background";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "silent in the background";
     app.applicationWillEnterForeground();
     frames(1);
-    EXPECT_EQ(soundingSince(mark), 1) << "exactly one loop after coming back";
+    EXPECT_EQ(loopsSoundingSince(mark), 1) << "exactly one loop after coming back";
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     frames(1);
-    EXPECT_EQ(soundingSince(mark), 1) << "and still one after a second trip";
+    EXPECT_EQ(loopsSoundingSince(mark), 1) << "and still one after a second trip";
 
     seconds(kSpatulaReady + 0.05);
     tipTo(kOil);
     seconds(kTongsBack + 0.05);
     gripPointTo(kGripInOil + lark::Vec2(0, 5));
     frames(1);
-    EXPECT_EQ(soundingSince(mark), 0) << "silence after the grip";
+    EXPECT_EQ(traced("sound").back(), "sound/select.mp3") << "the grip clicks";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "silence after the grip";
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     frames(1);
-    EXPECT_EQ(soundingSince(mark), 0) << "the frying does not come back";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "the frying does not come back";
 }
 
 TEST_F(BakeHotdogTest, TripsToTheBackgroundAfterTheFireIsOutOrTheSausageServedChangeNothing) {

@@ -75,6 +75,8 @@ protected:
         frames(30);
     }
 
+
+
     BakeMeat* scene_ = nullptr;
 };
 
@@ -234,7 +236,8 @@ TEST_F(BakeMeatTest, ServingPutsTheFireOutSilencesTheFryingAndBringsUpNext) {
     EXPECT_TRUE(shows(scene_->getOil(), kOilLook));
     EXPECT_EQ(scene_->getOil()->numberOfRunningActions(), 0u);
     EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
-    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(traced("sound").back(), "sound/game_right.mp3") << "the served patty chimes";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "the frying is silenced";
     EXPECT_TRUE(scene_->getNextButton()->isVisible());
     EXPECT_GT(scene_->getNextButton()->scale(), 0.5f);
 
@@ -265,7 +268,8 @@ TEST_F(BakeMeatTest, FryingAcrossTheBackgroundComesBackWithExactlyOneLoopAndServ
     seconds(kUntilCooked);
     carry(patty(), kPlateSpot);
     frames(1);
-    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(traced("sound").back(), "sound/game_right.mp3") << "the served patty chimes";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "every loop is silenced";
     EXPECT_FALSE(lark::AudioEngine::instance().isEffectPaused(loop)) << "the paused loop is gone too";
 }
 
@@ -305,7 +309,7 @@ TEST_F(BakeMeatTest, LeavingMidFryStopsTheSizzleAndNoReturnFromTheBackgroundStar
     pressDialogButton(MyDialog::kYesButton);
     frames(2);
     ASSERT_EQ(runningName(), "MainMenu");
-    EXPECT_EQ(soundingSince(mark), 0) << "no sizzle in the main menu";
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "no sizzle in the main menu (the yes only clicks)";
     EXPECT_EQ(SoundPlayer::getInstance()->getFryingEffectId(), 0u);
     size_t seen = trace_.size();
     for (int trip = 0; trip < 3; ++trip) {

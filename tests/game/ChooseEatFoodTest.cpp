@@ -349,6 +349,7 @@ TEST_F(ChooseEatFoodTest, TheShareBarHasThePicnicSubjectAndKeepsTheFinaleOutOfIt
     EXPECT_NEAR(scene_->getShareMenu()->positionY(), 0, kTol) << "dropped in";
     tapOn(scene_->getShareMenu()->getChildByTag(ShareBar::kShareTag));
     sheetAnswer(SHEET_SEND_EMAIL);
+    passGate();
     seconds(0.6);
     photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);

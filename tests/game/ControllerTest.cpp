@@ -1,13 +1,16 @@
-// The game controller: progress that survives a restart, the taken things, and the routes
-// of the front screens.
+// The game controller: progress that survives a restart, the taken things, and the road: which
+// scene follows which.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrontScreensStage.h"
+#include "base/Assert.h"
 #include "data/DataManager.h"
 #include "front/LoadingPage.h"
 #include "front/MainMenu.h"
@@ -80,6 +83,18 @@ TEST_F(ControllerProgress, SettingsAreReadOnceWhenTheControllerIsMade) {
     lark::Settings::instance()->setBool("canEatFood", true);
     EXPECT_EQ(game.getFoodLevel(), 1);
     EXPECT_FALSE(game.getcanEatFood());
+}
+
+TEST_F(ControllerProgress, AStoredLevelOutsideOneToFourIsReadAsTheNearestLevel) {
+    const std::pair<int, int> cases[] = {{INT_MIN, 1}, {-2, 1}, {0, 1}, {1, 1}, {2, 2},
+                                         {4, 4},       {5, 4},  {INT_MAX, 4}};
+    for (const auto& [stored, read] : cases) {
+        lark::Settings::instance()->setInt("foodLevel", stored);
+        ASSERT_TRUE(lark::Settings::instance()->flush());
+        restart();
+        FreshController game;
+        EXPECT_EQ(game.getFoodLevel(), read) << "stored " << stored;
+    }
 }
 
 TEST_F(ControllerProgress, TakenThingsKeepThePackingOrderAndAreHandedOutAsCopies) {
@@ -181,6 +196,65 @@ TEST_F(ControllerRoutes, TheMainMenuForgetsThePackedThingsAndReadsTheDataAgain) 
     frames(1);
     EXPECT_EQ(runningLayer(), "MainMenu");
     EXPECT_EQ(lark::Director::instance()->sceneCount(), 1u);
+}
+
+// The road as a player walks it: where each scene's end, or each choice made in it, leads.
+TEST_F(ControllerRoutes, EveryStepOfTheRoadLeadsToItsScene) {
+    using Stop = GameController::Stop;
+    using Way = GameController::Way;
+    struct Case {
+        Stop from;
+        Way way;
+        const char* scene;
+    };
+    const Case road[] = {
+        {Stop::LoadingPage, Way::Next, "MainMenu"},
+        {Stop::MainMenu, Way::Next, "WelcomeLayer"},
+        {Stop::Welcome, Way::Next, "ChooseLevel"},
+        {Stop::ChooseLevel, Way::MakeFood, "ChooseFood"},
+        {Stop::ChooseLevel, Way::EatFood, "ChooseEatFood"},
+        {Stop::ChooseLevel, Way::Play, "PlayingOutside"},
+        {Stop::ChooseFood, Way::Hamburger, "MakeMeat"},
+        {Stop::ChooseFood, Way::HotDog, "CutSingle"},
+        {Stop::ChooseFood, Way::IceChest, "MakeIcechest"},
+        {Stop::ChooseFood, Way::OtherThings, "MakeOtherPoint"},
+        {Stop::MakeMeat, Way::Next, "BakeMeat"},
+        {Stop::BakeMeat, Way::Next, "CutTomato"},
+        {Stop::CutTomato, Way::Next, "MakeHamburger"},
+        {Stop::MakeHamburger, Way::Next, "HamburgerShare"},
+        {Stop::HamburgerShare, Way::Next, "ChooseFood"},
+        {Stop::CutSingle, Way::Next, "BakeHotdog"},
+        {Stop::BakeHotdog, Way::Next, "MakeHotdog"},
+        {Stop::MakeHotdog, Way::Next, "ChooseFood"},
+        {Stop::MakeIcechest, Way::Next, "ChooseFood"},
+        {Stop::MakeOtherThings, Way::Next, "ChooseEatFood"},
+        {Stop::EatFood, Way::Next, "EatFoodOutside"},
+        {Stop::EatFoodOutside, Way::Next, "PlayingOutside"},
+    };
+    auto* director = lark::Director::instance();
+    for (const Case& step : road) {
+        SCOPED_TRACE(step.scene);
+        game_->runLoadingPage();
+        frames(1);
+        game_->runNextStep(step.from, step.way);
+        frames(1);
+        EXPECT_EQ(runningLayer(), step.scene);
+        EXPECT_EQ(director->sceneCount(), 1u) << "every step replaces the scene";
+    }
+    // The gallery alone is pushed over the menu, which waits below it.
+    game_->runNextStep(Stop::LoadingPage);
+    frames(1);
+    game_->runNextStep(Stop::MainMenu, Way::Favorites);
+    frames(1);
+    EXPECT_EQ(runningLayer(), "FavoriteLayer");
+    EXPECT_EQ(director->sceneCount(), 2u);
+}
+
+TEST_F(ControllerRoutes, AStepTheRoadDoesNotHaveIsAProgrammingError) {
+    if (!lark::kAssertsOn) GTEST_SKIP() << "asserts are off in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Playing outside is the end of the road: it has no next scene of its own.
+    EXPECT_DEATH(game_->runNextStep(GameController::Stop::PlayOutside), "the road has no such step");
 }
 
 }  // namespace

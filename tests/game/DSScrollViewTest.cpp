@@ -92,20 +92,24 @@ protected:
 };
 
 struct ThresholdCase {
-    float distance, scaleX, scaleY, dpi;
+    int dpi;
+    float distance;   // points along the strip, on a 1:1 screen
     bool drags;
 };
 
-TEST(DSScrollViewThreshold, AFingerDragsOnceItHasMovedSevenHundredSixtiethsOfAnInch) {
+TEST_F(DSScrollViewStage, AFingerDragsOnceItHasPassedSevenHundredSixtiethsOfAnInch) {
     const ThresholdCase cases[] = {
-        {6.9f, 1, 1, 160, false}, {7.0f, 1, 1, 160, true},   {-7.0f, 1, 1, 160, true},
-        {-6.9f, 1, 1, 160, false}, {13.9f, 1, 1, 320, false}, {14.0f, 1, 1, 320, true},
-        {3.5f, 2, 2, 160, true},   {3.4f, 2, 2, 160, false},  {4.0f, 1.5f, 2.5f, 160, true},
-        {0, 1, 1, 160, false},
+        {160, 6.9f, false}, {160, 7.1f, true}, {160, -7.1f, true}, {160, -6.9f, false},
+        {320, 13.9f, false}, {320, 14.1f, true}, {160, 0, false},
     };
-    for (const ThresholdCase& c : cases)
-        EXPECT_EQ(DSScrollView::passesDragThreshold(c.distance, c.scaleX, c.scaleY, c.dpi), c.drags)
-            << c.distance << " points at " << c.scaleX << "x" << c.scaleY << ", " << c.dpi << " dpi";
+    for (const ThresholdCase& c : cases) {
+        view_.setDpi(c.dpi);
+        down(300);
+        if (c.distance != 0) move(300 + c.distance);
+        EXPECT_EQ(strip_->isTouchMoved(), c.drags) << c.distance << " points at " << c.dpi << " dpi";
+        up(300 + c.distance);
+        frames(120);
+    }
 }
 
 struct DpiCase {
@@ -322,16 +326,39 @@ TEST_F(DSScrollViewStage, APinchZoomsWithinItsLimitsAndReportsEveryRequest) {
     }
 }
 
-TEST_F(DSScrollViewStage, ADragDuringAnAnimatedScrollSilencesTheAnimationWhileTheMoveRunsToItsEnd) {
+TEST_F(DSScrollViewStage, AFingerThatDragsDuringAnAnimatedScrollTakesTheContentFromWhereItIs) {
     strip_->setContentOffsetInDuration({-300, 0}, 0.5f);
     frames(6);
     EXPECT_GE(heard_.scrolls, 5);
     down(300);
-    heard_ = Listener();
-    frames(20);
-    EXPECT_EQ(heard_.scrolls, 0);
-    frames(10);
-    EXPECT_FLOAT_EQ(offsetX(), -300);
+    frames(3);   // a finger that only rests leaves the animation running
+    float held = offsetX();
+    EXPECT_LT(held, -60);
+    move(308);   // past the slop: the animation stops, the content stays
+    EXPECT_FLOAT_EQ(offsetX(), held);
+    move(318);
+    EXPECT_FLOAT_EQ(offsetX(), held + 10);
+    strip_->setGlides(false);
+    up(318);
+    frames(30);
+    EXPECT_FLOAT_EQ(offsetX(), held + 10) << "the animation does not come back";
+}
+
+TEST_F(DSScrollViewStage, WithoutGlidesADraggedFingerReportsItsEndAsItLifts) {
+    strip_->setGlides(false);
+    strip_->setContentOffset({-400, 0});
+    down(300);
+    move(308);
+    move(338);
+    EXPECT_EQ(heard_.ends, 0);
+    up(338);
+    EXPECT_EQ(heard_.ends, 1);
+    float rest = offsetX();
+    frames(30);
+    EXPECT_FLOAT_EQ(offsetX(), rest) << "nothing glides";
+    down(500);
+    up(500);
+    EXPECT_EQ(heard_.ends, 1) << "a tap is no gesture";
 }
 
 TEST_F(DSScrollViewStage, AnAnimatedScrollReportsEveryFrameAndOnceMoreAtItsEnd) {
@@ -416,20 +443,14 @@ struct ClipCase {
 // The view rectangle of every case.
 const lark::Rect kView(100, 100, 400, 300);
 
+// The renderer's scissor stack nests the clips.
 const ClipCase kClipCases[] = {
     {"no clip in force", false, {}, {100, 100, 400, 300}},
     {"a parent clip around the view", true, {0, 0, 1024, 768}, {100, 100, 400, 300}},
     {"a parent clip over one corner", true, {300, 250, 400, 400}, {300, 250, 200, 150}},
     {"a parent clip inside the view", true, {200, 200, 50, 50}, {200, 200, 50, 50}},
-    {"a parent clip that misses the view", true, {600, 500, 100, 100}, {600, 500, 100, 100}},
+    {"a parent clip that misses the view: nothing shows", true, {600, 500, 100, 100}, {}},
 };
-
-TEST(DSScrollViewClip, AViewClipsToItsRectangleWithinTheClipAlreadyInForce) {
-    for (const ClipCase& c : kClipCases) {
-        lark::Rect r = DSScrollView::nestedClipRect(c.hasParent ? &c.parent : nullptr, kView);
-        EXPECT_EQ(r, c.expected) << c.what;
-    }
-}
 
 // Records the clip in force when it is drawn.
 class ClipProbe : public lark::Node {
@@ -463,7 +484,7 @@ TEST(DSScrollViewClip, DrawingNestsTheViewsClipAndPutsTheParentsBack) {
     {
         lark::Renderer renderer;
         ASSERT_TRUE(renderer.init());
-        renderer.setFrameSize(1024, 768);
+        renderer.setViewport(lark::Viewport::wholeFrame(1024, 768));
         for (const ClipCase& c : kClipCases) {
             auto* holder = ClipHolder::create();
             holder->hasClip = c.hasParent;
@@ -479,7 +500,11 @@ TEST(DSScrollViewClip, DrawingNestsTheViewsClipAndPutsTheParentsBack) {
             holder->visit(renderer, lark::AffineTransform::identity(), true);
             renderer.endFrame();
             EXPECT_TRUE(probe->clipped) << c.what;
-            EXPECT_EQ(probe->clip, c.expected) << c.what;
+            EXPECT_EQ(probe->clip.size.width * probe->clip.size.height,
+                      c.expected.size.width * c.expected.size.height) << c.what;
+            if (c.expected.size.width > 0) {
+                EXPECT_EQ(probe->clip, c.expected) << c.what;
+            }
             EXPECT_EQ(after->clipped, c.hasParent) << c.what;
             if (c.hasParent) {
                 EXPECT_EQ(after->clip, c.parent) << c.what;

@@ -96,6 +96,29 @@ TEST_F(DataStore, EveryThingFliesFromItsShelfToThePointOverTheBasket) {
     for (const ThingsDataItem& t : things) EXPECT_EQ(t.path.end, lark::Vec2(76, 280)) << t.name;
 }
 
+TEST_F(DataStore, NamesThatCouldLeaveTheAssetsFolderAreSkipped) {
+    struct Case {
+        const char* name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"fork.png", true},           {"sub/fork.png", true},        {"..fork.png", true},
+        {"../../../../outside.png", false}, {"a/../b.png", false},  {"..", false},
+        {"/etc/passwd", false},       {"", false},
+    };
+    for (const Case& c : cases) {
+        std::string entry = std::string(R"({"id": ")") + c.name + R"(", "x1": 1, "y1": 2, "x2": 3, "y2": 4})";
+        write(kOtherThings, "{\"things\": [" + entry + R"(, {"id": "cup.png", "x1": 1, "y1": 2, "x2": 3, "y2": 4}]})");
+        write(kFoodPositions, "{\"foods\": [" + std::string(R"({"id": ")") + c.name +
+                                  R"(", "x": 1, "y": 2, "hasTaken": true}]})");
+        data_->readAlldatas();
+        std::vector<ThingsDataItem> things = data_->returnOtherPoointDatas();
+        ASSERT_EQ(things.size(), c.kept ? 2u : 1u) << c.name;
+        EXPECT_EQ(things.back().name, "cup.png") << "the entries after it are read";
+        EXPECT_EQ(chooseFoodNames().size(), c.kept ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(DataStore, ChooseFoodKeepsTheSpoonTheOtherThingsAndWhatIsPacked) {
     write(kOtherThings, kThings);
     write(kFoodPositions, kFoods);

@@ -227,7 +227,8 @@ struct LayoutCase {
 };
 
 TEST_F(Dialog, ButtonsStandOnTheBaselineOfThePanel) {
-    const LayoutCase cases[] = {{1, "dialog/btn_ok.png", 1}, {2, "dialog/btn_no.png", 2}};
+    // A notice's one button is a tick, the word "OK" gone.
+    const LayoutCase cases[] = {{1, "dialog/btn_tick.png", 1}, {2, "dialog/btn_no.png", 2}};
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         MyDialog* dialog = open(c.mode, 1, nullptr);

@@ -462,6 +462,7 @@ TEST_F(EatFoodOutsideTest, TheShareBarKeepsTheTableOutOfPhotosOnlyWhileItShows) 
     EXPECT_TRUE(scene_->getCategoryFrame()->isVisible() && scene_->getNextButton()->isVisible());
     tapOn(scene_->getShareMenu()->getChildByTag(ShareBar::kShareTag));
     sheetAnswer(SHEET_SEND_EMAIL);
+    passGate();
     seconds(0.6);
     photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,16 @@ protected:
     // No host in tests, so the storage path is the writable directory.
     fs::path folder() const { return root_ / "data" / "velpinox" / "favorite"; }
     void writeIndex(const std::vector<Entry>& entries) { writeWhole(indexPath(), indexXml(entries)); }
+    /// The index, and a photo on disk for each entry it names.
+    void writeIndexWithPhotos(const std::vector<Entry>& entries) {
+        writeIndex(entries);
+        for (const Entry& e : entries) {
+            const std::string open = "<string>", close = "</string>";
+            if (e.second.rfind(open, 0) != 0) continue;
+            std::string name = e.second.substr(open.size(), e.second.size() - open.size() - close.size());
+            if (FavManager::isFavoritePhotoName(name)) writeWhole(folder() / name, "photo " + name);
+        }
+    }
 
     // The index on disk, as any plist reader sees it.
     std::vector<Listed> indexOnDisk() const {
@@ -118,8 +129,8 @@ TEST_F(FavStore, NextPhotoNameAndNumberFollowTheIndex) {
          std::vector<Entry>{{"1", str("fav_0.png")}, {"2", str("fav_1.png")}, {"3", str("fav_2.png")}},
          {{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_2.png"}}, 3, "fav_3.png", 4},
         {"empty index", std::vector<Entry>{}, {}, 1, "fav_0.png", 2},
-        {"key that is no number", std::vector<Entry>{{"abc", str("fav_0.png")}},
-         {{0, "fav_0.png"}}, 1, "fav_1.png", 2},
+        {"key that is no number: its photo comes back with a new number",
+         std::vector<Entry>{{"abc", str("fav_0.png")}}, {{2, "fav_0.png"}}, 2, "fav_2.png", 3},
         {"gaps after removals", std::vector<Entry>{{"2", str("fav_1.png")}, {"7", str("fav_6.png")}},
          {{2, "fav_1.png"}, {7, "fav_6.png"}}, 7, "fav_7.png", 8},
         {"hand-edited index already lists the next name", std::vector<Entry>{{"1", str("fav_1.png")}},
@@ -128,8 +139,8 @@ TEST_F(FavStore, NextPhotoNameAndNumberFollowTheIndex) {
     for (const Numbering& c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code ignored;
-        fs::remove(indexPath(), ignored);
-        if (c.index) writeIndex(*c.index);
+        fs::remove_all(root_ / "data", ignored);
+        if (c.index) writeIndexWithPhotos(*c.index);
         FreshFavManager favs;
         favs.loadFavdata();
         EXPECT_EQ(listOf(favs), c.loaded);
@@ -168,7 +179,7 @@ TEST_F(FavStore, WithinARunTheFileNumberIsTheTagMinusOneAndRemovalsFreeTheirName
 }
 
 TEST_F(FavStore, ListOrderSurvivesASaveAndALoad) {
-    writeIndex({{"5", str("fav_4.png")}, {"2", str("fav_1.png")}, {"9", str("fav_8.png")}});
+    writeIndexWithPhotos({{"5", str("fav_4.png")}, {"2", str("fav_1.png")}, {"9", str("fav_8.png")}});
     const std::vector<Listed> order = {{5, "fav_4.png"}, {2, "fav_1.png"}, {9, "fav_8.png"}};
     {
         FreshFavManager favs;
@@ -232,14 +243,15 @@ TEST_F(FavStore, HostileNamesInTheIndexDeleteNothingButTheirOwnPhoto) {
     });
     FreshFavManager favs;
     favs.loadFavdata();
-    ASSERT_EQ(listOf(favs), (std::vector<Listed>{{6, "fav_1.png"}}));
-    EXPECT_EQ(favs.getCounter(), 6);
+    // fav_7.png is a photo of the folder that no usable entry names: it is taken back.
+    ASSERT_EQ(listOf(favs), (std::vector<Listed>{{6, "fav_1.png"}, {7, "fav_7.png"}}));
+    EXPECT_EQ(favs.getCounter(), 7);
 
     ASSERT_TRUE(favs.removeFavByIndex(0));
     EXPECT_FALSE(fs::exists(folder() / "fav_1.png"));
     for (const fs::path& p : bystanders) EXPECT_EQ(readWhole(p), "keep me") << p;
     EXPECT_TRUE(fs::is_directory(folder()));
-    EXPECT_TRUE(indexOnDisk().empty());
+    EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{7, "fav_7.png"}}));
 }
 
 TEST_F(FavStore, ANameChangedByHandIsNeverDeletedThrough) {
@@ -259,15 +271,16 @@ TEST_F(FavStore, ANameChangedByHandIsNeverDeletedThrough) {
 }
 
 TEST_F(FavStore, RemovalRewritesTheIndexAndRecountsFromWhatRemains) {
-    writeIndex({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}, {"3", str("fav_2.png")}});
-    writeWhole(folder() / "fav_2.png", "photo");
+    writeIndexWithPhotos({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}, {"3", str("fav_2.png")}});
     FreshFavManager favs;
     favs.loadFavdata();
     ASSERT_TRUE(favs.removeFavByIndex(2));
     EXPECT_FALSE(fs::exists(folder() / "fav_2.png"));
+    EXPECT_FALSE(fs::exists(folder() / "fav_2.png.deleted"));
     EXPECT_EQ(favs.getCounter(), 2);
     EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}}));
 
+    fs::remove(folder() / "fav_0.png");
     ASSERT_TRUE(favs.removeFavByIndex(0)) << "a photo already gone still counts as removed";
     ASSERT_TRUE(favs.removeFavByIndex(0));
     EXPECT_EQ(favs.getCounter(), 1);
@@ -275,8 +288,7 @@ TEST_F(FavStore, RemovalRewritesTheIndexAndRecountsFromWhatRemains) {
 }
 
 TEST_F(FavStore, AnIndexOutOfRangeRemovesNothing) {
-    writeIndex({{"1", str("fav_0.png")}});
-    writeWhole(folder() / "fav_0.png", "photo");
+    writeIndexWithPhotos({{"1", str("fav_0.png")}});
     FreshFavManager favs;
     favs.loadFavdata();
     const std::string before = readWhole(indexPath());
@@ -288,7 +300,7 @@ TEST_F(FavStore, AnIndexOutOfRangeRemovesNothing) {
 }
 
 TEST_F(FavStore, AFailedWriteLeavesThePreviousIndexWhole) {
-    writeIndex({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}});
+    writeIndexWithPhotos({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}});
     FreshFavManager favs;
     favs.loadFavdata();
     favs.saveData();
@@ -306,6 +318,8 @@ TEST_F(FavStore, AFailedWriteLeavesThePreviousIndexWhole) {
     FreshFavManager next;
     next.loadFavdata();
     EXPECT_EQ(listOf(next), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}}));
+    EXPECT_FALSE(fs::exists(temp)) << "the start removes what a kill left half-written";
+    writeWhole(next.getfavItemName(), "photo");
     next.addFavItem("");
     EXPECT_EQ(indexOnDisk().size(), 3u);
 }
@@ -425,7 +439,7 @@ TEST_F(DamagedFavStore, AnEntryThatCannotBeReadIsSkippedAndTheRestIsKept) {
     }
 }
 
-TEST_F(DamagedFavStore, AnIndexThatCannotBeReadAtAllIsSetAsideAndKeptPhotosAreNotReused) {
+TEST_F(DamagedFavStore, AnIndexThatCannotBeReadAtAllIsSetAsideAndThePhotosAreTakenBack) {
     const std::string cases[] = {
         "<plist><array><string>fav_0.png</string></array></plist>",
         "\x89PNG not an index at all",
@@ -440,12 +454,12 @@ TEST_F(DamagedFavStore, AnIndexThatCannotBeReadAtAllIsSetAsideAndKeptPhotosAreNo
 
         FreshFavManager favs;
         favs.loadFavdata();
-        EXPECT_TRUE(listOf(favs).empty());
+        EXPECT_EQ(listOf(favs), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_3.png"}}));
         ASSERT_TRUE(fs::exists(aside(1)));
         EXPECT_EQ(readWhole(aside(1)), junk);
+        EXPECT_EQ(indexOnDisk(), listOf(favs));
 
-        ASSERT_TRUE(favs.saveData());
-        for (const char* expected : {"fav_2.png", "fav_4.png", "fav_5.png"}) {
+        for (const char* expected : {"fav_4.png", "fav_5.png", "fav_6.png"}) {
             const std::string next = favs.getfavItemName();
             EXPECT_EQ(next, (folder() / expected).string());
             writeWhole(next, "new photo");
@@ -480,15 +494,23 @@ TEST_F(DamagedFavStore, AnIndexThatCannotBeSetAsideIsNotWrittenOver) {
 }
 
 TEST_F(DamagedFavStore, ANewPhotoNeverNamesAFileInTheFolderListedOrNot) {
-    keepPhotos({"fav_0.png", "fav_3.png", "fav_4.png"});
-    writeIndex({{"3", str("fav_2.png")}});
+    keepPhotos({"fav_0.png", "fav_4.png"});
+    writeIndex({{"3", str("fav_0.png")}});
+    // Not photos the gallery can show, but names a new photo must not take either.
+    fs::create_directories(folder() / "fav_5.png");
+    fs::create_symlink(root_ / "elsewhere.png", folder() / "fav_6.png");
     FreshFavManager favs;
     favs.loadFavdata();
-    EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_5.png").string());
+    EXPECT_EQ(listOf(favs), (std::vector<Listed>{{3, "fav_0.png"}, {4, "fav_4.png"}}));
+    EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_7.png").string());
+    ASSERT_TRUE(favs.removeFavByIndex(1));
     ASSERT_TRUE(favs.removeFavByIndex(0));
+    fs::remove(folder() / "fav_5.png");
+    keepPhotos({"fav_0.png"});   // put back by hand after the deletion
     EXPECT_EQ(favs.getfavItemName(), (folder() / "fav_1.png").string())
         << "an empty list starts at fav_0.png only when that file is free";
-    expectPhotosKept({"fav_0.png", "fav_3.png", "fav_4.png"});
+    expectPhotosKept({"fav_0.png"});
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere.png"));
 }
 
 TEST_F(DamagedFavStore, ADeletionWhoseIndexCannotBeWrittenKeepsThePhotoAndItsEntry) {
@@ -512,8 +534,9 @@ TEST_F(DamagedFavStore, ADeletionWhoseIndexCannotBeWrittenKeepsThePhotoAndItsEnt
     EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}}));
 }
 
-TEST_F(DamagedFavStore, TheHighestTagTheStoreGivesIsReadBack) {
-    writeIndex({{"2147483646", str("fav_2147483645.png")}});
+TEST_F(DamagedFavStore, PastTheHighestTagTheLowestFreeOneIsTaken) {
+    keepPhotos({"fav_2147483645.png", "fav_0.png"});
+    writeIndex({{"2147483646", str("fav_2147483645.png")}, {"1", str("fav_0.png")}});
     {
         FreshFavManager favs;
         favs.loadFavdata();
@@ -521,20 +544,33 @@ TEST_F(DamagedFavStore, TheHighestTagTheStoreGivesIsReadBack) {
         writeWhole(favs.getfavItemName(), "photo");
         ASSERT_TRUE(favs.addFavItem(""));
         EXPECT_EQ(favs.getCounter(), 2147483647);
-        EXPECT_FALSE(favs.addFavItem("")) << "no number is left after the highest";
+        for (const char* expected : {"fav_2147483647.png", "fav_1.png"}) {
+            const std::string next = favs.getfavItemName();
+            EXPECT_EQ(next, (folder() / expected).string()) << "past the highest, from 0 on";
+            writeWhole(next, "photo");
+            ASSERT_TRUE(favs.addFavItem("")) << "a number is left below the highest";
+        }
+        EXPECT_EQ(favs.getCounter(), 2147483647);
     }
     FreshFavManager again;
     again.loadFavdata();
     EXPECT_EQ(listOf(again), (std::vector<Listed>{{2147483646, "fav_2147483645.png"},
-                                                  {2147483647, "fav_2147483646.png"}}));
+                                                  {1, "fav_0.png"},
+                                                  {2147483647, "fav_2147483646.png"},
+                                                  {2, "fav_2147483647.png"},
+                                                  {3, "fav_1.png"}}));
     EXPECT_FALSE(fs::exists(aside(1)));
+    expectPhotosKept({"fav_2147483645.png", "fav_0.png"});
 }
 
 TEST_F(DamagedFavStore, FiftyThousandEntriesLoadAndSaveQuickly) {
     std::string xml = plistHead();
-    for (int i = 1; i <= 50000; ++i)
-        xml += "\t<key>" + std::to_string(i) + "</key>\n\t<string>fav_" + std::to_string(i - 1) +
-               ".png</string>\n";
+    fs::create_directories(folder());
+    for (int i = 1; i <= 50000; ++i) {
+        std::string name = "fav_" + std::to_string(i - 1) + ".png";
+        xml += "\t<key>" + std::to_string(i) + "</key>\n\t<string>" + name + "</string>\n";
+        std::ofstream((folder() / name).string());
+    }
     xml += "</dict>\n</plist>\n";
     writeWhole(indexPath(), xml);
     FreshFavManager favs;
@@ -545,6 +581,295 @@ TEST_F(DamagedFavStore, FiftyThousandEntriesLoadAndSaveQuickly) {
     EXPECT_EQ(favs.getAllFavs()->count(), 50000u);
     EXPECT_EQ(favs.getCounter(), 50000);
     EXPECT_LT(seconds, 4.0);
+}
+
+}  // namespace
+
+// --- recovery at start: the photos on disk are what counts ----------------------------------
+
+namespace {
+
+// What a name in the favorites folder holds before the start.
+enum class Kind { Photo, Folder, Fifo, LinkOut, Junk };
+
+struct Planted {
+    std::string name;
+    Kind kind;
+};
+
+struct Recovery {
+    const char* what;
+    std::optional<std::string> index;   // the index file's bytes; none: no index at all
+    std::vector<Planted> folder;
+    std::vector<Listed> loaded;
+    bool setAside;                      // the index as it was is kept as broken-1
+    std::vector<std::string> gone;      // names in the folder the start removed
+};
+
+std::string entries(const std::vector<Entry>& list) { return indexXml(list); }
+
+const std::vector<Planted> threePhotos = {{"fav_0.png", Kind::Photo}, {"fav_1.png", Kind::Photo},
+                                          {"fav_2.png", Kind::Photo}};
+const std::vector<Listed> threeTakenBack = {{2, "fav_0.png"}, {3, "fav_1.png"}, {4, "fav_2.png"}};
+
+const Recovery kRecoveries[] = {
+    {"no index: every photo comes back, in the order of its number", std::nullopt,
+     {{"fav_10.png", Kind::Photo}, {"fav_2.png", Kind::Photo}, {"fav_0.png", Kind::Photo}},
+     {{1, "fav_0.png"}, {2, "fav_2.png"}, {3, "fav_10.png"}}, false, {}},
+    {"keys that are no numbers", entries({{"a", str("fav_0.png")}, {"b", str("fav_1.png")}, {"c", str("fav_2.png")}}),
+     threePhotos, threeTakenBack, true, {}},
+    {"keys with a space, a leading zero or out of range",
+     entries({{" 1", str("fav_0.png")}, {"01", str("fav_1.png")}, {"99999999999999999999", str("fav_2.png")}}),
+     threePhotos, threeTakenBack, true, {}},
+    {"keys with an exponent, zero or a sign",
+     entries({{"1e30", str("fav_0.png")}, {"0", str("fav_1.png")}, {"-3", str("fav_2.png")}}),
+     threePhotos, threeTakenBack, true, {}},
+    {"values that are no text",
+     entries({{"1", "<integer>0</integer>"}, {"2", "<true/>"}, {"3", "<dict/>"}}), threePhotos,
+     threeTakenBack, true, {}},
+    {"an index cut inside an entry",
+     plistHead() + "\t<key>1</key>\n\t<string>fav_0.png</string>\n\t<key>2</key>\n\t<string>fav_1.p",
+     threePhotos, {{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_2.png"}}, true, {}},
+    {"a photo written just before a kill, before its entry",
+     entries({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}}), threePhotos,
+     {{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_2.png"}}, false, {}},
+    {"an entry whose photo is gone", entries({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}}),
+     {{"fav_1.png", Kind::Photo}}, {{2, "fav_1.png"}}, true, {}},
+    {"entries whose names hold no photo file",
+     entries({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}, {"3", str("fav_2.png")}, {"4", str("fav_3.png")}}),
+     {{"fav_0.png", Kind::Photo}, {"fav_1.png", Kind::Folder}, {"fav_2.png", Kind::Fifo}, {"fav_3.png", Kind::LinkOut}},
+     {{1, "fav_0.png"}}, true, {}},
+    {"the same photo twice",
+     entries({{"1", str("fav_0.png")}, {"2", str("fav_0.png")}}),
+     {{"fav_0.png", Kind::Photo}, {"fav_1.png", Kind::Photo}}, {{1, "fav_0.png"}, {2, "fav_1.png"}}, true, {}},
+    {"what a kill left half-done is cleared, nothing comes back",
+     entries({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}}),
+     {{"fav_0.png", Kind::Photo}, {"fav_1.png.deleted", Kind::Photo}, {"fav_2.png.tmp", Kind::Photo},
+      {"fav_3.png.tmp", Kind::LinkOut}},
+     {{1, "fav_0.png"}}, false, {"fav_1.png.deleted", "fav_2.png.tmp", "fav_3.png.tmp"}},
+    {"other files in the folder are left alone",
+     entries({{"1", str("fav_0.png")}}),
+     {{"fav_0.png", Kind::Photo}, {"other.png", Kind::Photo}, {"fav_x.png", Kind::Photo},
+      {"fav_1.png.bak", Kind::Photo}, {"fav_2.jpg", Kind::Photo}},
+     {{1, "fav_0.png"}}, false, {}},
+};
+
+class StoreRecovery : public FavStore {
+protected:
+    void plant(const Planted& p) {
+        const fs::path path = folder() / p.name;
+        switch (p.kind) {
+        case Kind::Photo: writeWhole(path, "photo " + p.name); break;
+        case Kind::Junk: writeWhole(path, "junk"); break;
+        case Kind::Folder:
+            fs::create_directories(path / "inside");
+            writeWhole(path / "inside" / "keep.png", "keep me");
+            break;
+        case Kind::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+        case Kind::LinkOut:
+            writeWhole(outside(), "outside");
+            fs::create_symlink(outside(), path);
+            break;
+        }
+    }
+    fs::path outside() const { return root_ / "outside.png"; }
+    fs::path aside() const { return indexPath().string() + ".broken-1"; }
+};
+
+TEST_F(StoreRecovery, EveryPhotoOnDiskIsInTheListAfterOneStart) {
+    for (const Recovery& c : kRecoveries) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(root_ / "data", ignored);
+        fs::remove(outside(), ignored);
+        fs::create_directories(folder());
+        for (const Planted& p : c.folder) plant(p);
+        if (c.index) writeWhole(indexPath(), *c.index);
+
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_EQ(listOf(favs), c.loaded);
+        EXPECT_EQ(fs::exists(aside()), c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(readWhole(aside()), *c.index);
+        }
+        if (c.setAside || c.loaded.size() > 0) {
+            EXPECT_EQ(indexOnDisk(), c.loaded);
+        }
+        for (const Planted& p : c.folder) {
+            bool removed = std::find(c.gone.begin(), c.gone.end(), p.name) != c.gone.end();
+            EXPECT_EQ(fs::symlink_status(folder() / p.name).type() != fs::file_type::not_found, !removed) << p.name;
+            if (p.kind == Kind::Photo && !removed) {
+                EXPECT_EQ(readWhole(folder() / p.name), "photo " + p.name);
+            }
+            if (p.kind == Kind::Folder) {
+                EXPECT_EQ(readWhole(folder() / p.name / "inside" / "keep.png"), "keep me");
+            }
+            if (p.kind == Kind::LinkOut) {
+                EXPECT_EQ(readWhole(outside()), "outside");
+            }
+        }
+        EXPECT_FALSE(fs::exists(indexPath().string() + ".tmp"));
+
+        FreshFavManager again;   // the next start finds what this one wrote
+        again.loadFavdata();
+        EXPECT_EQ(listOf(again), c.loaded);
+        EXPECT_FALSE(fs::exists(indexPath().string() + ".broken-2")) << "set aside once";
+    }
+}
+
+struct IndexFile {
+    const char* what;
+    Kind kind;          // of the index itself
+    size_t size = 0;    // a photo-sized or larger junk file
+};
+
+TEST_F(StoreRecovery, AnIndexThatIsNoFileOrTooLargeIsNotReadButSetAside) {
+    const IndexFile cases[] = {
+        {"a link to a file elsewhere", Kind::LinkOut},
+        {"a FIFO", Kind::Fifo},
+        {"over the size an index may have", Kind::Junk, FavManager::kMaxIndexBytes + 1},
+    };
+    for (const IndexFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(root_ / "data", ignored);
+        fs::remove(outside(), ignored);
+        for (const Planted& p : threePhotos) plant(p);
+        if (c.kind == Kind::LinkOut) {
+            writeWhole(outside(), indexXml({{"1", str("fav_2.png")}}));
+            fs::create_symlink(outside(), indexPath());
+        } else if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(mkfifo(indexPath().c_str(), 0644), 0);
+        } else {
+            writeWhole(indexPath(), "x");
+            fs::resize_file(indexPath(), c.size);   // sparse: nothing to read but its size
+        }
+        const std::string before = c.kind == Kind::LinkOut ? readWhole(outside()) : "";
+
+        FreshFavManager favs;
+        favs.loadFavdata();   // a FIFO would hang it here if it were opened to be read
+        EXPECT_EQ(listOf(favs), (std::vector<Listed>{{1, "fav_0.png"}, {2, "fav_1.png"}, {3, "fav_2.png"}}));
+        EXPECT_NE(fs::symlink_status(aside()).type(), fs::file_type::not_found) << "the index itself went aside";
+        EXPECT_EQ(fs::symlink_status(indexPath()).type(), fs::file_type::regular);
+        EXPECT_EQ(indexOnDisk(), listOf(favs));
+        if (c.kind == Kind::LinkOut) {
+            EXPECT_EQ(readWhole(outside()), before) << "the link's target is untouched";
+        }
+    }
+}
+
+struct Removal {
+    const char* what;
+    Kind kind;
+    bool removed;
+};
+
+TEST_F(StoreRecovery, OnlyARegularFileIsDeletedAndAnythingElseKeepsItsEntry) {
+    const Removal cases[] = {
+        {"a photo", Kind::Photo, true},
+        {"a folder", Kind::Folder, false},
+        {"a FIFO", Kind::Fifo, false},
+        {"a link", Kind::LinkOut, false},
+    };
+    for (const Removal& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(root_ / "data", ignored);
+        fs::remove(outside(), ignored);
+        writeIndexWithPhotos({{"1", str("fav_0.png")}});
+        FreshFavManager favs;
+        favs.loadFavdata();
+        // What the photo's name holds changed after the start.
+        fs::remove(folder() / "fav_0.png");
+        plant({"fav_0.png", c.kind});
+        const std::string index = readWhole(indexPath());
+
+        EXPECT_EQ(favs.removeFavByIndex(0), c.removed);
+        EXPECT_EQ(favs.getAllFavs()->count(), c.removed ? 0u : 1u);
+        EXPECT_EQ(fs::symlink_status(folder() / "fav_0.png").type() == fs::file_type::not_found, c.removed);
+        EXPECT_FALSE(fs::exists(folder() / "fav_0.png.deleted"));
+        if (!c.removed) {
+            EXPECT_EQ(readWhole(indexPath()), index);
+        }
+        if (c.kind == Kind::Folder) {
+            EXPECT_EQ(readWhole(folder() / "fav_0.png" / "inside" / "keep.png"), "keep me");
+        }
+        if (c.kind == Kind::LinkOut) {
+            EXPECT_EQ(readWhole(outside()), "outside");
+        }
+    }
+}
+
+TEST_F(StoreRecovery, ADeletionCutAnywhereLeavesThePhotoListedOrGoneForGood) {
+    // The steps of a deletion, and what a kill right after each leaves for the next start.
+    struct Step {
+        const char* after;
+        bool photoAside, indexWritten;
+    };
+    const Step steps[] = {{"the photo was set aside", true, false}, {"the index was written", true, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.after);
+        std::error_code ignored;
+        fs::remove_all(root_ / "data", ignored);
+        writeIndexWithPhotos({{"1", str("fav_0.png")}, {"2", str("fav_1.png")}});
+        if (s.photoAside) fs::rename(folder() / "fav_1.png", folder() / "fav_1.png.deleted");
+        if (s.indexWritten) writeIndex({{"1", str("fav_0.png")}});
+        FreshFavManager favs;
+        favs.loadFavdata();
+        EXPECT_EQ(listOf(favs), (std::vector<Listed>{{1, "fav_0.png"}}));
+        EXPECT_FALSE(fs::exists(folder() / "fav_1.png.deleted"));
+        EXPECT_FALSE(fs::exists(folder() / "fav_1.png"));
+        EXPECT_FALSE(fs::exists(aside())) << "a deletion the child confirmed is no damage";
+        EXPECT_EQ(indexOnDisk(), (std::vector<Listed>{{1, "fav_0.png"}}));
+        FreshFavManager again;
+        again.loadFavdata();
+        EXPECT_EQ(listOf(again), (std::vector<Listed>{{1, "fav_0.png"}})) << "it never comes back";
+    }
+}
+
+struct PhotoRead {
+    const char* what;
+    Kind kind;
+    size_t size;   // Junk: a sparse file this large
+    bool shown;
+};
+
+TEST_F(StoreRecovery, APhotoIsReadOnlyFromARegularFileWithinThePixelBudget) {
+    lark::Image real;
+    ASSERT_TRUE(real.initWithColor(8, 4, lark::Color4B{200, 40, 40, 255}));
+    const PhotoRead cases[] = {
+        {"a photo", Kind::Photo, 0, true},
+        {"a FIFO", Kind::Fifo, 0, false},
+        {"a link to a photo elsewhere", Kind::LinkOut, 0, false},
+        {"a folder", Kind::Folder, 0, false},
+        {"a file larger than the pixel budget", Kind::Junk, FavItem::kMaxPhotoBytes + 1, false},
+        {"a gigabyte", Kind::Junk, size_t(1) << 30, false},
+    };
+    for (const PhotoRead& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(folder() / "fav_0.png", ignored);
+        fs::create_directories(folder());
+        const std::string path = (folder() / "fav_0.png").string();
+        if (c.kind == Kind::Photo) {
+            ASSERT_TRUE(real.savePng(path, true));
+        } else if (c.kind == Kind::LinkOut) {
+            ASSERT_TRUE(real.savePng(outside().string(), true));
+            fs::remove(path, ignored);
+            fs::create_symlink(outside(), path);
+        } else if (c.kind == Kind::Junk) {
+            writeWhole(path, "x");
+            fs::resize_file(path, c.size);
+        } else {
+            plant({"fav_0.png", c.kind});
+        }
+        lark::Image* shown = FavItem::readPhoto(path, 530, 378);
+        EXPECT_EQ(shown != nullptr, c.shown);
+        if (shown) shown->release();
+    }
+    lark::Image* dev = FavItem::readPhoto("/dev/zero", 530, 378);
+    EXPECT_EQ(dev, nullptr) << "a device is never read";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The favorites gallery: pages framed side by side, snapping to the middle, deleting the
 // middle photo after a question, and leaving back to the scene beneath.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "keepsakes/FavManager.h"
 #include "keepsakes/FavoriteLayer.h"
 #include "nodes/Sprite.h"
+#include "render/TextureCache.h"
 #include "render/Image.h"
 #include "shell/GameController.h"
 #include "shell/MyDialog.h"
@@ -41,7 +43,7 @@ std::string readWhole(const std::string& path) {
 }
 
 // A photo kept in the favorites: "fav_N.png" with tag N + 1, written as a real PNG unless it
-// is to be unreadable.
+// is to be unreadable (then its file holds no picture).
 struct Kept {
     bool readable = true;
     int width = 530, height = 378;
@@ -52,12 +54,19 @@ protected:
     /// Writes the photos and the index the store reads, and has the store read them.
     void keep(const std::vector<Kept>& photos) {
         folder_ = FileUtility::getStoragePath() + "/velpinox/favorite/";
+        // Only these photos: every one in the folder is in the gallery.
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        fs::remove(indexPath(), ignored);
         fs::create_directories(folder_);
         lark::PlistValue index = lark::PlistValue::dict();
         for (size_t i = 0; i < photos.size(); ++i) {
             std::string name = "fav_" + std::to_string(i) + ".png";
             index.set(std::to_string(i + 1), lark::PlistValue(name));
-            if (!photos[i].readable) continue;
+            if (!photos[i].readable) {
+                std::ofstream(folder_ + name, std::ios::binary) << "not a picture";
+                continue;
+            }
             lark::Image photo;
             ASSERT_TRUE(photo.initWithColor(photos[i].width, photos[i].height,
                                             lark::Color4B{200, uint8_t(80 + 40 * i), 60, 255}));
@@ -357,6 +366,71 @@ TEST_F(FavoriteGallery, AnEmptyGalleryHasNoPagesAndNoDeleteButton) {
     EXPECT_EQ(openDialog(gallery), nullptr);
 }
 
+// The sprites of the "no photos yet" picture showing `image`, in the order they were added.
+std::vector<lark::Sprite*> spritesOf(lark::Node* picture, const std::string& image) {
+    std::vector<lark::Sprite*> out;
+    for (lark::Node* child : picture->children()) {
+        auto* sprite = dynamic_cast<lark::Sprite*>(child);
+        if (sprite && sprite->texture() &&
+            sprite->texture() == lark::TextureCache::instance()->textureForKey(image))
+            out.push_back(sprite);
+    }
+    return out;
+}
+
+TEST_F(FavoriteGallery, WithNoPhotosAPictureShowsAnEmptyFrameAndTheButtonThatFillsIt) {
+    for (bool afterDeletingTheLast : {false, true}) {
+        SCOPED_TRACE(afterDeletingTheLast ? "after deleting the last photo" : "opened empty");
+        keep(afterDeletingTheLast ? std::vector<Kept>{{}} : std::vector<Kept>{});
+        FavoriteLayer* gallery = open();
+        if (afterDeletingTheLast) {
+            EXPECT_EQ(gallery->getEmptyPicture(), nullptr) << "no such picture over photos";
+            pressButton(gallery->getDeleteButton());
+            frames(kFramesPerClose);
+            press(openDialog(gallery), MyDialog::kYesButton);
+            frames(kSecond);
+        }
+        lark::Node* picture = gallery->getEmptyPicture();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->isVisible());
+        // The frame stands where the first photo would, the favorite button inside it.
+        std::vector<lark::Sprite*> frame = spritesOf(picture, "myfav/myfav_box.png");
+        ASSERT_EQ(frame.size(), 1u);
+        lark::Vec2 middle = KelVisibleRect::getCenterOfScene() - lark::Vec2(0, 40);
+        EXPECT_NEAR(frame[0]->positionX(), middle.x, kTol);
+        EXPECT_NEAR(frame[0]->positionY(), middle.y, kTol);
+        std::vector<lark::Sprite*> favorite = spritesOf(picture, "ui/btn_favorite.png");
+        ASSERT_EQ(favorite.size(), 2u) << "in the frame and on the bar";
+        EXPECT_TRUE(frame[0]->boundingBox().containsPoint(favorite[0]->position()));
+        // On a share bar where the dish scenes have it: home in the corner, then favorite.
+        std::vector<lark::Sprite*> home = spritesOf(picture, "ui/btn_home.png");
+        ASSERT_EQ(home.size(), 1u);
+        lark::Vec2 corner = lark::Director::instance()->visibleOrigin() +
+                            lark::Vec2(lark::Director::instance()->visibleSize().width,
+                                       lark::Director::instance()->visibleSize().height);
+        EXPECT_NEAR(home[0]->positionX(), corner.x - 60, kTol);
+        EXPECT_NEAR(home[0]->positionY(), corner.y - 60, kTol);
+        EXPECT_NEAR(favorite[1]->positionX(), corner.x - 160, kTol);
+        // The arrows lead from the frame's button to the bar's, each pointing along the way.
+        std::vector<lark::Sprite*> arrows = spritesOf(picture, "3select_sence/btn_next.png");
+        ASSERT_EQ(arrows.size(), 3u);
+        lark::Vec2 way = favorite[1]->position() - favorite[0]->position();
+        float last = 0;
+        for (lark::Sprite* arrow : arrows) {
+            lark::Vec2 from = arrow->position() - favorite[0]->position();
+            float along = (from.x * way.x + from.y * way.y) / way.length();
+            EXPECT_GT(along, last);
+            EXPECT_LT(along, way.length());
+            EXPECT_NEAR(std::fabs(from.x * way.y - from.y * way.x) / way.length(), 0, 0.5f) << "off the way";
+            float pointing = -arrow->rotation() * float(M_PI) / 180;
+            EXPECT_NEAR(std::cos(pointing), way.x / way.length(), 1e-3);
+            EXPECT_NEAR(std::sin(pointing), way.y / way.length(), 1e-3);
+            last = along;
+        }
+        lark::Director::instance()->reset();
+    }
+}
+
 enum class Way { PreviousButton, BackKey };
 
 TEST_F(FavoriteGallery, PreviousAndTheBackKeyPopBackToTheSceneBeneath) {
@@ -478,36 +552,110 @@ TEST_F(FavoriteGallery, OneFlickOrOneSlowDragPastHalfAPageTurnsOnePage) {
     }
 }
 
-TEST_F(FavoriteGallery, ATouchDuringTheGlideStillLeavesTheStripOnAPageWithItsDeleteButton) {
-    // Thirty photos: from the tenth page on, the strip glides freely between its bounds.
+struct SnapTouchCase {
+    const char* what;
+    int held;       // frames the finger rests
+    float dragTo;   // where it drags while the strip snaps; 0: it only rests
+    int turn;       // pages from the one flicked to
+};
+
+TEST_F(FavoriteGallery, AFingerDuringTheSnapStillLeavesTheStripOnAPageWithItsDeleteButton) {
+    const SnapTouchCase cases[] = {
+        {"a finger that rests a frame", 1, 0, 0},
+        {"a finger that rests a while", 12, 0, 0},
+        {"a finger that drags a little", 3, 540, 0},
+        {"a finger that drags back past half a page", 3, 512 + 320, -1},
+    };
     keep(std::vector<Kept>(30));
     FavoriteLayer* gallery = open();
     DSScrollView* strip = gallery->getScrollView();
     auto* touches = lark::TouchDispatcher::instance();
     for (int page = 1; page <= 12; ++page) {
         fling(700, 400);
-        frames(2 * kSecond);
+        frames(kSecond);
         ASSERT_EQ(gallery->getRestPage(), page);
     }
-    for (int held : {1, 12}) {
-        SCOPED_TRACE(held);
+    for (const SnapTouchCase& c : cases) {
+        SCOPED_TRACE(c.what);
         const int from = gallery->getRestPage();
-        fling(700, 550);   // a flick: it glides on after the lift
-        frames(3);
-        float gliding = strip->getContentOffset().x;
+        fling(700, 550);   // a flick: the strip snaps to the next page as the finger lifts
+        frames(2);
+        float snapping = strip->getContentOffset().x;
         frames(1);
-        ASSERT_NE(strip->getContentOffset().x, gliding) << "still gliding";
-        float cutAt = strip->getContentOffset().x;
+        ASSERT_NE(strip->getContentOffset().x, snapping) << "still snapping";
         touches->touchesBegan(0, {512, 344});
-        frames(held);
-        EXPECT_FLOAT_EQ(strip->getContentOffset().x, cutAt) << "the finger stops the glide";
-        touches->touchesEnded(0, {512, 344});
+        frames(c.held);
+        if (c.dragTo != 0) {
+            for (float x = 512; x < c.dragTo; x += 20) {
+                touches->touchesMoved(0, {x, 344});
+                frames(1);
+            }
+            touches->touchesMoved(0, {c.dragTo, 344});
+            frames(1);
+        }
+        touches->touchesEnded(0, {c.dragTo != 0 ? c.dragTo : 512, 344});
         frames(kSecond);
-        EXPECT_EQ(gallery->getRestPage(), from + 1);
-        EXPECT_NEAR(strip->getContentOffset().x, gallery->getBaseOffset() - 610 * (from + 1), kTol);
-        EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + from + 1);
+        const int page = from + 1 + c.turn;
+        EXPECT_EQ(gallery->getRestPage(), page);
+        EXPECT_NEAR(strip->getContentOffset().x, gallery->getBaseOffset() - 610 * page, kTol);
+        EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + page);
         EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
     }
+}
+
+struct ComeBackCase {
+    const char* what;
+    int flingsBefore;
+    bool forward;
+    int page;
+};
+
+TEST_F(FavoriteGallery, TheDeleteButtonComesBackAsSoonOnEveryPage) {
+    // Three photos: the view spans all of them, and the middle page lies inside its bounds.
+    const ComeBackCase cases[] = {
+        {"to the middle page", 0, true, 1},
+        {"to the last page", 1, true, 2},
+        {"back to the middle page", 2, false, 1},
+        {"back to the first page", 1, false, 0},
+    };
+    for (const ComeBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace_.clear();
+        keep({{}, {}, {}});
+        FavoriteLayer* gallery = open();
+        for (int i = 0; i < c.flingsBefore; ++i) {
+            fling(700, 400);
+            frames(kSecond);
+        }
+        if (c.forward)
+            fling(700, 400);
+        else
+            fling(400, 700);
+        frames(kSecond / 2);   // the snap (0.2 s), then the button grows (0.4 s in all)
+        EXPECT_EQ(gallery->getRestPage(), c.page);
+        EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+        frames(kSecond * 7 / 10);   // a tap 1.2 s after the fling deletes that page
+        pressButton(gallery->getDeleteButton());
+        EXPECT_NE(openDialog(gallery), nullptr);
+        EXPECT_EQ(traced("dialog"), std::vector<std::string>{FavoriteLayer::kDeleteText});
+        lark::Director::instance()->reset();
+    }
+}
+
+TEST_F(FavoriteGallery, PhotosAreDecodedOnlyWhereTheStripComesToRest) {
+    keep(std::vector<Kept>(30));
+    FavoriteLayer* gallery = open();
+    // The slide to the first page passes no page of the thirty.
+    EXPECT_EQ(gallery->getDecodesAsked(), 3);
+    for (int page = 1; page <= 12; ++page) {
+        fling(700, 400);
+        frames(kSecond);
+        int held = 0;
+        for (const SpriteWithTag& p : gallery->getPages()) held += p.sprite->childrenCount() > 0 ? 1 : 0;
+        EXPECT_LE(held, 2 * FavoriteLayer::kDecodedNeighbours + 1);
+    }
+    // Each rest on the next page asks for the one photo that came near.
+    EXPECT_EQ(gallery->getDecodesAsked(), 3 + 12);
 }
 
 TEST_F(FavoriteGallery, OnlyThePagesNearTheMiddleHoldTheirPhoto) {
@@ -554,7 +702,7 @@ TEST_F(FavoriteGallery, ADeletionThatCannotBeSavedKeepsThePhotoAndSaysSo) {
     trace_.clear();
     press(question, MyDialog::kYesButton);
     frames(kSecond);
-    EXPECT_EQ(traced("dialog"), std::vector<std::string>{AlumnAdapter::kFailedText});
+    EXPECT_EQ(traced("dialog"), std::vector<std::string>{FavoriteLayer::kDeleteFailedText});
     EXPECT_TRUE(fs::exists(folder_ + "fav_0.png"));
     EXPECT_EQ(readWhole(indexPath()), before);
     EXPECT_EQ(gallery->getPages().size(), 2u);
@@ -575,10 +723,12 @@ TEST_F(FavoriteGallery, ADamagedIndexStillShowsThePhotosItCanProve) {
     FavManager::getInstance()->loadFavdata();
     FavoriteLayer* gallery = open();
     const auto& pages = gallery->getPages();
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 3u) << "the photo its entry lost is taken back";
     EXPECT_EQ(pages[0].tag, 1);
     EXPECT_EQ(pages[1].tag, 3);
-    EXPECT_EQ(pages[1].sprite->childrenCount(), 1u);
+    EXPECT_EQ(pages[2].tag, 4);
+    for (const SpriteWithTag& page : pages) EXPECT_EQ(page.sprite->childrenCount(), 1u);
+    EXPECT_EQ(static_cast<FavItem*>(FavManager::getInstance()->getAllFavs()->lastObject())->getName(), "fav_1.png");
     EXPECT_TRUE(fs::exists(indexPath() + ".broken-1"));
 }
 

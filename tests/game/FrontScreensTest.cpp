@@ -2,8 +2,10 @@
 // the game's pictures and fingers through the touch dispatcher.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrontScreensStage.h"
@@ -104,6 +106,26 @@ TEST_F(FrontScreens, TheLoadingScreenHasTheMenusPicturesDecodedAndTheMenuShowsEa
         EXPECT_NE(cache->textureForKey(picture), nullptr) << picture << " is shown by the menu";
 }
 
+TEST_F(FrontScreens, TheLoadingScreenHasTheSoundsThatNeedADecoderDecodedBeforeATouchPlaysThem) {
+    auto& audio = lark::AudioEngine::instance();
+    ASSERT_TRUE(audio.hasDevice());
+    ASSERT_EQ(SoundPlayer::soundsDecodedAhead().size(), 2u) << "frying and eating";
+    for (const char* sound : SoundPlayer::soundsDecodedAhead()) {
+        audio.unloadEffect(sound);
+        EXPECT_FALSE(audio.isEffectReady(sound));
+    }
+    GameController::getInstance()->runLoadingPage();
+    frames(1);
+    ASSERT_EQ(runningLayer(), "LoadingPage");
+    // Decoded on the background threads while the page shows: the frames wait for nothing.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (const char* sound : SoundPlayer::soundsDecodedAhead()) {
+        while (!audio.isEffectReady(sound) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(audio.isEffectReady(sound)) << sound << " is ready for its first play";
+    }
+}
+
 // --- welcome screen ------------------------------------------------------------------------
 
 TEST_F(FrontScreens, TheWelcomeScreenSlidesTheCharacterInFadesTheTipsAndTurnsTheWindmill) {
@@ -150,15 +172,28 @@ TEST_F(FrontScreens, TheWelcomeCharacterBlinksEveryOneAndAHalfSeconds) {
     EXPECT_TRUE(shows(character, "2welcome/welcome_close.png"));
 }
 
-TEST_F(FrontScreens, TheWindmillKeepsItsDistanceFromTheBottomOnAWideScreen) {
-    fit(1920, 1080);
-    GameController::getInstance()->runWelcomeScene();
-    frames(1);
-    WelcomeLayer* welcome = runningAs<WelcomeLayer>();
-    ASSERT_NE(welcome, nullptr);
-    lark::Vec2 centred = KelVisibleRect::getPosition(413, 246);
-    EXPECT_NEAR(welcome->getWheel()->position().y, centred.y - 128, 1e-3);
-    EXPECT_NEAR(welcome->getWheel()->position().x, centred.x, 1e-3);
+// The windmill keeps its place in the design area, as the child does: on the widest screens it
+// stands whole above the bottom edge instead of sinking below it.
+TEST_F(FrontScreens, TheWholeWindmillStandsInSightOnWideScreens) {
+    for (lark::Size frame : {lark::Size(1920, 1080), lark::Size(2340, 1080), lark::Size(1280, 720)}) {
+        SCOPED_TRACE(frame.width);
+        fit(frame.width, frame.height);
+        GameController::getInstance()->runWelcomeScene();
+        frames(1);
+        WelcomeLayer* welcome = runningAs<WelcomeLayer>();
+        ASSERT_NE(welcome, nullptr);
+        lark::Vec2 centred = KelVisibleRect::getPosition(413, 246);
+        EXPECT_NEAR(welcome->getWheel()->position().y, centred.y, 1e-3);
+        EXPECT_NEAR(welcome->getWheel()->position().x, centred.x, 1e-3);
+        lark::Rect screen(KelVisibleRect::getOriginalPoint(), KelVisibleRect::getGlvisibleSize());
+        for (lark::Node* node : welcome->children()) {
+            auto* sprite = dynamic_cast<lark::Sprite*>(node);
+            if (!sprite || sprite == welcome->getBgSprite() || sprite->opacity() == 0) continue;
+            lark::Rect box = sprite->boundingBox();
+            EXPECT_GE(box.minY(), screen.minY()) << "a picture of the windmill sinks below the edge";
+            EXPECT_LE(box.maxY(), screen.maxY());
+        }
+    }
 }
 
 TEST_F(FrontScreens, TheSceneSelectionFollowsTheWelcomeAnimationAfterThreePointEightSeconds) {
@@ -360,7 +395,8 @@ TEST_F(FrontScreens, TheSettingsPanelShowsEachSwitchAsItIsAndTogglesIt) {
     EXPECT_FALSE(SoundPlayer::getInstance()->isSoundOpen());
     EXPECT_TRUE(buttonShows(sound, "ui/setting_off.png"));
     EXPECT_EQ(traced("setting"), (std::vector<std::string>{"isMusicOpen true", "isSoundOpen false"}));
-    EXPECT_TRUE(traced("sound").empty()) << "the switches make no sound";
+    EXPECT_EQ(traced("sound"), (std::vector<std::string>{"sound/select.mp3", "sound/select.mp3"}))
+        << "each switch clicks (silent while the sound is off)";
     setSound(true);
 }
 

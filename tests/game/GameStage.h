@@ -33,6 +33,7 @@
 #include "shell/GameLayerBase.h"
 #include "shell/KeypadDispatchCenter.h"
 #include "shell/MyDialog.h"
+#include "shell/SoundPlayer.h"
 #include "support/FileUtils.h"
 #include "support/NotificationCenter.h"
 #include "support/Settings.h"
@@ -309,6 +310,16 @@ protected:
         unsigned probe = effectMark();
         int sounding = 0;
         for (unsigned id = after + 1; id < probe; ++id) sounding += audio.isEffectPlaying(id);
+        return sounding;
+    }
+    /// Loops started after `mark` that are sounding now. One-shot effects (a click, a chime) are
+    /// left out: the dummy driver ends them by the wall clock, not by game time.
+    static int loopsSoundingSince(unsigned mark) {
+        auto& audio = lark::AudioEngine::instance();
+        unsigned probe = effectMark();
+        int sounding = 0;
+        for (unsigned id = mark + 1; id < probe; ++id)
+            sounding += audio.isEffectPlaying(id) && SoundPlayer::getInstance()->isLoop(id);
         return sounding;
     }
     /// The trace lines written so far of one kind ("scene", "dialog", "sound", ...), details only.

@@ -1,7 +1,7 @@
 // The kit's drawing pieces checked by their pixels: the painter copies the target's colours only
 // where the brush is opaque, erasing removes them, the percentages; a drink drains two units a
 // frame under a resting finger; a food loses one bite per touch; a mask picture draws in one
-// call; and every picture a child made survives a lost drawing context.
+// call and only where it changed; and every picture a child made survives a lost drawing context.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -402,6 +402,26 @@ TEST_F(KitPixels, AMaskPictureDrawsItselfInOneCall) {
     EXPECT_GT(centre.r, 200) << centre;
     EXPECT_LT(centre.b, 120) << centre;
     EXPECT_TRUE(near(screenAt({300 + 60, 300}), {0, 0, 0, 255}, kTolerance)) << "nothing outside it";
+}
+
+TEST_F(KitPixels, AMaskPictureIsRedrawnOnlyWhereItChanges) {
+    ASSERT_EQ(renderer_->redraw(), lark::Renderer::Redraw::Partial);
+    MaskSprite* orange = MaskSprite::create("5choose_food/orange.png");
+    ASSERT_NE(orange, nullptr);
+    orange->setPosition({300, 300});
+    layer_->addChild(orange);
+    frames(2);
+    Rgba shown = screenAt({300, 290});
+    frames(1);
+    EXPECT_EQ(renderer_->countsLastFrame().redrawnScreens, 0) << "a still frame draws nothing";
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
+    orange->setPosition({600, 300});
+    frames(1);
+    float redrawn = renderer_->countsLastFrame().redrawnScreens;
+    EXPECT_GT(redrawn, 0);
+    EXPECT_LT(redrawn, 0.1f) << "only around where it was and where it is";
+    EXPECT_TRUE(near(screenAt({600, 290}), shown, kTolerance)) << screenAt({600, 290});
+    EXPECT_TRUE(near(screenAt({300, 290}), {0, 0, 0, 255}, kTolerance)) << "gone from where it was";
 }
 
 TEST_F(KitPixels, PaintingsBitesAndDrainedDrinksSurviveALostContextWithoutWarning) {

@@ -61,8 +61,7 @@ protected:
         height_ = height;
         renderer_ = std::make_unique<lark::Renderer>();
         ASSERT_TRUE(renderer_->init());
-        renderer_->setView(&view_);
-        renderer_->setFrameSize(width, height);
+        renderer_->setViewport(lark::viewportOf(view_));
         lark::Director::instance()->setRenderer(renderer_.get());
     }
 

@@ -84,13 +84,10 @@ TEST_F(Launch, WithoutAViewNothingIsLaunched) {
 
 TEST_F(Launch, SetsTheFrameLoopRoutesTheKeysStartsTheMusicAndShowsTheLoadingScreen) {
     auto* director = lark::Director::instance();
-    director->setDisplayStats(true);
     director->setAnimationInterval(0.5);
     ASSERT_EQ(app_.run(), 0);
 
-    EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(director->animationInterval(), 0.016666666666666666);
-    EXPECT_EQ(director->projection(), lark::Projection::TwoD);
     EXPECT_TRUE(lark::KeypadDispatcher::instance()->hasListener(KeypadDispatchCenter::getInstance()));
     EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
 
@@ -104,11 +101,18 @@ TEST_F(Launch, SetsTheFrameLoopRoutesTheKeysStartsTheMusicAndShowsTheLoadingScre
 
 TEST_F(Launch, LoadsTheFavoritesIndexKeptByTheLastRun) {
     lark::PlistValue index = lark::PlistValue::dict();
-    index.set("1", lark::PlistValue("fav_0.png"));
-    index.set("2", lark::PlistValue("fav_1.png"));
+    index.set("1", lark::PlistValue("fav_1.png"));
+    index.set("2", lark::PlistValue("fav_0.png"));
     ASSERT_TRUE(lark::writePlistFile(indexPath(), index));
+    // No host here: the photos lie under the writable directory.
+    const std::string folder = lark::FileUtils::instance()->writablePath() + "velpinox/favorite/";
+    ASSERT_TRUE(lark::FileUtils::instance()->createDirectory(folder));
+    for (const char* name : {"fav_0.png", "fav_1.png"})
+        ASSERT_TRUE(lark::FileUtils::instance()->writeFileAtomically(folder + name, std::string("photo")));
     ASSERT_EQ(app_.run(), 0);
-    EXPECT_EQ(FavManager::getInstance()->getAllFavs()->count(), 2u);
+    lark::Array* favs = FavManager::getInstance()->getAllFavs();
+    ASSERT_EQ(favs->count(), 2u);
+    EXPECT_EQ(static_cast<FavItem*>(favs->objectAtIndex(0))->getName(), "fav_1.png") << "in the index's order";
 }
 
 TEST_F(Launch, TheMainMenuFollowsTheLoadingScreenAfterOneAndAHalfSeconds) {

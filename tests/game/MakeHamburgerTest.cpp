@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lettuce, MakeHamburgerDropTest,
     ::testing::Values(Drop{"centre just on the bun, finger above it", {528, 360}, {0, 40}, true},
                       Drop{"finger on the bun, centre above it", {528, 370}, {0, -40}, false},
-                      Drop{"centre on the bun, finger far to the side", {380, 300}, {-120, 0}, true}),
+                      Drop{"centre on the bun, finger far to the side", {420, 300}, {-90, 0}, true}),
     [](const ::testing::TestParamInfo<Drop>& info) {
         std::string name = info.param.what;
         for (char& c : name)

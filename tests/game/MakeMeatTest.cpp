@@ -435,7 +435,7 @@ TEST_F(MakeMeatTest, LeavingMidStirStopsTheStirring) {
     pressDialogButton(MyDialog::kYesButton);
     frames(2);
     ASSERT_EQ(runningName(), "MainMenu");
-    EXPECT_EQ(soundingSince(mark), 0);
+    EXPECT_EQ(loopsSoundingSince(mark), 0) << "the stirring has stopped (the yes only clicks)";
     EXPECT_EQ(SoundPlayer::getInstance()->getStirringEffectId(), 0u);
 }
 

@@ -526,6 +526,7 @@ TEST_F(PlayingOutsideMailTest, TheMailInvitesToPlayTogetherWithAPhotoOfTheScene)
     seconds(1.6);
     tapOn(scene->getShareMenu()->getChildByTag(ShareBar::kShareTag));
     sheetAnswer(SHEET_SEND_EMAIL);
+    passGate();
     seconds(0.6);
     photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);

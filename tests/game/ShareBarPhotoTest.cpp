@@ -91,7 +91,7 @@ TEST_F(ShareBarPhotoTest, TheNextButtonAndTheBarNeverAppearInAnyPhotoAndShowRigh
         {"screen", [this] { scene_->takePhotoForAlumb(); }},
         {"favorites", [this] { scene_->takePhotoForFav(); }},
         {"album", [this] { scene_->clickedButtonAtIndex(SHEET_SAVE_TO_ALBUM); }},
-        {"e-mail", [this] { scene_->clickedButtonAtIndex(SHEET_SEND_EMAIL); }},
+        {"e-mail", [this] { scene_->getShareBar().sendPhotoByMail(); }},
     };
     for (const auto& p : photos) {
         probe->visits = probe->sawWatched = 0;

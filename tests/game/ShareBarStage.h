@@ -26,6 +26,7 @@
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
 #include "shell/MyDialog.h"
+#include "shell/ParentalGate.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 
@@ -76,12 +77,36 @@ protected:
     /// The host answers the share sheet with `index`, as the bridge hands it on.
     static void sheetAnswer(int index) { ExtensionFuncManager::onActionSheetClick(index); }
 
-    /// The presentation with everything in place and the bar reporting to `device_`.
+    /// The grown-ups' gate open over the running scene's layer, or null.
+    static ParentalGate* openGate() {
+        lark::Scene* scene = running();
+        if (!scene || scene->children().empty()) return nullptr;
+        for (lark::Node* child : scene->children().front()->children())
+            if (auto* gate = dynamic_cast<ParentalGate*>(child)) return gate;
+        return nullptr;
+    }
+    /// A grown-up holds the gate's right answer (once it has opened: a sheet's answer comes a
+    /// little later) until the way out runs.
+    static void passGate() {
+        for (int frame = 0; frame < 120 && !openGate(); ++frame) frames(1);
+        seconds(ParentalGate::kOpenDuration + 0.05);
+        ParentalGate* gate = openGate();
+        ASSERT_NE(gate, nullptr) << "no gate is open";
+        lark::Vec2 at = centreOf(gate->answerButton(gate->question().right));
+        down(at.x, at.y);
+        seconds(ParentalGate::kHoldSeconds + 0.05);
+        up(at.x, at.y);
+        EXPECT_EQ(openGate(), nullptr) << "the gate let the way out through";
+    }
+
+    /// The presentation with everything in place (its celebration over) and the bar reporting
+    /// to `device_`.
     HamburgerShare* present() {
         start(HamburgerShare::scene());
         scene_ = dynamic_cast<HamburgerShare*>(running()->children().front());
         scene_->getShareBar().setDeviceServices(&device_);
-        seconds(3);
+        // The sparkles of its celebration have settled by then.
+        seconds(6);
         return scene_;
     }
 
@@ -103,7 +128,7 @@ protected:
         if (!context_) GTEST_SKIP() << "no EGL display for an offscreen GL context; skipping";
         renderer_ = std::make_unique<lark::Renderer>();
         ASSERT_TRUE(renderer_->init());
-        renderer_->setView(&view_);
+        renderer_->setViewport(lark::viewportOf(view_));
     }
 
     void TearDown() override {

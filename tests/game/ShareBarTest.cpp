@@ -168,6 +168,7 @@ TEST_F(ShareBarTest, SendByMailWritesAnOpaqueTempPngAndHandsItToTheMailWithTheLi
     present();
     press(ShareBar::kShareTag);
     sheetAnswer(SHEET_SEND_EMAIL);
+    passGate();
     seconds(0.6);
     photosWritten();
     lark::Image saved;
@@ -190,6 +191,7 @@ TEST_F(ShareBarTest, TheStorePageInTheMailIsASetting) {
     present();
     press(ShareBar::kShareTag);
     sheetAnswer(SHEET_SEND_EMAIL);
+    passGate();
     seconds(0.6);
     photosWritten();
     ASSERT_EQ(device_.mails.size(), 1u);
@@ -268,6 +270,7 @@ TEST_F(ShareBarTest, AfterAnyPhotoTheBarAndTheNextButtonShowAgain) {
     EXPECT_TRUE(next->isVisible() && bar->isVisible()) << "after the favorites photo";
     press(ShareBar::kShareTag);
     sheetAnswer(SHEET_SEND_EMAIL);
+    passGate();
     seconds(0.6);
     EXPECT_TRUE(next->isVisible() && bar->isVisible()) << "after the e-mail photo";
 }

@@ -42,9 +42,12 @@ protected:
 
 TEST_F(ShareBarWriteTest, ASceneLeftWhileItsPhotosAreWrittenKeepsEveryPhotoAndDropsOnlyWhatItWouldShow) {
     present();
+    // A grown-up lets the mail go first (the gate takes a second); its photo is still being
+    // written when the others are taken and the scene leaves.
+    scene_->clickedButtonAtIndex(SHEET_SEND_EMAIL);
+    passGate();
     press(ShareBar::kFavoriteTag);
     scene_->clickedButtonAtIndex(SHEET_SAVE_TO_ALBUM);
-    scene_->clickedButtonAtIndex(SHEET_SEND_EMAIL);
     tapOn(scene_->getNextButton());
     frames(2);
     ASSERT_EQ(runningName(), "ChooseFood");

@@ -21,11 +21,7 @@ ALLOWED = {
     "device": {"base", "render"},
 }
 # Includes that break a rule today and are being taken out; each entry is one file's include.
-PENDING = {
-    ("engine/render/Renderer.cpp", "engine/scene/Node.h"),
-    ("engine/render/Renderer.cpp", "engine/scene/View.h"),
-    ("engine/support/Worker.cpp", "engine/scene/Director.h"),
-}
+PENDING = set()
 
 
 def folder_of(path):
@@ -65,6 +61,9 @@ class EngineFolders(unittest.TestCase):
         cases = [
             ("engine/render/Texture2D.cpp", "engine/nodes/Sprite.h", True),
             ("engine/render/Renderer.cpp", "engine/actions/Action.h", True),
+            ("engine/render/Renderer.cpp", "engine/scene/Node.h", True),
+            ("engine/render/DrawStream.h", "engine/scene/View.h", True),
+            ("engine/render/Renderer.cpp", "engine/ui/ScrollView.h", True),
             ("engine/base/Log.cpp", "engine/support/FileUtils.h", True),
             ("engine/device/WindowContext.cpp", "engine/scene/Director.h", True),
             ("engine/nodes/Sprite.cpp", "engine/render/Renderer.h", False),

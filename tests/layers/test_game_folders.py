@@ -20,8 +20,6 @@ SHARED_PIECES = {
 }
 GL_CALL = re.compile(r"\bgl[A-Z]\w*\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
-# Game files that still call GL and are moving onto the engine's renderer.
-PENDING_GL = {"Classes/utils/MaskSprite.cpp", "Classes/utils/Scribble.cpp"}
 
 
 def game_folder(path):
@@ -69,7 +67,7 @@ class GameFolders(unittest.TestCase):
             for path in sources(folder):
                 with open(os.path.join(ROOT, path), encoding="utf-8") as f:
                     code = COMMENT.sub("", f.read())
-                if GL_CALL.search(code) and path not in PENDING_GL:
+                if GL_CALL.search(code):
                     found.append(path)
         self.assertEqual(found, [])
 

@@ -21,7 +21,7 @@ TEST(GlCheck, AFrameThatMadeAGlErrorSaysSoWhenAsked) {
     if (!context) GTEST_SKIP() << "no offscreen GL context here";
     lark::Renderer renderer;
     ASSERT_TRUE(renderer.init());
-    renderer.setFrameSize(64, 64);
+    renderer.setViewport(lark::Viewport::wholeFrame(64, 64));
 
     renderer.beginFrame();
     renderer.endFrame();

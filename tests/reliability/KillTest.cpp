@@ -238,7 +238,11 @@ TEST_F(KillAtAnyMoment, LeavesFilesThatLoadWithEverythingCompletedBeforeTheKill)
         ASSERT_TRUE(lark::readPlistFile(index, raw)) << "the favorites index does not load";
         FreshStore store;
         store.loadFavdata();
-        EXPECT_EQ(store.getAllFavs()->count(), raw.members().size()) << "the store skipped entries of its index";
+        // Every entry loads but the one whose removal was under way; the photo being added may
+        // come back without its entry.
+        size_t count = store.getAllFavs()->count(), entries = raw.members().size();
+        EXPECT_GE(count + (life.removing ? 1 : 0), entries) << "the store skipped entries of its index";
+        EXPECT_LE(count, entries + (life.adding ? 1 : 0)) << "the store listed photos from nowhere";
         std::map<int, Kept> loaded;
         for (lark::Ref* r : *store.getAllFavs()) {
             auto* item = static_cast<FavItem*>(r);

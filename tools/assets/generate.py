@@ -2,8 +2,12 @@
 """Regenerates every asset the game loads into assets/: pictures, sounds, particle files, the
 font, the shaders and the data files. The output is deterministic (fixed seeds).
 
+Every picture is made for each set (registry.SCALES): the design-size set in assets/ itself and
+the set at twice the size in assets/2x/, under the same names.
+
     python3 tools/assets/generate.py                 # everything
     python3 tools/assets/generate.py --only 8eat/    # pictures whose name contains "8eat/"
+    python3 tools/assets/generate.py --scale 1       # the design-size set only
     python3 tools/assets/generate.py --out /tmp/a    # somewhere else
 """
 import argparse
@@ -34,19 +38,22 @@ def save_picture(image, path, opaque):
 
 
 def _render_one(args):
-    name, out = args
+    name, scale, out = args
     pictures = {p.name: p for p in registry.all_pictures()}
     p = pictures[name]
-    save_picture(p.render(), os.path.join(out, p.name), p.opaque)
+    save_picture(p.render(scale), os.path.join(out, registry.path_at(p.name, scale)), p.opaque)
     return name
 
 
-def generate_pictures(out, only=None, jobs=None):
-    names = [p.name for p in registry.all_pictures() if not only or any(o in p.name for o in only)]
+def generate_pictures(out, only=None, jobs=None, scales=None):
+    jobs_list = [(p.name, s, out) for p, s, _path in registry.all_files()
+                 if (not only or any(o in p.name for o in only)) and (not scales or s in scales)]
+    # the large pictures first, so no worker is left with one at the end
+    jobs_list.sort(key=lambda j: -j[1])
     with Pool(jobs or os.cpu_count()) as pool:
-        for done in pool.imap_unordered(_render_one, [(n, out) for n in names]):
+        for done in pool.imap_unordered(_render_one, jobs_list):
             pass
-    return len(names)
+    return len(jobs_list)
 
 
 def remove_stale(out, known):
@@ -68,16 +75,18 @@ def main():
     parser.add_argument("--out", default=DEFAULT_OUT, help="folder to write (default: assets/)")
     parser.add_argument("--only", action="append", help="only pictures whose name contains this text")
     parser.add_argument("--pictures-only", action="store_true", help="skip sounds, particles, font, data")
+    parser.add_argument("--scale", type=int, action="append", choices=sorted(registry.SCALES),
+                        help="only the set of this scale (repeatable; default: every set)")
     parser.add_argument("--jobs", type=int, default=None)
     args = parser.parse_args()
     start = time.time()
-    count = generate_pictures(args.out, args.only, args.jobs)
-    print("pictures: %d" % count)
-    if not args.only and not args.pictures_only:
+    count = generate_pictures(args.out, args.only, args.jobs, args.scale)
+    print("picture files: %d" % count)
+    if not args.only and not args.pictures_only and not args.scale:
         import others
         for kind, n in others.generate_all(args.out):
             print("%s: %d" % (kind, n))
-        removed = remove_stale(args.out, {p.name for p in registry.all_pictures()} | set(others.FILES))
+        removed = remove_stale(args.out, {path for _p, _s, path in registry.all_files()} | set(others.FILES))
         if removed:
             print("removed %d stale files" % removed)
     print("done in %.1f s -> %s" % (time.time() - start, args.out))

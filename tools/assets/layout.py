@@ -33,15 +33,16 @@ TONGS_GRIP = (60, 139)               # from the tongs' lower-left corner
 # ---- burger stacking: every layer's picture is centred on the bottom bun's position; each
 # carries its content at its own height above that point (content centre y, content height,
 # content width, extra x shift), in design points, y up. The same pictures wait on the plates
-# (placed at the plate's centre, scaled by about 0.77), so the offsets are kept small and the
-# stack is built round the bun's position: every piece then rests on its plate too. The bun's
-# picture stays 100 high, the drop area the scene judges by.
+# (placed at the plate's centre, scaled by about 0.77), so the stack is built low and narrow
+# round the bun's position: a burger about as tall as two thirds of its width, every piece
+# narrower than a plate, and each piece still on its plate (the top bun on the plate's back
+# half). The bun's picture stays 100 high, the drop area the scene judges by.
 STACK_LAYERS = [
-    ("hamburger_images/bun1_board.png", -22, 40, 290, 0),
-    ("hamburger_images/lettuce3_board.png", -5, 24, 310, 0),
-    ("hamburger_images/Cooked meat pie3_board.png", 14, 36, 278, 20),
-    ("hamburger_images/tomato5_board.png", 36, 16, 264, 0),
-    ("hamburger_images/bread1_board.png", 68, 56, 300, 0),
+    ("hamburger_images/bun1_board.png", -20, 46, 236, 0),
+    ("hamburger_images/lettuce3_board.png", 6, 16, 250, 0),
+    ("hamburger_images/Cooked meat pie3_board.png", 25, 26, 226, 20),
+    ("hamburger_images/tomato5_board.png", 40, 12, 218, 0),
+    ("hamburger_images/bread1_board.png", 69, 56, 240, 0),
 ]
 STACK_BUN_HEIGHT = 100
 # A piece's picture is at least this high, so a finger finds it on its plate.
@@ -129,7 +130,7 @@ OTHER_THINGS_SHELVED = [
 ]
 OTHER_BASKET_POINT = (1.5, 295)
 OTHER_FLIGHT_END = (76, 280)
-OTHER_SHELF_SPAN = [(220, 960), (250, 960)]
+OTHER_SHELF_SPAN = [(220, 915), (250, 915)]
 
 
 def other_things():
@@ -175,6 +176,64 @@ def visible_rows(aspect, h=DESIGN_H):
 
 SAFE_ROWS = visible_rows(WIDEST)
 
+# The frames the pictures are held to: the design's own, today's tablets (the 2x set), two wide
+# phones, and a portrait one, where the hosts ask to turn the device (the game is played in
+# landscape: the device host locks it, the browser host covers a portrait page with a picture
+# asking to turn): there only the design area is held whole, not the composition.
+SHAPES = [(1024, 768), (2048, 1536), (2732, 2048), (1280, 720), (2340, 1080), (768, 1024)]
+
+
+class Fit:
+    """The game's screen fitting for a frame: the real design scale r, the design offset, and the
+    visible area, all in real design points (y up), where a design point (x, y) placed without
+    edge flags lands at (x, y) + offset, and a background's pixel (px, py from its top-left) at
+    the design centre + offset + ((px - 512), (384 - py)) * r."""
+
+    def __init__(self, width, height):
+        sx, sy = width / DESIGN_W, height / DESIGN_H
+        self.r = max(sx, sy) / min(sx, sy)
+        rw, rh = DESIGN_W * self.r, DESIGN_H * self.r
+        self.offset = ((rw - DESIGN_W) / 2, (rh - DESIGN_H) / 2)
+        scale = max(width / rw, height / rh)
+        self.visible = (width / scale, height / scale)
+        self.origin = ((rw - self.visible[0]) / 2, (rh - self.visible[1]) / 2)
+        self.portrait = height > width
+        self.name = "%dx%d" % (width, height)
+
+    def design(self, box):
+        """A box of design points (x0, y0, x1, y1, y up), placed without edge flags."""
+        ox, oy = self.offset
+        return (box[0] + ox, box[1] + oy, box[2] + ox, box[3] + oy)
+
+    def picture(self, box):
+        """A box of a background's pixels (x0, y0, x1, y1 from its top-left) where it shows."""
+        cx, cy = DESIGN_W / 2 + self.offset[0], DESIGN_H / 2 + self.offset[1]
+        x0, x1 = cx + (box[0] - DESIGN_W / 2) * self.r, cx + (box[2] - DESIGN_W / 2) * self.r
+        y0, y1 = cy + (DESIGN_H / 2 - box[3]) * self.r, cy + (DESIGN_H / 2 - box[1]) * self.r
+        return (x0, y0, x1, y1)
+
+    def screen(self):
+        ox, oy = self.origin
+        return (ox, oy, ox + self.visible[0], oy + self.visible[1])
+
+    def edge_box(self, right=None, left=None, top=None, bottom=None, y=None, x=None, w=0, h=0):
+        """A w x h box placed by the visible area's edges: its centre `right` in from the right edge
+        (or `left` from the left), `top` down from the top (or `bottom` up from the bottom), or at
+        design x / y (placed without flags) where no edge is given."""
+        sx0, sy0, sx1, sy1 = self.screen()
+        cx = sx1 - right if right is not None else sx0 + left if left is not None else x + self.offset[0]
+        cy = sy1 - top if top is not None else sy0 + bottom if bottom is not None else y + self.offset[1]
+        return (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+
+
+def inside(box, outer, margin=0):
+    return (box[0] >= outer[0] + margin and box[1] >= outer[1] + margin and box[2] <= outer[2] - margin
+            and box[3] <= outer[3] - margin)
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
 # The main menu: its title (centre x, baseline y, size), and the buttons over it in design
 # points of the visible area: the corner buttons (96 high, 15 from the top; more games 15 from
 # the left; favorites 30 and settings 30 + 96 + 15 from the right) and the play button (220
@@ -188,3 +247,101 @@ MENU_CLOTH = (640, 505, 330, 110)     # the picnic cloth: left, top, width, heig
 LOADING_TITLE = (DESIGN_W / 2, 262, 100)
 PLAY_SANDPIT_ROWS = (410, 610)
 
+
+# ---- what gives each background its place: boxes of the picture's pixels (x0, y0, x1, y1
+# from its top-left), drawn from these numbers and held inside what every landscape shape shows
+# and clear of the buttons over them.
+# The kitchen worktop of patty mixing, frying, slicing, stacking and sausage frying: the wall
+# down to the counter's back edge, a window and a shelf of jars on it; at 4:3 the wall rises
+# higher, with cupboards only wider screens lose.
+WORKTOP_COUNTER = 236
+WORKTOP_WINDOW = (884, 160, 116, 50)          # glass: x, y, width, height
+WORKTOP_SHELF = (330, 630, 196)               # from x, to x, the board's top
+# The table of sausage cutting, hot dog assembly and the burger's presentation: a tall wall
+# with a window at the left and a shelf of plates clear of the share bar's corner.
+TABLE_COUNTER = 330
+TABLE_WINDOW = (100, 172, 200, 110)
+TABLE_SHELF = (370, 610, 206)
+# The food selection's kitchen wall: window and shelves low on the wall, behind the cards' tops
+# at 4:3 and above them on wider screens.
+MENU_WALL_WINDOW = (402, 172, 220, 74)
+MENU_WALL_SHELVES = [(60, 300, 236), (724, 964, 236)]
+# The ice chest: the lid standing open behind the chest, the chest's back wall with its two
+# rows of places, and its front wall, which the second picture draws over what is put in.
+ICE_CHEST_X = (210, 900)
+ICE_LID_TOP, ICE_CHEST_TOP, ICE_WALL_TOP, ICE_CHEST_BOTTOM = 152, 186, 432, 612
+# The other things' wall: a window left of the shelves; the shelves end before the next button.
+OTHER_WINDOW = (60, 176, 120, 104)
+# The welcome meadow's picnic cloth.
+WELCOME_CLOTH = (560, 520, 300, 86)
+# The loading picture: the child, the cloth with the basket and the food, under the title.
+LOADING_KID = (190, 300, 0.6)                 # centre x, top, scale
+LOADING_CLOTH = (300, 472, 470, 118)
+
+
+def _window_box(x, y, w, h):
+    return (x - 20, y - 10, x + w + 20, y + h + 22)
+
+
+BACKGROUNDS = {
+    "hotdog_image/bg_hotdog2.jpg": [
+        ("window", _window_box(*WORKTOP_WINDOW)),
+        ("shelf and its jars", (WORKTOP_SHELF[0], WORKTOP_SHELF[2] - 46, WORKTOP_SHELF[1], WORKTOP_SHELF[2] + 40)),
+        ("the counter's back edge", (2, WORKTOP_COUNTER - 16, DESIGN_W - 2, WORKTOP_COUNTER + 4)),
+    ],
+    "hotdog_image/bg_hotdog1.jpg": [
+        ("window", _window_box(*TABLE_WINDOW)),
+        ("shelf and its plates", (TABLE_SHELF[0], TABLE_SHELF[2] - 36, TABLE_SHELF[1], TABLE_SHELF[2] + 60)),
+        ("the table's edge", (2, TABLE_COUNTER - 16, DESIGN_W - 2, TABLE_COUNTER + 4)),
+    ],
+    "bg/bg_makefood_iPad.jpg": [("window", _window_box(*MENU_WALL_WINDOW))]
+    + [("shelf", (x0, y - 70, x1, y + 60)) for x0, x1, y in MENU_WALL_SHELVES],
+    "5choose_food/icechest.jpg": [
+        ("the lid", (ICE_CHEST_X[0] + 10, ICE_LID_TOP, ICE_CHEST_X[1] - 10, ICE_CHEST_TOP + 20)),
+        ("the chest", (ICE_CHEST_X[0], ICE_CHEST_TOP, ICE_CHEST_X[1], ICE_CHEST_BOTTOM)),
+    ],
+    "bg/bg_putinto_iPad.jpg": [("window", _window_box(*OTHER_WINDOW))]
+    + [("shelf", (x0, DESIGN_H - top, x1, DESIGN_H - top + 24)) for (x0, x1), top in
+       zip(OTHER_SHELF_SPAN, OTHER_SHELF_TOPS)],
+    "bg/bg_welcome_iPad.jpg": [("the picnic cloth", (WELCOME_CLOTH[0], WELCOME_CLOTH[1],
+                                                     WELCOME_CLOTH[0] + WELCOME_CLOTH[2],
+                                                     WELCOME_CLOTH[1] + WELCOME_CLOTH[3]))],
+    "loading/default_loading.jpg": [
+        ("the child", (LOADING_KID[0] - 90, LOADING_KID[1], LOADING_KID[0] + 90, LOADING_KID[1] + 300)),
+        ("the cloth and the food", (LOADING_CLOTH[0] - 10, LOADING_CLOTH[1] - 40, LOADING_CLOTH[0] + LOADING_CLOTH[2] + 30,
+                                    LOADING_CLOTH[1] + LOADING_CLOTH[3] + 8)),
+    ],
+    "bg/start_bg.jpg": [("the picnic cloth", (640, 505, 970, 615))],
+    "bg/bg_play_iPad.jpg": [("the sandpit", (250, 410, 720, 610))],
+}
+
+# ---- buttons over the scenes: the next button (right edge - 10 - 45, the vertical centre), the
+# share bar's three (60, 160 and 260 in from the top-right corner), all 90 x 90; and what each
+# scene shows while they are there, its background and its things: a picture at a design point
+# (x, y), or ("picture", name, x, y) at a background pixel (from the bottom-left) with its foot
+# on that pixel's column when `foot` (a thing on a shelf), else centred on it.
+BUTTON_SIZE = 90
+NEXT = [dict(right=10 + 45, y=DESIGN_H / 2)]
+SHARE_BAR = [dict(right=60 + 100 * k, top=60) for k in range(3)]
+SCENE_LAYOUTS = {
+    "MakeMeat": ("hotdog_image/bg_hotdog2.jpg", NEXT, [("hamburger_images/plate0.png", 512, 384)]),
+    "BakeMeat": ("hotdog_image/bg_hotdog2.jpg", NEXT, [("hamburger_images/grill.png", 622.5, 400.5)]),
+    "CutTomato": ("hotdog_image/bg_hotdog2.jpg", NEXT, [("hamburger_images/chopping board.png", 527.5, 311),
+                                                        ("hamburger_images/plate1.png", 527, 614)]),
+    "BakeHotdog": ("hotdog_image/bg_hotdog2.jpg", NEXT, [("hotdog_image/zt.png", 580.5, 385)]),
+    "CutSingle": ("hotdog_image/bg_hotdog1.jpg", NEXT, [("hotdog_image/cb1.png", 513, 206)]),
+    "MakeHotdog": ("hotdog_image/bg_hotdog1.jpg", NEXT + SHARE_BAR, [("hotdog_image/plate2.png", 558.5, 253.5),
+                                                                    ("hotdog_image/bun1.png", 589.5, 282)]),
+    "HamburgerShare": ("hotdog_image/bg_hotdog1.jpg", NEXT + SHARE_BAR, [("hamburger_images/panzi.png", 516.5, 225.5),
+                                                                        ("hamburger_images/Hamburg.png", 505, 340.5)]),
+    "MakeIcechest": ("5choose_food/icechest.jpg", NEXT,
+                     [("picture", "5choose_food/%s.png" % n, x, y, False) for n, (x, y) in zip(ICE_ITEMS, ICE_SPOTS)]),
+    "MakeOtherPoint": ("bg/bg_putinto_iPad.jpg", NEXT,
+                       [("picture", "6choose_cloth/" + n, x1, y1, True) for n, x1, y1, _x2, _y2, _s in other_things()]),
+    "ChooseEatFood": ("bg/bg_takeout_iPad.jpg", NEXT + SHARE_BAR,
+                      [("7puzzle/cloth.png", CLOTH_CENTRE[0], CLOTH_CENTRE[1])]
+                      + [("7puzzle/" + n, x, y) for n, x, y, _t, _s in FOOD_PLACES]),
+    "EatFoodOutside": ("bg/bg_eat_iPad.jpg", NEXT + SHARE_BAR, [("8eat/eat_model.png", *EAT_MODEL_CENTRE)]),
+    "PlayingOutside": ("bg/bg_play_iPad.jpg", SHARE_BAR, [("9play/balloon.png", 869, 491), ("9play/pinwheel1.png", 923, 283),
+                                                           ("9play/castle.png", 601, 240)]),
+}

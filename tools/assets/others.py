@@ -43,27 +43,27 @@ DATA = {
 }
 
 VERTEX_SHADER = """\
-// Position, texture and colour: the vertex stage of the mask shader.
+// Position, texture and colour: the vertex stage of the mask shader, in the engine's names.
 // Attributes: a_position (location 0), a_color (1, normalised bytes), a_texCoord (2).
-// Uniform: u_MVPMatrix, the model-view-projection matrix set by the engine.
+// Uniform: u_mvp, the projection of world points, set by the renderer.
 attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
 
-uniform mat4 u_MVPMatrix;
+uniform mat4 u_mvp;
 
 #ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
+varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 #else
-varying vec4 v_fragmentColor;
+varying vec4 v_color;
 varying vec2 v_texCoord;
 #endif
 
 void main()
 {
-    gl_Position = u_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
     v_texCoord = a_texCoord;
 }
 """
@@ -71,7 +71,8 @@ void main()
 FRAGMENT_SHADER = """\
 // Draws a picture through a mask: the picture's colour tinted by the vertex colour, its alpha
 // multiplied by the mask's alpha, and pixels that end up (nearly) clear dropped.
-// Samplers: u_texture, the picture (texture unit 0); u_mask, the mask (texture unit 1).
+// Samplers, in the engine's names: u_texture, the picture (texture unit 0); u_texture1, the
+// mask (texture unit 1, the program's second texture).
 // u_useMask: 1.0 to apply the mask, 0.0 (the default of an unset uniform) to draw the picture
 // alone. u_alphaValue: pixels with alpha at or below it are discarded (0.0 by default).
 #ifdef GL_ES
@@ -79,22 +80,22 @@ precision mediump float;
 #endif
 
 #ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
+varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 #else
-varying vec4 v_fragmentColor;
+varying vec4 v_color;
 varying vec2 v_texCoord;
 #endif
 
 uniform sampler2D u_texture;
-uniform sampler2D u_mask;
+uniform sampler2D u_texture1;
 uniform float u_useMask;
 uniform float u_alphaValue;
 
 void main()
 {
-    vec4 color = texture2D(u_texture, v_texCoord) * v_fragmentColor;
-    float maskAlpha = mix(1.0, texture2D(u_mask, v_texCoord).a, clamp(u_useMask, 0.0, 1.0));
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    float maskAlpha = mix(1.0, texture2D(u_texture1, v_texCoord).a, clamp(u_useMask, 0.0, 1.0));
     color *= maskAlpha;
     if (color.a <= u_alphaValue) {
         discard;

@@ -2,6 +2,11 @@
 
 Picture modules register themselves with the `picture` decorator; `all_pictures()` imports them
 all and returns the pictures in registration order, which is also the contact sheet's order.
+Sizes are design points. Each picture is drawn at every scale of `SCALES`: at 1 into the
+assets folder itself, at 2 into `2x/` under the same name, twice as many pixels each way (the
+engine takes that set on screens of more than 1.5 pixels per point). A picture that is clear
+everywhere has nothing to sharpen and is drawn at 1 only (`scales=(1,)`); the engine then uses
+its 1x file on every screen.
 
     @picture("ui/btn_next.png", 90, 90, group="buttons")
     def _(c):
@@ -26,7 +31,17 @@ PICTURE_MODULES = [
     "pictures.eat",
     "pictures.play",
     "pictures.kit",
+    "pictures.guides",
 ]
+
+
+# Scale -> the folder of that set under the assets folder.
+SCALES = {1: "", 2: "2x/"}
+
+
+def path_at(name, scale):
+    """The file of a picture in the set of that scale, relative to the assets folder."""
+    return SCALES[scale] + name
 
 
 @dataclass
@@ -37,30 +52,37 @@ class Picture:
     draw: object
     group: str
     opaque: bool = False          # saved as JPEG when the name says so; drawn without alpha
+    scales: tuple = (1, 2)        # the sets it is drawn for
     notes: dict = field(default_factory=dict)
 
     @property
     def size(self):
         return (self.width, self.height)
 
-    def render(self):
-        from art.canvas import Canvas
-        c = Canvas(self.width, self.height)
-        result = self.draw(c)
-        image = result if result is not None else c.image()
-        if image.size != self.size:
-            raise ValueError("%s drew %s, expected %s" % (self.name, image.size, self.size))
+    def size_at(self, scale):
+        return (self.width * scale, self.height * scale)
+
+    def render(self, scale=1):
+        from art.canvas import Canvas, drawing_scale
+        with drawing_scale(scale):
+            c = Canvas(self.width, self.height)
+            result = self.draw(c)
+            image = result if result is not None else c.image()
+        if image.size != self.size_at(scale):
+            raise ValueError("%s drew %s at scale %d, expected %s" % (self.name, image.size, scale,
+                                                                      self.size_at(scale)))
         return image
 
 
 _PICTURES = {}
 
 
-def picture(name, width, height, group="misc", **notes):
+def picture(name, width, height, group="misc", scales=(1, 2), **notes):
     def register(fn):
         if name in _PICTURES:
             raise ValueError("picture registered twice: " + name)
-        _PICTURES[name] = Picture(name, int(width), int(height), fn, group, name.endswith(".jpg"), notes)
+        _PICTURES[name] = Picture(name, int(width), int(height), fn, group, name.endswith(".jpg"), tuple(scales),
+                                  notes)
         return fn
     return register
 
@@ -69,3 +91,8 @@ def all_pictures():
     for module in PICTURE_MODULES:
         importlib.import_module(module)
     return list(_PICTURES.values())
+
+
+def all_files():
+    """(picture, scale, path) of every picture file of every set."""
+    return [(p, s, path_at(p.name, s)) for p in all_pictures() for s in p.scales]

@@ -414,3 +414,9 @@ def generate(out):
         rng = np.random.default_rng(1000 + i)
         encode(maker(rng), os.path.join(out, name), codec, bitrate)
     return len(SOUNDS)
+
+
+# The touch sounds of the idle-hint work live in a module of their own, which uses the helpers above.
+import guide_sounds  # noqa: E402
+
+SOUNDS += guide_sounds.SOUNDS

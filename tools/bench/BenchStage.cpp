@@ -12,8 +12,8 @@ bool BenchStage::open(int width, int height, lark::Size design) {
     view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     view.setDesignResolutionSize(design.width, design.height, lark::ResolutionPolicy::NoBorder);
     if (!renderer.init()) return false;
-    renderer.setView(&view);
-    renderer.setFrameSize(width, height);
+    // The director hands the renderer the view's viewport every frame.
+    renderer.setViewport(lark::viewportOf(view));
     // A benchmark measures whole frames: every pixel cleared and every draw submitted.
     renderer.setRedraw(lark::Renderer::Redraw::Whole);
     auto* director = lark::Director::instance();

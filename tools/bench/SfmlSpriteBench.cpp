@@ -1,9 +1,10 @@
-// The yardstick for sprite_bench: the same three scenes drawn with SFML, a general 2D library,
-// so our sprite path can be weighed against a well-known one on the same GL (Mesa's llvmpipe).
-// A 1024 x 768 render texture, 500 sprites of 32 x 32 on the same grid, turning and drifting
-// the same way when moving. Each frame's clear, update and 500 draws are timed (thread CPU and
-// wall); the display and a glFinish come after the timed part, as in sprite_bench, so frames
-// do not overlap. SFML draws every sprite with a call of its own, whatever the texture.
+// The yardstick for sprite_bench: the same scenes drawn with SFML, a general 2D library, so our
+// sprite path can be weighed against a well-known one on the same GL (Mesa's llvmpipe). A
+// 1024 x 768 render texture, 100 to 10,000 sprites of 32 x 32 on the same grid, turning and
+// drifting the same way when moving. Each frame's clear, update and draws are timed (thread CPU
+// and wall); the display and a glFinish come after the timed part, as in sprite_bench, so frames
+// do not overlap. SFML draws every sprite with a call of its own, whatever the texture. The
+// process keeps its freed heap (BenchHeap.h), as sprite_bench and sfml_plain_sprites do.
 //
 // SFML's context needs an X server: run it under xvfb-run (benchmark.py --sprites does).
 //
@@ -21,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "SpriteScenes.h"
+#include "BenchHeap.h"
+#include "SpriteTimer.h"
 
 namespace {
 
@@ -47,10 +49,10 @@ struct Stage {
         return texture.loadFromImage(image);
     }
 
-    std::vector<sf::Sprite> sprites(Layout layout) const {
+    std::vector<sf::Sprite> sprites(Layout layout, int count) const {
         std::vector<sf::Sprite> out;
-        out.reserve(kSpriteCount);
-        for (int i = 0; i < kSpriteCount; ++i) {
+        out.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
             sf::Sprite s(bench::usesTextureB(layout, i) ? b : a);
             s.setOrigin(bench::kSpriteSide / 2.0f, bench::kSpriteSide / 2.0f);
             s.setPosition(gridPosition(i));
@@ -87,16 +89,16 @@ bool openStage() {
     return true;
 }
 
-void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
+void runSpriteFrames(benchmark::State& state, const bench::SpriteScene& scene, int count) {
     if (!openStage()) {
         state.SkipWithError("no SFML render texture (is there an X server?)");
         return;
     }
-    std::vector<sf::Sprite> sprites = gStage->sprites(layout);
-    gStage->frame(sprites, moving);  // textures and the target's state are made
+    std::vector<sf::Sprite> sprites = gStage->sprites(scene.layout, count);
+    gStage->frame(sprites, scene.moving);  // textures and the target's state are made
     gStage->finish();
 
-    bench::timeFrames(state, [&] { gStage->frame(sprites, moving); }, [] { gStage->finish(); });
+    bench::timeFrames(state, [&] { gStage->frame(sprites, scene.moving); }, [] { gStage->finish(); });
 }
 
 // A timing of nothing would look fast: one frame must show sprite 0 in A's colour and
@@ -106,7 +108,7 @@ int checkDrawing() {
         std::fprintf(stderr, "sfml_sprite_bench: no SFML render texture (is there an X server?)\n");
         return 1;
     }
-    std::vector<sf::Sprite> sprites = gStage->sprites(Layout::TwoTexturesAlternating);
+    std::vector<sf::Sprite> sprites = gStage->sprites(Layout::TwoTexturesAlternating, kSpriteCount);
     gStage->frame(sprites, false);
     gStage->finish();
     sf::Image shot = gStage->target.getTexture().copyToImage();
@@ -120,6 +122,7 @@ int checkDrawing() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::keepFreedHeap();
     int status = 0;
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) {
         status = checkDrawing();

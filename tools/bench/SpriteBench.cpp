@@ -1,20 +1,21 @@
-// Engine stress benchmark: frames of a scene of many sprites, headless, through the real
-// director, view and renderer (no game code). Each frame's update and draw are timed on their
-// own; the GPU work is finished outside the timed part so frames do not overlap, and timed
-// with it as well (finished_median_us). tools/bench/SfmlSpriteBench.cpp draws the same scenes
-// with SFML, as a yardstick.
+// Engine stress benchmark: frames of scenes of 100 to 10,000 sprites (SpriteScenes.h), headless,
+// through the real director, view and renderer (no game code). Each frame's update and draw are
+// timed on their own; the GPU work is finished outside the timed part so frames do not overlap,
+// and timed with it as well (finished_median_us). tools/bench/SfmlSpriteBench.cpp and
+// SfmlPlainSprites.cpp draw the same scenes with SFML, as yardsticks.
 //
 //   sprite_bench                          Google Benchmark report (median, p99, draw calls)
-//   sprite_bench --check                  exit 1 unless 500 sprites of one texture and blend
-//                                         function take exactly one draw call
+//   sprite_bench --check                  exit 1 unless 500 sprites of one texture, and 500 of
+//                                         two alternating textures, each take one draw call
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "BenchHeap.h"
 #include "BenchStage.h"
-#include "SpriteScenes.h"
+#include "SpriteTimer.h"
 #include "nodes/Sprite.h"
 #include "render/GL.h"
 #include "render/Image.h"
@@ -48,12 +49,13 @@ lark::Texture2D* solidTexture(const char* key, bench::Rgb color) {
 
 // Sprites laid out on a grid, every one moved each frame when `moving` (so every transform
 // is recomputed), or left still.
-lark::Scene* buildScene(Layout layout, bool moving) {
+lark::Scene* buildScene(Layout layout, bool moving, int count) {
     lark::Texture2D* a = solidTexture("bench-a", bench::kColorA);
     lark::Texture2D* b = solidTexture("bench-b", bench::kColorB);
     auto* scene = lark::Scene::create();
     std::vector<lark::Sprite*> sprites;
-    for (int i = 0; i < kSpriteCount; ++i) {
+    sprites.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         auto* sprite = lark::Sprite::createWithTexture(bench::usesTextureB(layout, i) ? b : a);
         sprite->setPosition({bench::gridX(i), bench::gridY(i)});
         scene->addChild(sprite);
@@ -72,14 +74,14 @@ lark::Scene* buildScene(Layout layout, bool moving) {
     return scene;
 }
 
-void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
+void runSpriteFrames(benchmark::State& state, const bench::SpriteScene& scene, int count) {
     if (!stage().isOpen() && !openStage()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
     auto* director = lark::Director::instance();
     director->reset();
-    director->runWithScene(buildScene(layout, moving));
+    director->runWithScene(buildScene(scene.layout, scene.moving, count));
     director->mainLoop();  // the scene enters; textures and programs are made
     glFinish();
 
@@ -90,25 +92,33 @@ void runSpriteFrames(benchmark::State& state, Layout layout, bool moving) {
     director->reset();
 }
 
-// The batching promise: one texture, one program, one blend function = one draw call.
+// The batching promise: one program and one blend function = one draw call, whether the
+// sprites share one texture or alternate between two.
 int checkBatching() {
     if (!openStage()) {
         std::fprintf(stderr, "sprite_bench: no offscreen GL context\n");
         return 1;
     }
     auto* director = lark::Director::instance();
-    director->runWithScene(buildScene(Layout::OneTexture, true));
-    for (int i = 0; i < 3; ++i) director->mainLoop();
-    int draws = stage().renderer.drawCallsLastFrame();
-    int quads = stage().renderer.quadsLastFrame();
-    std::printf("%d sprites of one texture: %d draw call(s), %d quads\n", kSpriteCount, draws, quads);
+    bool ok = true;
+    for (Layout layout : {Layout::OneTexture, Layout::TwoTexturesAlternating}) {
+        director->reset();
+        director->runWithScene(buildScene(layout, true, kSpriteCount));
+        for (int i = 0; i < 3; ++i) director->mainLoop();
+        int draws = stage().renderer.drawCallsLastFrame();
+        int quads = stage().renderer.quadsLastFrame();
+        std::printf("%d sprites of %s: %d draw call(s), %d quads\n", kSpriteCount,
+                    layout == Layout::OneTexture ? "one texture" : "two alternating textures", draws, quads);
+        ok = ok && draws == 1 && quads == kSpriteCount;
+    }
     stage().close();
-    return draws == 1 && quads == kSpriteCount ? 0 : 1;
+    return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::keepFreedHeap();
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) return checkBatching();
     bench::registerSpriteScenes(runSpriteFrames);
     benchmark::Initialize(&argc, argv);

@@ -2,10 +2,14 @@
 """Frame, start-up and memory figures of the game, headless.
 
     tools/bench/benchmark.py SCRIPT [--size WxH] [--runs N] [--setting KEY=VALUE ...] [--max-peak-mib MIB]
-                                    [--redraw partial|whole]  plays SCRIPT through ./picnic
-    tools/bench/benchmark.py --sprites                        the engine's 500-sprite stress scene,
-                                                              against SFML's drawing the same
+                                    [--redraw partial|whole] [--favorites N] [--first-second SCENE]
+                                                              plays SCRIPT through ./picnic
+    tools/bench/benchmark.py --sprites                        the engine's sprite stress scenes (100 to
+                                                              10,000 sprites), against SFML's drawing the same
     tools/bench/benchmark.py --painting                       the kit painter at 2048x1536
+    tools/bench/benchmark.py --road [SCRIPT] [--size WxH] [--runs N]
+                                                              SCRIPT (default the whole road) with partial and
+                                                              whole redraw in turn, as ratios to the floor
 
 A script run reports, per scene: median and 99th-percentile time of a frame as a player feels
 it (from one frame's end to the next: the touches handled between frames, update, draw and the
@@ -20,20 +24,26 @@ all runs are pooled and the start-up figures are medians; each --setting starts 
 setting kept (true/false or a number), so a script can begin where progress has been made
 (canEatFood=true opens the picnic); --max-peak-mib makes a run whose peak memory passes the limit
 a failure (the whole road's guard). --redraw is handed to the runner, to compare redrawing only
-what changed (its default) with whole frames. The machine is shared and noisy: quote medians and
-ratios, not single numbers.
+what changed (its default) with whole frames. --favorites N keeps N photos (and their index) in
+the run's data folder before it starts; --first-second SCENE reports the time of SCENE's opening
+frame and the CPU of its first second of game time: the rendering thread's (update and draw) and
+the whole process's (every thread, the background worker and the rasteriser's included, sampled
+from /proc while the run plays). The machine is shared and noisy: quote medians and ratios, not
+single numbers.
 """
 import argparse
+import glob
 import json
-import plistlib
 import os
-import plistlib
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.path.abspath(os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build")))
@@ -99,10 +109,66 @@ def keep_settings(settings, data_dir):
         plistlib.dump(values, f)
 
 
-def play(script, size, workdir, settings=(), redraw=None):
-    """One headless run; returns (status, start time µs, peak RSS KiB, events)."""
+def keep_favorites(count, data_dir):
+    """`count` photos of page size in the favorites folder, listed in their index."""
+    if not count:
+        return
+    photos = os.path.join(data_dir, "storage", "velpinox", "favorite")
+    writable = os.path.join(data_dir, "writable")
+    os.makedirs(photos, exist_ok=True)
+    os.makedirs(writable, exist_ok=True)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    width, height = 530, 378
+    for i in range(count):
+        rgb = bytes(((i * 53) % 256, (i * 97 + 80) % 256, (i * 31 + 160) % 256))
+        rows = (b"\x00" + rgb * width) * height
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+        with open(os.path.join(photos, f"fav_{i}.png"), "wb") as f:
+            f.write(png)
+    with open(os.path.join(writable, "favadata.plist"), "wb") as f:
+        plistlib.dump({str(i + 1): f"fav_{i}.png" for i in range(count)}, f, sort_keys=False)
+
+
+class ProcessCpu(threading.Thread):
+    """Samples the CPU time of every thread of a process (ns, from /proc) against the
+    monotonic clock until the process ends."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.samples = []   # (mono µs, cpu µs)
+
+    def run(self):
+        while os.path.exists(f"/proc/{self.pid}"):
+            total = 0
+            for path in glob.glob(f"/proc/{self.pid}/task/*/schedstat"):
+                try:
+                    with open(path) as f:
+                        total += int(f.read().split()[0])
+                except (OSError, ValueError, IndexError):
+                    pass
+            self.samples.append((time.monotonic_ns() // 1000, total // 1000))
+            time.sleep(0.002)
+
+    def at(self, mono_us):
+        """The process's CPU µs at a moment, between the samples around it."""
+        before = [s for s in self.samples if s[0] <= mono_us]
+        after = [s for s in self.samples if s[0] >= mono_us]
+        if not before or not after:
+            return None
+        (t0, c0), (t1, c1) = before[-1], after[0]
+        return c0 if t1 == t0 else c0 + (c1 - c0) * (mono_us - t0) / (t1 - t0)
+
+
+def play(script, size, workdir, settings=(), redraw=None, favorites=0):
+    """One headless run; returns (status, start time µs, peak RSS KiB, events, CPU sampler)."""
     stats = os.path.join(workdir, "stats.txt")
     keep_settings(settings, os.path.join(workdir, "data"))
+    keep_favorites(favorites, os.path.join(workdir, "data"))
     command = [os.path.join(ROOT, "picnic"), "--headless", "--size", size,
                "--data-dir", os.path.join(workdir, "data"), "--script", os.path.abspath(script),
                "--stats", stats]
@@ -113,10 +179,28 @@ def play(script, size, workdir, settings=(), redraw=None):
     with open(os.path.join(workdir, "stderr.txt"), "w") as log:
         start = time.monotonic_ns() // 1000   # CLOCK_MONOTONIC, the runner's clock too
         child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log, env=env, cwd=workdir)
+        sampler = ProcessCpu(child.pid)
+        sampler.start()
         _, wait_status, usage = os.wait4(child.pid, 0)
         child.returncode = os.waitstatus_to_exitcode(wait_status)
+        sampler.join()
     events = read_stats(stats) if os.path.exists(stats) else []
-    return child.returncode, start, usage.ru_maxrss, events
+    return child.returncode, start, usage.ru_maxrss, events, sampler
+
+
+def first_second(events, scene, sampler):
+    """(opening frame ms, its update and draw's CPU ms, rendering thread CPU ms, process CPU ms)
+    of the first 60 frames of the first visit to `scene`; None when it never runs."""
+    frames = [f for kind, f in events if kind == "frame"]
+    start = next((i for i, f in enumerate(frames) if f.get("scene") == scene), None)
+    if start is None or start == 0:
+        return None
+    second = frames[start:start + 60]
+    opening = (frames[start]["mono_us"] - frames[start - 1]["mono_us"]) / 1000
+    thread = sum(f["cpu_us"] for f in second) / 1000
+    begin, end = sampler.at(frames[start - 1]["mono_us"]), sampler.at(second[-1]["mono_us"])
+    process = (end - begin) / 1000 if begin is not None and end is not None else float("nan")
+    return opening, frames[start]["cpu_us"] / 1000, thread, process
 
 
 class Figures:
@@ -229,15 +313,21 @@ def measure_floor(size, runs):
 def bench_script(args):
     ensure_build()
     figures = Figures()
+    firsts = []
     for i in range(args.runs):
         workdir = tempfile.mkdtemp(prefix="picnic-bench-")
         try:
-            status, start, peak, events = play(args.script, args.size, workdir, args.setting, args.redraw)
+            status, start, peak, events, sampler = play(args.script, args.size, workdir, args.setting, args.redraw,
+                                                        args.favorites)
             if status != 0:
                 with open(os.path.join(workdir, "stderr.txt")) as f:
                     sys.stderr.write(f.read())
                 sys.exit(f"benchmark: run {i + 1} ended with status {status}")
             figures.add_run(start, peak, events)
+            if args.first_second:
+                first = first_second(events, args.first_second, sampler)
+                if first:
+                    firsts.append(first)
         finally:
             shutil.rmtree(workdir, ignore_errors=True)
     floor = measure_floor(args.size, max(1, args.runs))
@@ -246,6 +336,14 @@ def bench_script(args):
     figures.report(sys.stdout, floor)
     if args.slowest:
         figures.report_slowest(sys.stdout, args.slowest)
+    if args.first_second:
+        if not firsts:
+            sys.exit(f"benchmark: {args.first_second} never ran")
+        opening, opening_cpu, thread, process = (statistics.median(f[i] for f in firsts) for i in range(4))
+        kept = f" over {args.favorites} favorites" if args.favorites else ""
+        print(f"first second of {args.first_second}{kept}: opening frame {opening:.2f} ms ({opening_cpu:.2f} ms of"
+              f" update and draw), CPU {thread:.1f} ms on the rendering thread, {process:.1f} ms in the whole"
+              f" process (medians of {len(firsts)} run(s))")
     peak_mib = figures.peak_kib / 1024
     if args.max_peak_mib and peak_mib > args.max_peak_mib:
         sys.exit(f"benchmark: peak memory {peak_mib:.1f} MiB is over the limit of {args.max_peak_mib:g} MiB")
@@ -254,10 +352,20 @@ def bench_script(args):
 SPRITE_SCENES = {"BM_SpritesOneTextureStill": "one texture, still",
                  "BM_SpritesOneTextureMoving": "one texture, moving",
                  "BM_SpritesTwoTexturesAlternating": "two textures alternating"}
+SPRITE_COUNTS = (100, 1000, 10000)
+# How many times faster than SFML ours must be: twice on the scene that mixes textures.
+SPRITE_GOALS = {"BM_SpritesOneTextureStill": 1.5, "BM_SpritesOneTextureMoving": 1.5,
+                "BM_SpritesTwoTexturesAlternating": 2.0}
 
 
-def sprite_runs(tool, runs, under_x):
-    """The per-scene figures of each run of a sprite benchmark (one process a run)."""
+def sprite_key(name):
+    """(scene, count) of a benchmark name: "BM_SpritesOneTextureStill/100/manual_time"."""
+    parts = name.split("/")
+    return parts[0], int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 500
+
+
+def sprite_runs(tool, under_x):
+    """The GL renderer and the per-(scene, count) figures of one run of a Google Benchmark sprite tool."""
     command = [tool, "--benchmark_format=json"]
     if under_x:
         command = ["xvfb-run", "-a"] + command
@@ -266,50 +374,161 @@ def sprite_runs(tool, runs, under_x):
     results = {}
     for b in report["benchmarks"]:
         if b.get("run_type") == "iteration":
-            results[b["name"].split("/")[0]] = b
+            results[sprite_key(b["name"])] = b
     return report["context"].get("gl_renderer", "?"), results
 
 
+def plain_runs(tool):
+    """The per-(scene, count) figures of one run of the plain SFML program."""
+    done = subprocess.run(["xvfb-run", "-a", tool], capture_output=True, text=True, check=True)
+    results = {}
+    for line in done.stdout.splitlines():
+        words = line.split()
+        if words and words[0].startswith("BM_"):
+            results[sprite_key(words[0])] = parse_fields(words[1:])
+    return results
+
+
 def bench_sprites(args):
-    ours = os.path.join(BUILD, "tools", "bench", "sprite_bench")
-    sfml = os.path.join(BUILD, "tools", "bench", "sfml_sprite_bench")
-    if not os.path.exists(ours):
+    tools = {side: os.path.join(BUILD, "tools", "bench", name) for side, name in
+             (("ours", "sprite_bench"), ("sfml", "sfml_sprite_bench"), ("plain", "sfml_plain_sprites"))}
+    if not os.path.exists(tools["ours"]):
         subprocess.run(["cmake", "--build", BUILD, "--target", "sprite_bench"], check=True, stdout=sys.stderr)
-    with_sfml = os.path.exists(sfml) and shutil.which("xvfb-run") is not None
+    with_sfml = all(os.path.exists(tools[s]) for s in ("sfml", "plain")) and shutil.which("xvfb-run") is not None
     if not with_sfml:
-        print("(no SFML comparison: build sfml_sprite_bench, which needs libsfml-dev, and install xvfb)")
-    # Both under the same X server and in turn, run by run, so they meet the same GL and the
-    # same load; SFML's context needs the X server, ours ignores it.
-    figures = {"ours": [], "sfml": []}
+        print("(no SFML comparison: build sfml_sprite_bench and sfml_plain_sprites, which need libsfml-dev,"
+              " and install xvfb)")
+    # All three under the same X server and in turn, run by run, so they meet the same GL and
+    # the same load; SFML's context needs the X server, ours ignores it.
+    figures = {"ours": [], "sfml": [], "plain": []}
     renderers = set()
     for _ in range(max(1, args.runs)):
-        for side, tool in (("ours", ours), ("sfml", sfml)):
-            if side == "sfml" and not with_sfml:
-                continue
-            renderer, results = sprite_runs(tool, args.runs, with_sfml)
+        renderer, results = sprite_runs(tools["ours"], with_sfml)
+        renderers.add(renderer)
+        figures["ours"].append(results)
+        if with_sfml:
+            renderer, results = sprite_runs(tools["sfml"], True)
             renderers.add(renderer)
-            figures[side].append(results)
+            figures["sfml"].append(results)
+            figures["plain"].append(plain_runs(tools["plain"]))
 
-    def median(side, name, counter):
-        values = [run[name][counter] for run in figures[side] if name in run]
+    def median(side, key, counter):
+        values = [run[key][counter] for run in figures[side] if key in run and counter in run[key]]
         return statistics.median(values) if values else None
 
-    print(f"500 sprites at 1024x768, {args.runs} run(s) each; GL: {', '.join(sorted(renderers))}")
-    print(f"{'stress scene':26} {'cpu med':>8} {'cpu p99':>8} {'finished':>9} {'draws':>6}"
-          + (f" {'SFML cpu':>9} {'SFML fin':>9} {'SFML/ours':>9}" if with_sfml else ""))
+    print(f"sprites at 1024x768, {args.runs} run(s) each; GL: {', '.join(sorted(renderers))}")
+    print(f"{'stress scene':26} {'sprites':>7} {'cpu med':>8} {'cpu p99':>8} {'finished':>9} {'draws':>6}"
+          + (f" {'SFML cpu':>9} {'plain cpu':>9} {'SFML fin':>9} {'SFML/ours':>9} {'plain/ours':>10} {'goal':>5}"
+             if with_sfml else ""))
+    missed = []
     for name, label in SPRITE_SCENES.items():
-        cpu = median("ours", name, "cpu_median_us")
-        if cpu is None:
-            continue
-        line = (f"{label:26} {cpu / 1000:8.3f} {median('ours', name, 'cpu_p99_us') / 1000:8.3f}"
-                f" {median('ours', name, 'finished_median_us') / 1000:9.3f} {median('ours', name, 'draws'):6.0f}")
-        theirs = median("sfml", name, "cpu_median_us") if with_sfml else None
-        if theirs is not None:
-            line += (f" {theirs / 1000:9.3f} {median('sfml', name, 'finished_median_us') / 1000:9.3f}"
-                     f" {theirs / cpu:8.2f}x")
-        print(line)
+        for count in SPRITE_COUNTS:
+            key = (name, count)
+            cpu = median("ours", key, "cpu_median_us")
+            if cpu is None:
+                continue
+            line = (f"{label:26} {count:7} {cpu / 1000:8.3f} {median('ours', key, 'cpu_p99_us') / 1000:8.3f}"
+                    f" {median('ours', key, 'finished_median_us') / 1000:9.3f} {median('ours', key, 'draws'):6.0f}")
+            theirs = median("sfml", key, "cpu_median_us") if with_sfml else None
+            plain = median("plain", key, "cpu_median_us") if with_sfml else None
+            if theirs is not None and plain is not None:
+                goal = SPRITE_GOALS[name]
+                met = min(theirs, plain) / cpu >= goal
+                if not met:
+                    missed.append(f"{label} at {count}")
+                line += (f" {theirs / 1000:9.3f} {plain / 1000:9.3f} {median('sfml', key, 'finished_median_us') / 1000:9.3f}"
+                         f" {theirs / cpu:8.2f}x {plain / cpu:9.2f}x {goal:4.1f}{'' if met else '!'}")
+            print(line)
     print("(ms; cpu: the thread's CPU time to submit one frame, update and draw calls, the GPU work finished"
-          " outside it; finished: wall time until glFinish returns; SFML/ours above 1 means ours is faster)")
+          " outside it; finished: wall time until glFinish returns; SFML: the yardstick, plain: a plain SFML"
+          " program drawing the same; above 1 means ours is faster; goal: how many times faster ours must be"
+          " than both, '!' where it is not)")
+    if missed:
+        print("goals missed: " + ", ".join(missed))
+
+
+ROAD_GOALS = {"worst": 4.0, "whole": 1.3, "partial": 0.5}
+
+
+def worst_frame(events, run):
+    """(interval µs, scene, run, frame number in the run) of a run's slowest frame after its first
+    (the first is the start-up, reported apart); add_run has given each frame its interval."""
+    frames = [f for kind, f in events if kind == "frame"]
+    worst = (0, "-", run, 0)
+    for i, f in enumerate(frames[1:], start=1):
+        if f.get("interval_us", 0) > worst[0]:
+            worst = (f["interval_us"], f.get("scene", "-"), run, i)
+    return worst
+
+
+def bench_road(args):
+    """The whole road, redrawing only what changed and whole, in turn, as ratios to the floor."""
+    ensure_build()
+    script = args.script or os.path.join(ROOT, "tools", "bench", "whole_road.txt")
+    figures = {"partial": Figures(), "whole": Figures()}
+    worst = {"partial": (0, "-", 0, 0), "whole": (0, "-", 0, 0)}
+    floors = []
+    for i in range(args.runs):
+        # The floor between the runs, so it meets the load they meet.
+        floor = measure_floor(args.size, 1)
+        if floor:
+            floors.append(floor[0])
+        for redraw in ("partial", "whole"):
+            workdir = tempfile.mkdtemp(prefix="picnic-bench-")
+            try:
+                status, start, peak, events, _ = play(script, args.size, workdir, args.setting, redraw)
+                if status != 0:
+                    with open(os.path.join(workdir, "stderr.txt")) as f:
+                        sys.stderr.write(f.read())
+                    sys.exit(f"benchmark: {redraw} run {i + 1} ended with status {status}")
+                figures[redraw].add_run(start, peak, events)
+                worst[redraw] = max(worst[redraw], worst_frame(events, i + 1))
+            finally:
+                shutil.rmtree(workdir, ignore_errors=True)
+    floor = measure_floor(args.size, 1)
+    if floor:
+        floors.append(floor[0])
+    if not floors:
+        sys.exit("benchmark: the floor could not be measured")
+    base = statistics.median(floors)
+    print(f"{os.path.relpath(script, ROOT)} at {args.size}, {args.runs} run(s) of each redraw in turn;"
+          f" floor median {base / 1000:.2f} ms (median of {len(floors)}, between the runs)")
+    missed = []
+    for redraw in ("partial", "whole"):
+        us, scene, run, index = worst[redraw]
+        ratio = us / base
+        if ratio > ROAD_GOALS["worst"]:
+            missed.append(f"worst {redraw} frame")
+        print(f"worst frame, {redraw}: {ratio:5.2f}x the floor ({us / 1000:.1f} ms, {scene}, run {run} frame {index})"
+              f"  goal {ROAD_GOALS['worst']:g}x{'' if ratio <= ROAD_GOALS['worst'] else ' !'}")
+    print()
+    print(f"{'scene':22} {'frames':>6} {'partial':>8} {'x floor':>8} {'whole':>8} {'x floor':>8}"
+          f" {'whole p99':>9} {'fill':>5} {'draws':>5}")
+    scenes = list(figures["whole"].frames) + [s for s in figures["partial"].frames if s not in figures["whole"].frames]
+    for scene in scenes:
+        partial = [f["interval_us"] for f in figures["partial"].frames.get(scene, [])]
+        whole_frames = figures["whole"].frames.get(scene, [])
+        whole = [f["interval_us"] for f in whole_frames]
+        cells = []
+        for values, goal, name in ((partial, ROAD_GOALS["partial"], "partial"), (whole, ROAD_GOALS["whole"], "whole")):
+            if not values:
+                cells.append(f"{'-':>8} {'-':>8}")
+                continue
+            med = statistics.median(values)
+            met = med / base <= goal
+            if not met:
+                missed.append(f"{scene} {name}")
+            cells.append(f"{med / 1000:8.2f} {med / base:7.2f}x{'' if met else '!'}")
+        p99 = percentile(whole, 99)
+        fill = statistics.median(f.get("fill", 0) for f in whole_frames) if whole_frames else 0
+        draws = statistics.median(f.get("draws", 0) for f in whole_frames) if whole_frames else 0
+        print(f"{scene:22} {len(whole):6} {cells[0]} {cells[1]} {p99 / 1000:9.2f} {fill:5.2f} {draws:5.0f}")
+    print(f"(ms; a frame: from the end of one frame to the end of the next, touches and the present included;"
+          f" worst frame: any but a run's first (the start-up); x floor: the median over the floor's median; goals: partial medians {ROAD_GOALS['partial']:g}x,"
+          f" whole medians {ROAD_GOALS['whole']:g}x, the worst frame {ROAD_GOALS['worst']:g}x; '!' where missed;"
+          f" fill and draws: whole frames' medians)")
+    if missed:
+        print("goals missed: " + ", ".join(missed))
 
 
 def bench_painting(args):
@@ -342,14 +561,23 @@ def main():
                         help="also list each scene's N slowest frames")
     parser.add_argument("--redraw", choices=("partial", "whole"),
                         help="hand --redraw to the runner (default: its own, partial)")
-    parser.add_argument("--sprites", action="store_true", help="the engine's 500-sprite stress scene, against SFML's")
+    parser.add_argument("--sprites", action="store_true", help="the engine's sprite stress scenes, against SFML's")
     parser.add_argument("--painting", action="store_true", help="the kit painter at 2048x1536")
+    parser.add_argument("--road", action="store_true",
+                        help="SCRIPT (default the whole road) redrawn partly and whole in turn, as ratios to the floor,"
+                             " with the goals")
     parser.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                         help="a setting kept before the runs (repeatable)")
+    parser.add_argument("--favorites", type=int, default=0, metavar="N",
+                        help="keep N photos in the favorites before each run")
+    parser.add_argument("--first-second", metavar="SCENE",
+                        help="report SCENE's opening frame and the CPU of its first second")
     parser.add_argument("--max-peak-mib", type=float, default=0, metavar="MIB",
                         help="fail (status 1) when the peak memory of a run passes MIB")
     args = parser.parse_args()
-    if args.sprites:
+    if args.road:
+        bench_road(args)
+    elif args.sprites:
         bench_sprites(args)
     elif args.painting:
         bench_painting(args)

@@ -311,9 +311,15 @@ std::string fuzzFavorites(const uint8_t* data, size_t size) {
         store.saveData();
 
         // An index that was not read whole is kept, as it was, before anything replaces it.
+        // (The photos of the folder that it does not list are taken back beside its entries.)
         lark::PlistValue parsed;
-        bool whole = lark::parsePlist(input, parsed, "fuzz") && parsed.isDict() &&
-                     parsed.members().size() == loaded.size();
+        bool whole = lark::parsePlist(input, parsed, "fuzz") && parsed.isDict();
+        for (size_t i = 0; whole && i < parsed.members().size(); ++i) {
+            const lark::PlistValue::Member& m = parsed.members()[i];
+            int tag = 0;
+            whole = FavManager::readTag(m.key, tag) && i < loaded.size() && loaded[i].tag == tag &&
+                    m.value.kind() == lark::PlistValue::Kind::String && loaded[i].name == m.value.asString();
+        }
         if (!whole && readWhole(index + ".broken-1") != input)
             return "an index that was not read whole was written over without a copy";
 
@@ -342,10 +348,11 @@ std::string fuzzDataFiles(const uint8_t* data, size_t size) {
     const std::string json = text(data, size);
     int last = -1;
     bool ordered = true;
-    int visited = DataFileReader::forEachEntryInText("fuzz.json", json, [&](const DataFileEntry& e) {
+    int named = 0;
+    DataFileReader::forEachEntryInText("fuzz.json", json, [&](const DataFileEntry& e) {
         if (e.index() <= last) ordered = false;
         last = e.index();
-        e.text("id");
+        if (DataManager::isPictureName(e.text("id"))) ++named;
         for (const char* name : {"x", "y", "x1", "y1", "x2", "y2"}) e.number(name);
         e.flag("hasTaken");
     });
@@ -369,7 +376,11 @@ std::string fuzzDataFiles(const uint8_t* data, size_t size) {
     store->setTakenItemsSource(nullptr);
 
     std::vector<ThingsDataItem> things = store->returnOtherPoointDatas();
-    if (int(things.size()) != visited) return "the data store read another number of things than the file has";
+    if (int(things.size()) != named)
+        return "the data store read another number of things than the file names pictures";
+    for (const ThingsDataItem& thing : things) {
+        if (!DataManager::isPictureName(thing.name)) return "the data store kept a name that leads out of its folder";
+    }
     for (const ThingsDataItem& thing : things) {
         if (thing.path.end != lark::Vec2(76, 280)) return "a thing's flight does not end over the basket";
         if (thing.path.control1 != thing.position) return "a thing's flight does not start at its shelf";

@@ -68,6 +68,8 @@ const float kFlipRest = 0.2f;
 const float kSpatulaLeave = 0.5f;
 const float kCookAfterFlip = 4.0f;
 const float kServe = 0.2f;
+// The hint lays the blade this close to the patty's centre (inside the blade's square).
+const float kBladeHintSquare = 60;
 
 /// Where the plate stands: a fixed distance from the visible left edge.
 lark::Vec2 plateSpot() {
@@ -129,7 +131,17 @@ bool BakeMeat::init() {
         m_pOilParticles->setPosition(p);
         addChild(m_pOilParticles, kParticlesZ);
     }
+    setTarget(m_pPatty, m_pFlame);
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move BakeMeat::moveOf(const TouchSprite* item) const {
+    if (item != m_pSpatula) return StationLayer::moveOf(item);
+    lark::Vec2 blade = m_pSpatula->convertToWorldSpace(
+        {kBladeFromLeft, m_pSpatula->contentSize().height - kBladeFromTop});
+    return IdleHint::Move::drag(
+        blade, IdleHint::around(IdleHint::worldCentre(m_pPatty), kBladeHintSquare, kBladeHintSquare));
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -174,8 +186,9 @@ void BakeMeat::itemDropped(TouchSprite* item, lark::Touch*) {
                 sendHome(m_pPatty, kGlideBack);
                 break;
             }
-            // From now on the patty's place is the flame.
+            // From now on the patty's place is the flame; once cooked it goes to the plate.
             setHome(m_pPatty, getFlameCentre());
+            setTarget(m_pPatty, m_pPlate);
             m_pPatty->runAction(lark::Sequence::create({
                 lark::MoveTo::create(kOntoFlame, homeOf(m_pPatty)),
                 lark::DelayTime::create(kFryBeforeSpatula),
@@ -196,6 +209,7 @@ void BakeMeat::itemDropped(TouchSprite* item, lark::Touch*) {
             if (!m_bladeRect.containsPoint(ItemDrop::centreIn(m_pPatty, item))) break;
             float w = KelVisibleRect::getGlvisibleSize().width;
             item->setcanTouch(false);
+            SoundPlayer::getInstance()->flipGroundMusic();
             item->runAction(lark::Sequence::create({
                 lark::RotateBy::create(kFlipTurn, kFlipAngle),
                 lark::CallFunc::create(this, &BakeMeat::meatBeenCooked),
@@ -265,6 +279,8 @@ void BakeMeat::serve() {
     // Off for good: every touch registration of the layer goes; the next button's menu stays.
     setTouchEnabled(false);
     SoundPlayer::getInstance()->stopfryGroundMusic();
+    // After the frying stops, which silences every effect.
+    SoundPlayer::getInstance()->gamerightGroundMusic();
 }
 
 void BakeMeat::runForeverAnimation(lark::Node*) { NextButton::pulse(m_pNext); }
@@ -273,5 +289,5 @@ void BakeMeat::onBtnClicked(lark::Ref* sender) {
     SoundPlayer::getInstance()->playNextClickedEffect();
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag)
-        GameController::getInstance()->runMakeHamburger(OrderCutTomato);
+        GameController::getInstance()->runNextStep(GameController::Stop::BakeMeat);
 }

@@ -77,6 +77,8 @@ public:
     lark::Rect getBladeRect() const { return m_bladeRect; }
 
 private:
+    /// The spatula is shown with its blade onto the patty.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     void hop();
     void enablePatty();
     void serve();

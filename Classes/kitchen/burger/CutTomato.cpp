@@ -46,6 +46,8 @@ const float kReadyAfterShake = 0.5f;
 const float kCarry = 0.3f;
 const float kKnifeHomeTime = 0.3f;
 const float kNextWait = 0.3f;
+// The hint lays the knife's centre this close to the tomato's (well inside the cut square).
+const float kKnifeHintSquare = 100;
 
 /// The shake every station uses here: an instant step that keeps its place in a sequence.
 lark::FiniteTimeAction* stillShake() { return Shake::create(kShakeTime, kShakeStrength, false); }
@@ -89,7 +91,16 @@ bool CutTomato::init() {
     m_pKnife->setTouchDelegate(this);
 
     m_pNext = NextButton::addTo(this, kNextTag, &CutTomato::onBtnClicked);
+    setTarget(m_pTomato, m_pBoard);
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move CutTomato::moveOf(const TouchSprite* item) const {
+    if (item != m_pKnife) return StationLayer::moveOf(item);
+    return IdleHint::Move::drag(IdleHint::worldCentre(m_pKnife),
+                                IdleHint::around(IdleHint::worldCentre(m_pTomato), kKnifeHintSquare,
+                                                 kKnifeHintSquare));
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -123,6 +134,7 @@ void CutTomato::itemDropped(TouchSprite* item, lark::Touch*) {
                 break;
             }
             // Lying on the board it is cut, not carried: out of the pickable list.
+            SoundPlayer::getInstance()->gamerightGroundMusic();
             setHome(m_pTomato, boardSpot());
             sendHome(m_pTomato, kCarry, [this] { playKnifeAnimation(); });
             m_pTomato->setcanTouch(false);
@@ -145,6 +157,7 @@ void CutTomato::itemDropped(TouchSprite* item, lark::Touch*) {
                 sendHome(m_pTomato, kCarry);
                 break;
             }
+            SoundPlayer::getInstance()->gamerightGroundMusic();
             setTomatoLook(kServedImage);
             m_pTomato->setcanTouch(false);
             m_pTomato->runAction(lark::MoveTo::create(kCarry, centreOf(m_pPlate)));
@@ -192,6 +205,7 @@ void CutTomato::ChangetomatoTexture() {
         case kCutOnceTag:
             setTomatoLook(kSlicedImage);
             m_pTomato->setTag(kSlicedTag);
+            setTarget(m_pTomato, m_pPlate);
             m_pTomato->setcanTouch(false);
             makeTomatoPickable();
             // The knife's work is done: it vanishes, but stays in the list refusing touches.
@@ -214,5 +228,5 @@ void CutTomato::onBtnClicked(lark::Ref* sender) {
     SoundPlayer::getInstance()->playNextClickedEffect();
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag)
-        GameController::getInstance()->runMakeHamburger(OrderMakeHamburger);
+        GameController::getInstance()->runNextStep(GameController::Stop::CutTomato);
 }

@@ -67,6 +67,8 @@ public:
     lark::Rect cutSquare() const;
 
 private:
+    /// The knife is shown onto the middle of the tomato; the tomato onto its target.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     void setTomatoLook(const char* file);
     void makeTomatoPickable();
 

@@ -3,8 +3,10 @@
 #include "actions/Actions.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
+#include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/SoundPlayer.h"
+#include "utils/IdleHint.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NextButton.h"
 #include "utils/NodeHelper.h"
@@ -30,6 +32,10 @@ const float kBurgerOvershoot = 1.2f;
 const float kBurgerSettle = 0.1f;
 const float kNextWait = 1.5f;
 const float kBarWait = 1.8f;
+// The celebration: sparkles over the burger (kept in its colours), under the next button and
+// the share bar.
+const int kDarkZ = 10;
+const int kParticlesZ = 11;
 
 }  // namespace
 
@@ -51,7 +57,8 @@ bool HamburgerShare::init() {
     KelVisibleRect::setPosition(m_pBurger, kBurgerHome.x, kBurgerHome.y);
     m_pBurger->setScale(0);
 
-    m_pNext = NextButton::addTo(this, kNextTag, &HamburgerShare::onBtnClicked);
+    m_pNext = NextButton::addTo(this, kNextTag, &HamburgerShare::onBtnClicked, kNextMenuZ);
+    IdleHint::addTo(this, [this] { return IdleHint::Move::tapWhenUp(m_pNext); });
 
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;
@@ -76,12 +83,19 @@ void HamburgerShare::onEnterTransitionDidFinish() {
         lark::DelayTime::create(kBurgerWait),
         lark::ScaleTo::create(kBurgerGrow, kBurgerOvershoot),
         lark::ScaleTo::create(kBurgerSettle, 1.0f),
+        lark::CallFunc::create(this, &HamburgerShare::presented),
     }));
     lark::MenuItemSprite* next = m_pNext;
     m_pNext->runAction(lark::Sequence::create({
         lark::DelayTime::create(kNextWait),
         lark::CallFunc::create([next] { NextButton::comeUp(next); }),
     }));
+}
+
+void HamburgerShare::presented() {
+    Celebration::Config party{kDarkTag, kDarkZ, kParticlesTag, kParticlesZ};
+    party.darken = false;
+    Celebration::run(this, party);
 }
 
 // --- next -------------------------------------------------------------------------------------
@@ -92,6 +106,6 @@ void HamburgerShare::onBtnClicked(lark::Ref* /*sender*/) {
     if (m_bLeaving) return;
     m_bLeaving = true;
     SoundPlayer::getInstance()->playNextClickedEffect();
-    GameController::getInstance()->runChooseFood();
+    GameController::getInstance()->runNextStep(GameController::Stop::HamburgerShare);
 }
 

@@ -28,6 +28,9 @@ class HamburgerShare : public GameLayerBase, public ShareScene {
 public:
     static constexpr int kNextTag = 151;
     static constexpr int kShareMenuZ = 100;
+    static constexpr int kNextMenuZ = 20;
+    static constexpr int kDarkTag = 152;
+    static constexpr int kParticlesTag = 153;
     /// The food level this scene opens (the hot dog).
     static constexpr int kOpensFoodLevel = 2;
 
@@ -57,6 +60,9 @@ public:
     ShareBar& getShareBar() { return shareBar(); }
 
 private:
+    /// The burger has grown on its plate: the celebration.
+    void presented();
+
     lark::Sprite* m_pBurger = nullptr;        // children of the layer
     lark::Sprite* m_pPlate = nullptr;
     lark::MenuItemSprite* m_pNext = nullptr;  // in its own menu

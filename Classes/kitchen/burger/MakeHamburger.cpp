@@ -46,6 +46,9 @@ const float kShrink = 0.1f;
 const float kPlateLeave = 0.3f;
 const float kCloseUp = 0.3f;
 const float kNextWait = 0.5f;
+// A piece touched out of its turn turns a little either way and back.
+const float kNotYetTurn = 8;
+const float kNotYetStep = 0.08f;
 
 // The four plates along the top, left to right, in the order they are stacked. The decorations
 // lie on the plate under the ingredient; the ingredient's home is the plate's centre moved by
@@ -118,6 +121,7 @@ bool MakeHamburger::init() {
     }
     m_pTopBun = m_plates[kPlates - 1].ingredient;
     m_pTopBun->setTouchDelegate(this);
+    for (const PlateNodes& plate : m_plates) setTarget(plate.ingredient, m_pBun);
 
     // Everything on the plates waits one screen to the right; the homes stay.
     for (lark::Node* node : nodesFrom(0)) node->setPosition(node->position() + lark::Vec2(visible.width, 0));
@@ -180,6 +184,15 @@ void MakeHamburger::itemPicked(TouchSprite* item) {
     // Held at full size over everything; the last one picked stays on top.
     item->setScale(1.0f);
     item->setZOrder(kHeldZ);
+}
+
+void MakeHamburger::itemNotReady(TouchSprite* item) {
+    SoundPlayer::getInstance()->gamewrongGroundMusic();
+    item->runAction(lark::Sequence::create({
+        lark::RotateBy::create(kNotYetStep, kNotYetTurn),
+        lark::RotateBy::create(2 * kNotYetStep, -2 * kNotYetTurn),
+        lark::RotateBy::create(kNotYetStep, kNotYetTurn),
+    }));
 }
 
 void MakeHamburger::itemDropped(TouchSprite* item, lark::Touch*) {
@@ -256,5 +269,5 @@ void MakeHamburger::closeUp(int next, const std::string& shift) {
 }
 
 void MakeHamburger::gotoShare() {
-    GameController::getInstance()->runMakeHamburger(OrderHamburgerShare);
+    GameController::getInstance()->runNextStep(GameController::Stop::MakeHamburger);
 }

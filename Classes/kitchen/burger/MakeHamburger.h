@@ -72,6 +72,8 @@ public:
     bool isWaiting(const TouchSprite* item) const { return offersTouches(item); }
 
 private:
+    /// A piece out of its turn shakes its head with the "wrong" sound.
+    void itemNotReady(TouchSprite* item) override;
     /// A plate and what lies on it; the plate and decorations become null once gone.
     struct PlateNodes {
         lark::Sprite* plate = nullptr;

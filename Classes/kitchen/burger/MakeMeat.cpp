@@ -114,7 +114,14 @@ bool MakeMeat::init() {
     for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg, m_pSpoon}) item->setcanTouch(true);
 
     m_pNext = NextButton::addTo(this, kNextTag, &MakeMeat::onBtnClicked);
+    for (TouchSprite* item : {m_pSoy, m_pSalt, m_pEgg}) setTarget(item, m_pPlate);
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move MakeMeat::moveOf(const TouchSprite* item) const {
+    if (item != m_pSpoon) return StationLayer::moveOf(item);
+    return IdleHint::Move::stir(IdleHint::worldCentre(m_pSpoon), IdleHint::worldBox(m_pPlate));
 }
 
 TouchSprite*& MakeMeat::slotOf(int ingredientTag) {
@@ -272,7 +279,7 @@ void MakeMeat::onBtnClicked(lark::Ref* sender) {
             m_pBeef->setRotation(0);
             setTouchEnabled(false);
         } else if (m_nextPresses == 2) {
-            GameController::getInstance()->runMakeHamburger(OrderBakeMeat);
+            GameController::getInstance()->runNextStep(GameController::Stop::MakeMeat);
         }
     }
 

@@ -69,6 +69,8 @@ public:
     lark::MenuItemSprite* getNextButton() const { return m_pNext; }
 
 private:
+    /// The spoon is shown stirring in the plate; the ingredients go onto it.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     lark::Sprite* makeOverlay(const char* file, lark::Vec2 at);
     void itemPicked(TouchSprite* item) override;
     /// The member pointing to the ingredient (null once it has flown off).

@@ -145,7 +145,23 @@ bool BakeHotdog::init() {
     KelVisibleRect::setPosition(m_pSpatula, visible.width + kSpatulaRest.x, kSpatulaRest.y);
 
     m_pNext = NextButton::addTo(this, kNextTag, &BakeHotdog::onBtnClicked);
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move BakeHotdog::moveOf(const TouchSprite* item) const {
+    if (item == m_pSpatula)
+        return IdleHint::Move::drag(m_pSpatula->convertToWorldSpace({kTipX, kTipY}), IdleHint::worldBox(m_pSausage));
+    if (item != m_pTongs) return {};
+    // The tongs grip the sausage first; it then hangs kGripAbove over their grip point, and its
+    // centre must reach the oil (or, from the pan, the plate).
+    bool toPan = m_pTongs->tag() == kTongsToPanTag;
+    lark::Vec2 grip = convertToWorldSpace(gripPoint());
+    lark::Vec2 pickUp = toPan ? convertToWorldSpace({m_plateSquare.midX(), m_plateSquare.midY()})
+                              : convertToWorldSpace(m_pOil->position());
+    lark::Rect to = IdleHint::worldBox(toPan ? static_cast<lark::Node*>(m_pOil) : m_pPlate);
+    to.origin.y -= kGripAbove;
+    return IdleHint::Move::drag(grip, pickUp, to);
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -196,9 +212,12 @@ void BakeHotdog::onTouchMoved(lark::Touch* touch) {
     lark::Vec2 at = gripPoint();
     if (tool->tag() == kTongsToPanTag && m_plateSquare.containsPoint(at)) {
         grip();
+        SoundPlayer::getInstance()->selectGroundMusic();
     } else if (tool->tag() == kTongsFromPanTag && gripSquareAround(m_pOil->position()).containsPoint(at)) {
         grip();
         putOutTheFire();
+        // After the frying stops, which silences every effect.
+        SoundPlayer::getInstance()->selectGroundMusic();
     }
 }
 
@@ -276,6 +295,7 @@ void BakeHotdog::turnTheSausage() {
     TouchSprite* spatula = m_pSpatula;
     spatula->setcanTouch(false);
     stopOffering(spatula);
+    SoundPlayer::getInstance()->flipGroundMusic();
     // Forgotten now; the sequence below holds it until it has left.
     m_pSpatula = nullptr;
     spatula->runAction(lark::Sequence::create({
@@ -301,6 +321,7 @@ void BakeHotdog::turnTheSausage() {
 void BakeHotdog::ontoThePlate() {
     float w = KelVisibleRect::getGlvisibleSize().width;
     m_bServed = true;
+    SoundPlayer::getInstance()->gamerightGroundMusic();
     m_pSausage->runAction(lark::Sequence::create({
         lark::RotateBy::create(kLevel, -kGripAngle),
         lark::MoveTo::create(kOntoPlate, m_pPlate->position()),
@@ -324,5 +345,5 @@ void BakeHotdog::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runMakeHotdog(OrderMakeHotdog);
+    GameController::getInstance()->runNextStep(GameController::Stop::BakeHotdog);
 }

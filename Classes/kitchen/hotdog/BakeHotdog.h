@@ -82,6 +82,8 @@ public:
     static lark::Vec2 spatulaRest();
 
 private:
+    /// The tongs by way of the sausage's grip square, the spatula by its tip.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     void itemPicked(TouchSprite* item) override;
     /// Lifted, or interrupted (null touch): a lift either way.
     void itemDropped(TouchSprite* tool, lark::Touch* touch) override;

@@ -65,6 +65,10 @@ const float kKnifeLeave = 0.3f;
 const float kFirstPieceWait = 0.5f;
 const float kLastPiecesWait = 0.6f;
 const float kNextWait = 2.5f;
+// The hint's stroke ends in a box this far under the knife's resting height (deeper than the
+// cut needs) and this big.
+const float kHintStrokeDepth = 120;
+const float kHintStrokeBox = 80;
 
 // One piece standing up: it rises by half its length, turns on end, drops by the hop and
 // bounces once.
@@ -120,7 +124,15 @@ bool CutSingle::init() {
     m_pKnife->setTouchDelegate(this);
 
     m_pNext = NextButton::addTo(this, kNextTag, &CutSingle::onBtnClicked);
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move CutSingle::moveOf(const TouchSprite* item) const {
+    if (!m_pKnife || item != m_pKnife) return {};
+    lark::Vec2 knife = IdleHint::worldCentre(m_pKnife);
+    lark::Vec2 cut = convertToWorldSpace({m_pKnife->positionX(), referenceHeight() - kHintStrokeDepth});
+    return IdleHint::Move::drag(knife, IdleHint::around({knife.x, cut.y}, kHintStrokeBox, kHintStrokeBox));
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -284,5 +296,5 @@ void CutSingle::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runMakeHotdog(OrderBakeHotdog);
+    GameController::getInstance()->runNextStep(GameController::Stop::CutSingle);
 }

@@ -73,6 +73,8 @@ public:
     static float referenceHeight();
 
 private:
+    /// The knife is shown cutting: straight down, deep enough.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     /// Lifted, or interrupted (null touch): a lift either way.
     void itemDropped(TouchSprite* item, lark::Touch* touch) override;
     void knifeDropped();

@@ -10,6 +10,7 @@
 #include "render/BlendFunc.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"
+#include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/SoundPlayer.h"
 #include "utils/KelVisibleRect.h"
@@ -101,6 +102,13 @@ const float kBottleLeavePause = 0.2f;
 const float kBottleLeave = 0.3f;
 const float kNextWait = 1;
 const float kBarWait = 1.3f;   // from the finished line; the drop itself is the bar's
+// The hint's knife and bottle strokes end in boxes this big, a little past the lengths needed.
+const float kHintStrokeBox = 80;
+// The celebration of the finished hot dog: sparkles over it (kept in its colours), under the
+// next button and the share bar.
+const int kDarkZ = 25;
+const int kParticlesZ = 26;
+const float kHintStrokePast = 60;
 
 }  // namespace
 
@@ -151,14 +159,32 @@ bool MakeHotdog::init() {
     // Drawn in the order made (the knife over the bun), asked in this order.
     setTouchOrder({m_pKnife, m_pBottle, m_pSausage});
 
-    m_pNext = NextButton::addTo(this, kNextTag, &MakeHotdog::onBtnClicked);
+    m_pNext = NextButton::addTo(this, kNextTag, &MakeHotdog::onBtnClicked, kNextMenuZ);
 
     // Above the screen until the finished line drops it in.
     ShareBar::Config bar;
     bar.menuZOrder = kShareMenuZ;
     bar.hiddenInPhotos = [this] { return std::vector<lark::Node*>{m_pNext}; };
     addShareBar(bar, kBarWait, Drop::WhenAsked);
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move MakeHotdog::moveOf(const TouchSprite* item) const {
+    lark::Vec2 at = IdleHint::worldCentre(item);
+    if (item == m_pKnife) {
+        lark::Vec2 cut = convertToWorldSpace(knifeRest() - lark::Vec2(kCutDistance + kHintStrokePast, 0));
+        return IdleHint::Move::drag(at, IdleHint::around({cut.x, at.y}, kHintStrokeBox, kHintStrokeBox));
+    }
+    if (item == m_pBottle) {
+        lark::Vec2 end = convertToWorldSpace(sweepStart() + lark::Vec2(kFinishedLine + kHintStrokePast, 0));
+        return IdleHint::Move::drag(at, IdleHint::around({end.x, at.y}, kHintStrokeBox, kHintStrokeBox));
+    }
+    if (item == m_pSausage) {
+        lark::Rect area = dropArea();
+        return IdleHint::Move::drag(at, lark::Rect(convertToWorldSpace(area.origin), area.size));
+    }
+    return {};
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -207,6 +233,7 @@ void MakeHotdog::onEnterTransitionDidFinish() {
 // --- touches ------------------------------------------------------------------------------
 
 void MakeHotdog::itemPicked(TouchSprite* item) {
+    m_bSqueezing = false;
     if (item == m_pSausage) m_pSausage->setScale(1);
 }
 
@@ -260,6 +287,8 @@ void MakeHotdog::moveBottle(lark::Touch* touch) {
     float sweep = x - sweepStart().x;
     // Only a new longest sweep draws: going back over the line leaves it as it is.
     if (sweep > 0 && sweep > m_mustardLength) {
+        if (!m_bSqueezing) SoundPlayer::getInstance()->squeezeGroundMusic();
+        m_bSqueezing = true;
         m_mustardLength = sweep;
         getTextureBylength(sweep);
     }
@@ -326,6 +355,9 @@ void MakeHotdog::bottleDropped() {
         lark::CallFuncN::create([](lark::Node* next) { NextButton::comeUp(next); }),
     }));
     dropShareBar();
+    Celebration::Config party{kDarkTag, kDarkZ, kParticlesTag, kParticlesZ};
+    party.darken = false;
+    Celebration::run(this, party);
 }
 
 // --- steps --------------------------------------------------------------------------------
@@ -389,5 +421,5 @@ void MakeHotdog::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (!node || node->tag() != kNextTag || m_bLeaving) return;
     m_bLeaving = true;
-    GameController::getInstance()->runChooseFood();
+    GameController::getInstance()->runNextStep(GameController::Stop::MakeHotdog);
 }

@@ -42,6 +42,9 @@ public:
     static constexpr int kMustardTag = 234;
     static constexpr int kNextTag = 235;
     static constexpr int kShareMenuZ = 100;
+    static constexpr int kNextMenuZ = 30;
+    static constexpr int kDarkTag = 236;
+    static constexpr int kParticlesTag = 237;
     /// The food level this scene opens (the ice chest).
     static constexpr int kOpensFoodLevel = 3;
 
@@ -95,6 +98,8 @@ public:
     static lark::Vec2 sweepStart();
 
 private:
+    /// The knife sideways far enough, the sausage into the opening, the bottle's long sweep.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     /// Lifted, it is full size at once.
     void itemPicked(TouchSprite* item) override;
     /// Lifted, or interrupted (null touch): a lift either way.
@@ -115,6 +120,7 @@ private:
     float m_mustardLength = 0;
     bool m_bSausageInBun = false;
     bool m_bLineDone = false;
+    bool m_bSqueezing = false;   // the mustard flows in the drag going on
     bool m_bLeaving = false;
     lark::MenuItemSprite* m_pNext = nullptr;
 };

@@ -116,7 +116,15 @@ bool MakeIcechest::init() {
     moveOut(m_pBasket);
     moveOut(m_pBasketTop);
     for (int tag : kMadeOrder) moveOut(item(tag));
+    setHintButton(m_pNext);
     return true;
+}
+
+IdleHint::Move MakeIcechest::moveOf(const TouchSprite* item) const {
+    lark::Vec2 spot;
+    if (!spotOf(item->tag(), spot)) return {};
+    return IdleHint::Move::drag(IdleHint::worldCentre(item),
+                                IdleHint::around(convertToWorldSpace(spot), 2 * kSpotReach, 2 * kSpotReach));
 }
 
 void MakeIcechest::readFromJson() {
@@ -246,5 +254,5 @@ void MakeIcechest::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag && game->getFoodLevel() < kOpensFoodLevel)
         game->setFoodlevel(kOpensFoodLevel);
-    game->runChooseFood();
+    game->runNextStep(GameController::Stop::MakeIcechest);
 }

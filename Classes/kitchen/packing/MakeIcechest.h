@@ -93,6 +93,8 @@ protected:
     void itemDropped(TouchSprite* item, lark::Touch* touch) override;
 
 private:
+    /// Each item onto its own spot.
+    IdleHint::Move moveOf(const TouchSprite* item) const override;
     void place(TouchSprite* item, lark::Vec2 spot);
     void allPlaced();
 

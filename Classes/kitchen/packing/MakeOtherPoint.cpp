@@ -6,7 +6,9 @@
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "nodes/Sprite.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
+#include "shell/Celebration.h"
 #include "shell/GameController.h"
 #include "shell/SoundPlayer.h"
 #include "utils/KelVisibleRect.h"
@@ -47,6 +49,12 @@ const float kVanish = 0.3f;
 const float kLidAfterThing = 0.8f;
 const float kNextWait = 0.8f;
 
+// The empty shelves: the celebration, over the basket, under the next button; it comes when
+// the last thing has flown in.
+const int kDarkZ = 15;
+const int kParticlesZ = 16;
+const float kCelebrateAfter = kFlight + kVanish;
+
 }  // namespace
 
 lark::Scene* MakeOtherPoint::scene() { return sceneOf(create()); }
@@ -80,14 +88,30 @@ bool MakeOtherPoint::init() {
 
     m_pNext = NextButton::addTo(this, kNextTag, &MakeOtherPoint::onBtnClicked, kNextMenuZ);
     m_bOpened = false;
+    IdleHint::addTo(this, [this] { return nextMove(); });
     return true;
+}
+
+IdleHint::Move MakeOtherPoint::nextMove() const {
+    if (m_pThingsMenu && m_pThingsMenu->isEnabled())
+        for (lark::Node* child : m_pThingsMenu->children()) {
+            auto* thing = dynamic_cast<lark::MenuItemSprite*>(child);
+            if (!thing || !thing->isEnabled()) continue;
+            if (thing->numberOfRunningActions() > 0 || m_pThingsMenu->numberOfRunningActions() > 0) return {};
+            return IdleHint::Move::tap(IdleHint::worldBox(thing));
+        }
+    return IdleHint::Move::tapWhenUp(m_pNext);
 }
 
 void MakeOtherPoint::readDataFromJson() {
     for (const ThingsDataItem& thing : DataManager::getInstance()->returnOtherPoointDatas()) {
         ThingsDataItem world;
         world.name = thing.name;
-        world.path.control1 = backgroundPoint(thing.path.control1);
+        // A thing's place is its centre in the background's pixels; its foot is what stands on
+        // the shelf, so the foot follows the enlarged background and the thing keeps its size.
+        lark::Texture2D* picture = lark::TextureCache::instance()->addImage(kThingsFolder + thing.name);
+        lark::Vec2 half(0, picture ? picture->contentSize().height * 0.5f : 0);
+        world.path.control1 = backgroundPoint(thing.path.control1 - half) + half;
         world.path.control2 = backgroundPoint(thing.path.control2);
         world.path.end = backgroundPoint(thing.path.end);
         world.position = world.path.control1;
@@ -160,6 +184,11 @@ void MakeOtherPoint::onItemClicked(lark::Ref* sender) {
         }));
     }
     GameController::getInstance()->pushItemIn(m_things[i]);
+    if (static_cast<size_t>(m_packed) == m_things.size())
+        runAction(lark::Sequence::create({
+            lark::DelayTime::create(kCelebrateAfter),
+            lark::CallFunc::create([this] { Celebration::run(this, {kDarkTag, kDarkZ, kParticlesTag, kParticlesZ}); }),
+        }));
 }
 
 void MakeOtherPoint::onBtnClicked(lark::Ref* sender) {
@@ -170,7 +199,7 @@ void MakeOtherPoint::onBtnClicked(lark::Ref* sender) {
     auto* node = dynamic_cast<lark::Node*>(sender);
     if (node && node->tag() == kNextTag) game->setcanEatFood(true);
     DataManager::getInstance()->readAlldatas();
-    game->runEatFood();
+    game->runNextStep(GameController::Stop::MakeOtherThings);
 }
 
 void MakeOtherPoint::runForeverAnimation(lark::Node* button) { NextButton::pulse(button); }

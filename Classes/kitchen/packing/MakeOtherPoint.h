@@ -25,6 +25,7 @@
 
 #include "data/DataItems.h"
 #include "shell/GameLayerBase.h"
+#include "utils/IdleHint.h"
 
 namespace lark {
 class MenuItemSprite;
@@ -37,6 +38,8 @@ class MakeOtherPoint : public GameLayerBase {
 public:
     static constexpr int kFirstThingTag = 411;
     static constexpr int kNextTag = 451;
+    static constexpr int kDarkTag = 452;
+    static constexpr int kParticlesTag = 453;
     /// The basket's place, in the background picture's own pixels.
     static constexpr float kBasketPixelX = 1.5f;
     static constexpr float kBasketPixelY = 295;
@@ -66,6 +69,8 @@ public:
     bool isLidOpen() const { return m_bLidOpen; }
 
 private:
+    /// The idle hint's move: a tap on the next thing still on the shelves, then on next.
+    IdleHint::Move nextMove() const;
     void setLid(bool open);
 
     std::vector<ThingsDataItem> m_things;   // index = tag − kFirstThingTag

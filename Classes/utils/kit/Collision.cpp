@@ -1,7 +1,8 @@
 #include "utils/kit/Collision.h"
 
-#include <cassert>
 #include <cmath>
+
+#include "base/Assert.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool anyEdgeAxis(const Polygon& p, Test test) {
 }  // namespace
 
 GeoPoint Polygon::getVectAt(size_t index) const {
-    assert(index < vertices_.size() && "polygon vertex index out of range");
+    LARK_ASSERT(index < vertices_.size(), "polygon vertex index out of range");
     return index < vertices_.size() ? vertices_[index] : GeoPoint{};
 }
 

@@ -1,13 +1,21 @@
 """Drawing toolkit over cairo: a canvas that becomes a Pillow image, and the shape helpers
 every picture is made of (filled shapes with a soft outline in a darker shade of their fill).
 
-Coordinates are image pixels with the origin at the top left and y growing downwards, as cairo
-has them. Scenes place pictures in design points with y growing upwards; `Canvas.up(y)` turns
-such a height (measured from the picture's bottom edge) into a canvas y.
+Coordinates are design points (the pixels of the 1x set) with the origin at the top left and y
+growing downwards, as cairo has them. Scenes place pictures in design points with y growing
+upwards; `Canvas.up(y)` turns such a height (measured from the picture's bottom edge) into a
+canvas y.
+
+Every canvas draws at the scale in force (`drawing_scale`): at 2 a 120 x 80 canvas is an image of
+240 x 160 pixels with the same drawing in it, twice as fine, while `c.w`, `c.h` and every
+coordinate stay design points. Code that works on a canvas's pixels itself (filters, pastes of
+images it made) multiplies its pixel counts by `scale()`.
 
     c = Canvas(120, 80)
     c.ellipse(60, 40, 50, 30, pal.TOMATO)
-    image = c.image()          # a PIL RGBA image
+    image = c.image()          # a PIL RGBA image, 120 x 80 pixels at scale 1
+    with drawing_scale(2):
+        Canvas(120, 80).image().size   # (240, 160)
 """
 import math
 from contextlib import contextmanager
@@ -19,6 +27,23 @@ from PIL import Image
 from . import palette as pal
 
 FONT = "Comfortaa"
+
+_SCALE = [1]
+
+
+def scale():
+    """Pixels per design point of the canvases made now: 1 for the design-size set, 2 for the 2x set."""
+    return _SCALE[-1]
+
+
+@contextmanager
+def drawing_scale(value):
+    """Canvases made inside draw at `value` pixels per design point."""
+    _SCALE.append(value)
+    try:
+        yield
+    finally:
+        _SCALE.pop()
 
 
 def rgb(color):
@@ -32,8 +57,12 @@ class Canvas:
     def __init__(self, width, height, background=None):
         self.w = int(width)
         self.h = int(height)
-        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.w, self.h)
+        self.scale = scale()
+        self.pw, self.ph = self.w * self.scale, self.h * self.scale      # the image's pixels
+        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.pw, self.ph)
         self.ctx = cairo.Context(self.surface)
+        if self.scale != 1:
+            self.ctx.scale(self.scale, self.scale)
         self.ctx.set_line_join(cairo.LINE_JOIN_ROUND)
         self.ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         if background is not None:
@@ -43,13 +72,13 @@ class Canvas:
     def image(self):
         """The canvas as a straight-alpha RGBA Pillow image."""
         self.surface.flush()
-        data = np.ndarray((self.h, self.w, 4), np.uint8, self.surface.get_data(),
+        data = np.ndarray((self.ph, self.pw, 4), np.uint8, self.surface.get_data(),
                           strides=(self.surface.get_stride(), 4, 1)).copy()
         bgra = data.astype(np.float32)
         alpha = bgra[:, :, 3:4]
         with np.errstate(divide="ignore", invalid="ignore"):
             color = np.where(alpha > 0, bgra[:, :, :3] * 255.0 / alpha, 0)
-        out = np.empty((self.h, self.w, 4), np.uint8)
+        out = np.empty((self.ph, self.pw, 4), np.uint8)
         out[:, :, 0] = np.clip(color[:, :, 2] + 0.5, 0, 255)
         out[:, :, 1] = np.clip(color[:, :, 1] + 0.5, 0, 255)
         out[:, :, 2] = np.clip(color[:, :, 0] + 0.5, 0, 255)
@@ -57,9 +86,14 @@ class Canvas:
         return Image.fromarray(out, "RGBA")
 
     def paste(self, image, x, y):
-        """Draws a Pillow RGBA image with its top-left corner at (x, y)."""
+        """Draws a Pillow RGBA image made at this canvas's scale (one image pixel per canvas
+        pixel) with its top-left corner at design point (x, y)."""
         surf = surface_from_image(image)
         self.ctx.save()
+        if self.scale != 1:
+            self.ctx.translate(x, y)
+            self.ctx.scale(1.0 / self.scale, 1.0 / self.scale)
+            x = y = 0
         self.ctx.set_source_surface(surf, x, y)
         self.ctx.paint()
         self.ctx.restore()

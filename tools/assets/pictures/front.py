@@ -56,16 +56,19 @@ def meadow(c, horizon=430, seed=1, trees=True):
 # ---- loading -------------------------------------------------------------------------------
 @picture("loading/default_loading.jpg", W, H, group="front")
 def _(c):
-    meadow(c, 420)
+    # the child and the picnic under the title, all within what every screen shows
+    meadow(c, 400)
     scenery.sun(c, 880, 110, 50)
-    things.checked_cloth(c, 260, 560, 520, 150, skew=40)
-    things.basket_back(c, 420, 560, 180, 150)
-    food.bottle(c, 395, 545, 40, 90, pal.COLA, label=pal.RED)
-    food.grapes(c, 445, 540, 60, 70)
-    things.basket_front(c, 420, 570, 180, 150)
-    food.burger(c, 590, 600, 110)
-    food.hotdog(c, 700, 640, 120)
-    people.kid_standing(c, 170, 330, 0.8, pose="wave")
+    x, y, w, h = L.LOADING_CLOTH
+    things.checked_cloth(c, x, y, w, h, skew=36)
+    things.basket_back(c, x + 150, y + 4, 170, 140)
+    food.bottle(c, x + 126, y - 10, 38, 86, pal.COLA, label=pal.RED)
+    food.grapes(c, x + 174, y - 14, 56, 66)
+    things.basket_front(c, x + 150, y + 14, 170, 140)
+    food.burger(c, x + 300, y + 40, 104)
+    food.hotdog(c, x + 400, y + 74, 112)
+    kx, top, s = L.LOADING_KID
+    people.kid_standing(c, kx, top, s, pose="wave")
     title(c, *L.LOADING_TITLE)
 
 
@@ -76,7 +79,8 @@ def _(c):
     scenery.sun(c, 120, 110, 44)
     scenery.bush(c, 620, 560, 120)
     scenery.bush(c, 250, 600, 90, pal.lighter(pal.TREE, 0.1))
-    things.checked_cloth(c, 560, 640, 300, 90, skew=30)
+    x, y, w, h = L.WELCOME_CLOTH
+    things.checked_cloth(c, x, y, w, h, skew=30)
 
 
 # windmill base: its top-left corner stands at (363, 297); the wheel's hub sits at (413, 246)
@@ -200,7 +204,8 @@ def _card_clip(c):
 def _ribbon(c, text, color):
     w, h = c.w, c.h
     c.rrect(w / 2 - 130, h - 66, 260, 52, 26, color, lw=4)
-    c.text(w / 2, h - 29, text, 30, pal.WHITE, outline=pal.darker(color, 0.4), lw=4)
+    # The halo as wide as a tenth of the letters, so the white reads at 3:1 on any ribbon.
+    c.text(w / 2, h - 29, text, 30, pal.WHITE, outline=pal.darker(color, 0.4), lw=10)
     c.text(w / 2, h - 29, text, 30, pal.WHITE)
 
 
@@ -270,17 +275,21 @@ def _(c):
 # ---- food selection ------------------------------------------------------------------------
 @picture("bg/bg_makefood_iPad.jpg", W, H, group="front")
 def _(c):
+    # the window and the shelves low on the wall, where every screen shows them: behind the
+    # cards' tops at 4:3, above the cards on wider screens; the bunting higher, for 4:3
     scenery.tiles(c, 0, 0, W, H, "#FFF3DA", 64)
-    scenery.window(c, 390, 70, 250, 170)
-    scenery.shelf(c, 60, 300, 180)
-    scenery.shelf(c, 730, 970, 180)
+    scenery.bunting(c, 40, sag=20, flags=14)
+    x, y, w, h = L.MENU_WALL_WINDOW
+    scenery.window(c, x, y, w, h)
+    (l0, l1, left), (r0, r1, right) = L.MENU_WALL_SHELVES
+    scenery.shelf(c, l0, l1, left)
+    scenery.shelf(c, r0, r1, right)
     for i, col in enumerate((pal.RED, pal.YELLOW, pal.SKY)):
-        c.rrect(90 + i * 70, 110, 50, 70, 10, col, lw=3)
-        c.rrect(95 + i * 70, 100, 40, 16, 6, pal.WHITE, lw=2)
-    food.tomato(c, 780, 150, 28)
-    food.apple(c, 850, 152, 26)
-    food.orange(c, 920, 155, 24)
-    scenery.bunting(c, 280, sag=20, flags=14)
+        c.rrect(l0 + 30 + i * 70, left - 70, 50, 70, 10, col, lw=3)
+        c.rrect(l0 + 35 + i * 70, left - 80, 40, 16, 6, pal.WHITE, lw=2)
+    food.tomato(c, r0 + 50, right - 30, 28)
+    food.apple(c, r0 + 120, right - 28, 26)
+    food.orange(c, r0 + 190, right - 25, 24)
     scenery.counter(c, 640)
 
 
@@ -294,7 +303,8 @@ def _food_card(c, color, text):
     c.rrect(16, 16, w - 32, h - 36, 22, pal.WHITE, outline=pal.darker(color, 0.3), lw=3)
     c.circle(w / 2, 180, 118, pal.lighter(color, 0.6), outline=None)
     c.rrect(30, h - 94, w - 60, 58, 29, color, lw=4)
-    c.text(w / 2, h - 54, text, 30 if len(text) < 10 else 25, pal.WHITE, outline=pal.darker(color, 0.45), lw=5)
+    # The halo as wide as a tenth of the letters, so the white reads at 3:1 on any ribbon.
+    c.text(w / 2, h - 54, text, 30 if len(text) < 10 else 25, pal.WHITE, outline=pal.darker(color, 0.45), lw=10)
     c.text(w / 2, h - 54, text, 30 if len(text) < 10 else 25, pal.WHITE)
 
 

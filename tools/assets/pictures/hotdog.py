@@ -14,36 +14,57 @@ def _wall(c, color, bottom):
     scenery.tiles(c, 0, 0, W, bottom, color, 64)
 
 
+def _cupboard(c, x, y, w, h):
+    c.rrect(x, y, w, h, 10, "#CFE6F5", outline=pal.darker("#CFE6F5", 0.3), lw=4)
+    c.line(x + w / 2, y + 8, x + w / 2, y + h - 8, pal.darker("#CFE6F5", 0.3), lw=3)
+    for kx in (x + w / 2 - 16, x + w / 2 + 16):
+        c.circle(kx, y + h - 24, 6, pal.METAL, outline=pal.METAL_DARK, lw=2)
+
+
+def _ledge(c, x0, x1, y):
+    """A short wall shelf: its board's top at y, small brackets under it."""
+    c.rrect(x0, y, x1 - x0, 18, 6, pal.WOOD, lw=3)
+    for bx in (x0 + 26, x1 - 26):
+        c.poly([(bx - 7, y + 16), (bx + 7, y + 16), (bx, y + 36)], pal.WOOD_DARK, lw=2)
+
+
 @picture("hotdog_image/bg_hotdog2.jpg", W, H, group=G)
 def _(c):
-    # a big worktop seen from above, the wall with a window at the top
-    _wall(c, "#EAF6FF", 150)
-    scenery.window(c, 420, 18, 190, 104)
-    for i, x in enumerate((120, 200, 280)):
-        c.line(x, 0, x, 40, pal.METAL_DARK, lw=3)
-    kitchen.spoon(c, 120, 92, -90, 60, 14)
-    kitchen.fork(c, 200, 70, 90, 70)
-    kitchen.spatula(c, 280, 96, -90, 70, 24, 26)
-    scenery.shelf(c, 740, 960, 90)
-    for i, col in enumerate((pal.RED, pal.YELLOW, pal.GREEN)):
-        c.rrect(770 + i * 62, 40, 44, 52, 8, col, lw=3)
-    scenery.counter(c, 150, "#F2C48D")
-    c.shape(lambda ctx: ctx.rectangle(0, 150, W, 10), pal.with_alpha(pal.WHITE, 0.5), outline=None)
+    # a big worktop seen from above; behind it the wall, its window and shelf low enough that
+    # every screen shows them (cupboards above them only on screens near 4:3)
+    top = L.WORKTOP_COUNTER
+    _wall(c, "#EAF6FF", top)
+    for x in (30, 250, 794):
+        _cupboard(c, x, -12, 200, 130)
+    x, y, w, h = L.WORKTOP_WINDOW
+    scenery.window(c, x, y, w, h)
+    x0, x1, shelf = L.WORKTOP_SHELF
+    _ledge(c, x0, x1, shelf)
+    for i, col in enumerate((pal.RED, pal.YELLOW, pal.GREEN, pal.SKY)):
+        jx = x0 + 34 + i * (x1 - x0 - 68) / 3
+        c.rrect(jx - 22, shelf - 40, 44, 40, 8, col, lw=3)
+        c.rrect(jx - 17, shelf - 46, 34, 10, 4, pal.WHITE, lw=2)
+    scenery.counter(c, top, "#F2C48D")
+    c.shape(lambda ctx: ctx.rectangle(0, top, W, 10), pal.with_alpha(pal.WHITE, 0.5), outline=None)
 
 
 @picture("hotdog_image/bg_hotdog1.jpg", W, H, group=G)
 def _(c):
-    # the wall with a window and shelf, and a table with a checked cloth
-    _wall(c, "#FFF0DC", 330)
-    scenery.window(c, 90, 60, 230, 170)
-    scenery.shelf(c, 640, 960, 170)
-    for i in range(4):
-        kitchen.plate_oval(c, 690 + i * 75, 150, 30, 12)
-    food.tomato(c, 860, 140, 22)
-    scenery.counter(c, 330, pal.WOOD)
+    # the wall with a window and a shelf of plates, and a table with a checked cloth; nothing
+    # in the corner where the share bar's buttons stand on any screen
+    top = L.TABLE_COUNTER
+    _wall(c, "#FFF0DC", top)
+    x, y, w, h = L.TABLE_WINDOW
+    scenery.window(c, x, y, w, h)
+    x0, x1, shelf = L.TABLE_SHELF
+    scenery.shelf(c, x0, x1, shelf)
+    for i in range(3):
+        kitchen.plate_oval(c, x0 + 50 + i * 70, shelf - 12, 30, 12)
+    food.tomato(c, x1 - 40, shelf - 22, 22)
+    scenery.counter(c, top, pal.WOOD)
     for x0 in range(-40, W, 120):
-        c.poly([(x0, 330), (x0 + 60, 330), (x0 + 30, 380)], pal.with_alpha(pal.CHECK_RED, 0.6), outline=None)
-    c.shape(lambda ctx: ctx.rectangle(0, 316, W, 16), pal.CHECK_RED, outline=None)
+        c.poly([(x0, top), (x0 + 60, top), (x0 + 30, top + 50)], pal.with_alpha(pal.CHECK_RED, 0.6), outline=None)
+    c.shape(lambda ctx: ctx.rectangle(0, top - 14, W, 16), pal.CHECK_RED, outline=None)
 
 
 # ---- sausage cutting -----------------------------------------------------------------------
@@ -191,6 +212,6 @@ def _(c):
     c.fill_all(pal.WHITE)
 
 
-@picture("hotdog_image/transparent.png", 512, 128, group=G)
+@picture("hotdog_image/transparent.png", 512, 128, group=G, scales=(1,))
 def _(c):
     pass

@@ -23,8 +23,8 @@ ITEM_DRAW = {
     "soda": lambda c, w, h: food.soda_bottle(c, w / 2, h / 2, w * 0.9, h * 0.96),
 }
 
-CHEST_X0, CHEST_X1 = 210, 900          # picture pixels, y down
-CHEST_TOP, WALL_TOP, CHEST_BOTTOM = 140, 392, 600
+CHEST_X0, CHEST_X1 = L.ICE_CHEST_X      # picture pixels, y down
+LID_TOP, CHEST_TOP, WALL_TOP, CHEST_BOTTOM = L.ICE_LID_TOP, L.ICE_CHEST_TOP, L.ICE_WALL_TOP, L.ICE_CHEST_BOTTOM
 
 
 def item_image(name):
@@ -52,17 +52,18 @@ def _(c):
     scenery.ground(c, 300, seed=6)
     scenery.tree(c, 80, 330, 220)
     scenery.tree(c, 960, 320, 200)
-    # the open lid standing up behind the chest
-    c.rrect(CHEST_X0 + 10, 40, CHEST_X1 - CHEST_X0 - 20, CHEST_TOP - 20, 20, pal.WHITE, outline=pal.PLATE_LINE, lw=5)
-    c.rrect(CHEST_X0 + 36, 62, CHEST_X1 - CHEST_X0 - 72, CHEST_TOP - 66, 14, pal.ICE, outline=None)
+    # the open lid standing up behind the chest, low enough for every screen to show it
+    c.rrect(CHEST_X0 + 10, LID_TOP, CHEST_X1 - CHEST_X0 - 20, CHEST_TOP - LID_TOP + 30, 18, pal.WHITE,
+            outline=pal.PLATE_LINE, lw=5)
+    c.rrect(CHEST_X0 + 36, LID_TOP + 10, CHEST_X1 - CHEST_X0 - 72, CHEST_TOP - LID_TOP - 8, 8, pal.ICE, outline=None)
     # the chest's inside: back wall, ice and the two rows of places
-    c.rrect(CHEST_X0, CHEST_TOP - 20, CHEST_X1 - CHEST_X0, CHEST_BOTTOM - CHEST_TOP + 20, 26, things.COOLER, lw=5)
-    c.rrect(CHEST_X0 + 24, CHEST_TOP, CHEST_X1 - CHEST_X0 - 48, WALL_TOP - CHEST_TOP + 30, 16,
+    c.rrect(CHEST_X0, CHEST_TOP, CHEST_X1 - CHEST_X0, CHEST_BOTTOM - CHEST_TOP, 26, things.COOLER, lw=5)
+    c.rrect(CHEST_X0 + 24, CHEST_TOP + 16, CHEST_X1 - CHEST_X0 - 48, WALL_TOP - CHEST_TOP - 8, 16,
             pal.lighter(things.COOLER, 0.55), outline=pal.darker(things.COOLER, 0.3), lw=4)
     rnd = random.Random(8)
     for _ in range(70):
         x = rnd.uniform(CHEST_X0 + 40, CHEST_X1 - 40)
-        y = rnd.uniform(CHEST_TOP + 20, WALL_TOP + 10)
+        y = rnd.uniform(CHEST_TOP + 36, WALL_TOP - 20)
         s = rnd.uniform(14, 26)
         with c.at(x, y, rotate=rnd.uniform(0, 90)):
             c.rrect(-s / 2, -s / 2, s, s, 5, pal.with_alpha(pal.WHITE, 0.55), outline=pal.with_alpha(pal.SKY, 0.5), lw=2)
@@ -71,10 +72,11 @@ def _(c):
     # a soft shadow of each item on its own spot shows where it belongs
     for name, (sx, sy) in zip(L.ICE_ITEMS, L.ICE_SPOTS):
         img = item_image(name)
-        c.circle(sx, H - sy, max(img.size) * 0.55, pal.with_alpha(pal.WHITE, 0.5), outline=pal.with_alpha(pal.SKY, 0.7),
+        iw, ih = L.ICE_ITEM_SIZES[name]
+        c.circle(sx, H - sy, max(iw, ih) * 0.55, pal.with_alpha(pal.WHITE, 0.5), outline=pal.with_alpha(pal.SKY, 0.7),
                  lw=3)
         shadow = silhouette(img, "#3F7FC9", 0.45)
-        c.paste(shadow, int(sx - img.width / 2), int(H - sy - img.height / 2))
+        c.paste(shadow, int(sx - iw / 2), int(H - sy - ih / 2))
 
 
 @picture("5choose_food/icechest_top.png", W, H, group=G)

@@ -11,7 +11,7 @@ def _(c):
     c.shape(lambda ctx: ctx.arc(32, 32, 31, 0, 6.2832), source=g, outline=None)
 
 
-@picture("transparent.png", 1024, 1024, group="kit")
+@picture("transparent.png", 1024, 1024, group="kit", scales=(1,))
 def _(c):
     pass
 

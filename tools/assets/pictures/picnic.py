@@ -3,7 +3,7 @@ picnic cloth with its toolbar of icons, the place markers and the pictures laid 
 import layout as L
 from art import food, kitchen, scenery, things
 from art import palette as pal
-from art.canvas import Canvas
+from art.canvas import Canvas, scale
 from pictures.icechest import silhouette
 from registry import picture
 
@@ -28,10 +28,10 @@ THING_DRAW = {
     "cups.png": lambda c, w, h: things.cups_stack(c, w / 2, h / 2, w * 0.9, h * 0.88),
     "bowl.png": lambda c, w, h: things.bowl(c, w / 2, h / 2, w * 0.94, h * 0.92),
     "bottles.png": lambda c, w, h: things.baby_bottle(c, w / 2, h / 2, w * 0.7, h * 0.96),
-    "nipples.png": lambda c, w, h: things.pacifier(c, w / 2 - w * 0.04, h / 2, min(w, h) * 0.9),
+    "nipples.png": lambda c, w, h: things.pacifier(c, w / 2 - w * 0.04, h / 2 + h * 0.12, min(w, h) * 0.9),
     "rattle.png": lambda c, w, h: things.rattle(c, w / 2, h / 2 + h * 0.06, w * 0.78, h * 0.8, angle=0),
     "tissuebox.png": lambda c, w, h: things.tissue_box(c, w / 2, h / 2, w * 0.94, h * 0.94),
-    "cloth.png": lambda c, w, h: things.folded_cloth(c, w / 2, h / 2, w * 0.94, h * 0.9),
+    "cloth.png": lambda c, w, h: things.folded_cloth(c, w / 2, h / 2 + h * 0.05, w * 0.94, h * 0.9),
 }
 
 
@@ -47,7 +47,8 @@ def _(c):
     scenery.sky(c, "#FFF4D9", "#FFE6C4")
     for x in range(0, W, 90):
         c.shape(lambda ctx, x=x: ctx.rectangle(x, 0, 40, 620), pal.with_alpha(pal.WHITE, 0.35), outline=None)
-    scenery.window(c, 420, 40, 200, 120)
+    x, y, w, h = L.OTHER_WINDOW
+    scenery.window(c, x, y, w, h)
     c.shape(lambda ctx: ctx.rectangle(0, 620, W, H - 620), pal.WOOD, outline=None)
     for x in range(0, W, 128):
         c.line(x, 620, x - 60, H, pal.with_alpha(pal.WOOD_DARK, 0.5), lw=3)
@@ -136,18 +137,20 @@ def _(c):
 
 @picture("7puzzle/cloth.png", *L.CLOTH_SIZE, group="picnic")
 def _(c):
+    # inset, so the next button at the screen's right edge stays clear of it
     w, h = L.CLOTH_SIZE
-    things.checked_cloth(c, 6, 6, w - 12, h - 12, cell=44)
+    things.checked_cloth(c, 16, 6, w - 32, h - 12, cell=44)
 
 
 def marker(image):
     """A place marker: the thing's shadow with a white rim, so it reads as "put it here"."""
     from PIL import Image, ImageChops, ImageFilter
-    pad = 8
+    k = scale()
+    pad = 8 * k
     big = Image.new("RGBA", (image.width + 2 * pad, image.height + 2 * pad))
     big.paste(image, (pad, pad))
     alpha = big.split()[3].point(lambda v: 255 if v > 100 else 0)
-    rim = ImageChops.subtract(alpha.filter(ImageFilter.MaxFilter(9)), alpha)
+    rim = ImageChops.subtract(alpha.filter(ImageFilter.MaxFilter(8 * k + 1)), alpha)
     shade = silhouette(big, pal.INK, 0.35)
     white = Image.new("RGBA", big.size, (255, 255, 255, 0))
     white.putalpha(rim.point(lambda v: int(v * 0.9)))
@@ -160,9 +163,10 @@ def _icon(c, name, size):
     c.circle(w / 2, h / 2, w / 2 - 3, pal.WHITE, outline=pal.ORANGE, lw=5)
     from PIL import Image
     img = thing_image(name, size[0] * 2, size[1] * 2)
-    k = 72.0 / max(img.size)
+    px = c.scale
+    k = 72.0 * px / max(img.size)
     img = img.resize((max(1, round(img.width * k)), max(1, round(img.height * k))), Image.LANCZOS)
-    c.paste(img, int((w - img.width) / 2), int((h - img.height) / 2))
+    c.paste(img, int((w - img.width / px) / 2), int((h - img.height / px) / 2))
 
 
 for _name, _x, _y, _taken, _size in L.FOOD_PLACES:
