@@ -13,8 +13,9 @@ Writes into OUT:
   sw.js                           the service worker, with this version's name and the
                                   SHA-256 of every file it keeps
 
-The AAC sounds (.m4a) are converted to Ogg Vorbis, under their own names, which the mixer
-reads by their content: the browser build has no FFmpeg. Conversions are cached beside OUT.
+Each AAC sound (.m4a) also gets its converted copy, a WAV beside it under its name + ".wav"
+(audio/PcmDecoder.h), which the engine reads in the page: the browser can start no decoder
+program. Conversions are cached beside OUT.
 The version is a hash of everything served, so an unchanged build keeps its version.
 """
 import argparse
@@ -35,17 +36,20 @@ ICON_SIZES = (192, 512)
 BACKGROUND = "#8fd3f4"
 
 
+CONVERTED_COPY = ".wav"
+
+
 def convert_sound(source, cache_dir):
-    """The Ogg Vorbis bytes of an AAC file, from the cache when the source is unchanged."""
+    """The WAV bytes (16-bit PCM) of an AAC file, from the cache when the source is unchanged."""
     data = open(source, "rb").read()
     key = hashlib.sha256(data).hexdigest()[:24]
-    cached = os.path.join(cache_dir, key + ".ogg")
+    cached = os.path.join(cache_dir, key + ".wav")
     if not os.path.exists(cached):
         os.makedirs(cache_dir, exist_ok=True)
-        temp = cached + ".tmp.ogg"
+        temp = cached + ".tmp.wav"
         subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", source,
                         "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
-                        "-c:a", "libvorbis", "-q:a", "5", temp], check=True)
+                        "-c:a", "pcm_s16le", temp], check=True)
         os.replace(temp, cached)
     return open(cached, "rb").read()
 
@@ -58,13 +62,13 @@ def pack_assets(assets, cache_dir):
         for name in sorted(files):
             path = os.path.join(root, name)
             rel = os.path.relpath(path, assets).replace(os.sep, "/")
+            files_here = [(rel, open(path, "rb").read())]
             if name.lower().endswith(CONVERTED):
-                data = convert_sound(path, cache_dir)
-            else:
-                data = open(path, "rb").read()
-            entries.append({"path": rel, "offset": blob.tell(), "size": len(data),
-                            "crc32": zlib.crc32(data) & 0xFFFFFFFF})
-            blob.write(data)
+                files_here.append((rel + CONVERTED_COPY, convert_sound(path, cache_dir)))
+            for packed, data in files_here:
+                entries.append({"path": packed, "offset": blob.tell(), "size": len(data),
+                                "crc32": zlib.crc32(data) & 0xFFFFFFFF})
+                blob.write(data)
     return blob.getvalue(), entries
 
 
