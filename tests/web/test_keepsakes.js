@@ -70,11 +70,22 @@ test('the share sheet in the page: the album photo and the e-mail picture come a
   const SAVED = 'Your image was saved to your Camera Roll!';
   const game = await web.open(session.browser, session.server, web.PLAIN);
   await game.play(TO_THE_PRESENTATION);
-  const sheetAnswer = async (answer) => {
+  // The e-mail leaves the game: a grown-up answers the gate first, holding the right sum.
+  // Its answers stand 190 apart, 249 up, about the middle of the 1024 x 768 page.
+  const answerTheGate = async () => {
+    for (let i = 0; i < 12; i++) await game.advance(5);   // the sheet's answer, then the gate pops in
+    const asked = await game.lines('gate');
+    assert.ok(asked.length > 0, 'the gate opened before the e-mail');
+    const [a, b, ...answers] = asked[asked.length - 1].split(' ').map(Number);
+    const x = 512 + (answers.indexOf(a + b) - 1) * 190;
+    await game.play(`down ${x} 249\nwait 1.2\nup ${x} 249\n`);
+  };
+  const sheetAnswer = async (answer, gate) => {
     await game.play(`tap ${SHARE.join(' ')}\nwait 0.2\n`);
     assert.strictEqual(await game.page.isVisible('#picnic-sheet'), true);
     const download = game.page.waitForEvent('download', { timeout: 120000 });
     await game.page.click(`#picnic-sheet button[data-answer="${answer}"]`);
+    if (gate) await answerTheGate();
     for (let i = 0; i < 40; i++) await game.advance(5);   // the sheet's wait and the photo's write
     return download;
   };
@@ -83,7 +94,7 @@ test('the share sheet in the page: the album photo and the e-mail picture come a
   assert.match(album.suggestedFilename(), /^-?\d+\.jpg$/);
   assert.strictEqual(await game.page.textContent('#picnic-dialog-text'), SAVED);
   await game.page.click('#picnic-dialog-ok');
-  const mail = await sheetAnswer(1);
+  const mail = await sheetAnswer(1, true);
   assert.strictEqual(mail.suggestedFilename(), 'picnic.png');
   const link = await game.page.getAttribute('#picnic-dialog-link a', 'href');
   assert.match(link, /^mailto:\?subject=I%20just%20made%20this%20picnic%20food/);
