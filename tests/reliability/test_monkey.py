@@ -185,16 +185,20 @@ class MonkeyAssumptions(unittest.TestCase):
                         keep.check_after()
 
     def test_a_killed_run_reports_its_kill_and_its_peak_memory(self):
+        # 2^31 frames of waiting: no machine plays them before the kill, which comes on the
+        # main menu's trace line rather than after so many seconds.
         script = os.path.join(self.dir, "script.txt")
         with open(script, "w") as f:
-            f.write("wait 600\n")
+            f.write("wait 1e9\n")
         env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, SDL_DISKAUDIOFILE="/dev/null")
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", "256x192", "--data-dir",
                    os.path.join(self.dir, "data"), "--script", script, "--trace"]
-        status, out, err, peak, killed = monkey.launch(command, env, self.dir, 120, kill_after=3)
-        self.assertTrue(killed)
+        status, out, err, peak, killed = monkey.launch(command, env, self.dir, 300, kill_after=0.2,
+                                                       kill_on="scene MainMenu")
+        self.assertTrue(killed, err)
         self.assertEqual(status, -9)
         self.assertIn("scene LoadingPage", out)
+        self.assertIn("scene MainMenu", out)
         self.assertGreater(peak, 20)
 
     def test_several_fingers_rest_and_lift_as_one_gesture(self):

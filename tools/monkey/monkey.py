@@ -795,7 +795,8 @@ class Runner:
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
                    "--data-dir", self.data, "--script", script, "--trace", "--stats", stats]
         timeout = 120 + sum(drawn) * 0.02
-        status, out, err, peak, killed = launch(command, env, self.work, timeout, kill_after)
+        # The kill's seconds count from the first scene, so the JVM's start-up is not among them.
+        status, out, err, peak, killed = launch(command, env, self.work, timeout, kill_after, kill_on="scene ")
         self.totals["peak MiB"] = max(self.totals["peak MiB"], round(peak))
         if killed:
             self.totals["runs killed"] += 1
@@ -927,19 +928,15 @@ def sanitized(build):
     return os.path.exists(cache) and "PICNIC_SANITIZE:BOOL=ON" in open(cache, errors="replace").read()
 
 
-def launch(command, env, cwd, timeout, kill_after=None):
+def launch(command, env, cwd, timeout, kill_after=None, kill_on=None):
     """Runs one game; returns (status, stdout, stderr, peak RSS in MiB, killed). `kill_after`
-    seconds, if given, ends it with SIGKILL, as a phone ends an app it needs the memory of."""
+    seconds, if given, ends it with SIGKILL, as a phone ends an app it needs the memory of;
+    with `kill_on` (the start of a trace line) those seconds count from the first such line,
+    so that a test can kill a run at a point of its own, however fast the machine plays."""
     child = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     streams = {}
-
-    def drain(name, pipe):
-        streams[name] = pipe.read()
-
-    readers = [threading.Thread(target=drain, args=(n, p)) for n, p in (("out", child.stdout), ("err", child.stderr))]
-    for r in readers:
-        r.start()
     ended = {"why": None}
+    timers = []
 
     def end(why):
         if ended["why"] is None and child.returncode is None:
@@ -949,17 +946,45 @@ def launch(command, env, cwd, timeout, kill_after=None):
             except ProcessLookupError:
                 pass
 
-    timers = [threading.Timer(timeout, end, ["timeout"])]
-    if kill_after:
-        timers.append(threading.Timer(kill_after, end, ["killed"]))
-    for t in timers:
-        t.start()
+    def arm_kill():
+        if kill_after is not None:
+            timer = threading.Timer(kill_after, end, ["killed"])
+            timers.append(timer)
+            timer.start()
+
+    def drain(name, pipe):
+        streams[name] = pipe.read()
+
+    def drain_watching(pipe):
+        lines = []
+        armed = False
+        for line in iter(pipe.readline, b""):
+            lines.append(line)
+            if not armed and line.startswith(kill_on):
+                armed = True
+                arm_kill()
+        streams["out"] = b"".join(lines)
+
+    watch = kill_on.encode() if kill_on else None
+    if watch:
+        kill_on = watch
+        readers = [threading.Thread(target=drain_watching, args=(child.stdout,)),
+                   threading.Thread(target=drain, args=("err", child.stderr))]
+    else:
+        readers = [threading.Thread(target=drain, args=(n, p)) for n, p in (("out", child.stdout),
+                                                                          ("err", child.stderr))]
+    for r in readers:
+        r.start()
+    timers.append(threading.Timer(timeout, end, ["timeout"]))
+    timers[-1].start()
+    if not watch:
+        arm_kill()
     _, wait_status, usage = os.wait4(child.pid, 0)
     child.returncode = os.waitstatus_to_exitcode(wait_status)
-    for t in timers:
-        t.cancel()
     for r in readers:
         r.join()
+    for t in list(timers):
+        t.cancel()
     child.stdout.close()
     child.stderr.close()
     out, err = _text(streams.get("out")), _text(streams.get("err"))
