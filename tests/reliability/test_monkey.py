@@ -15,7 +15,11 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "monkey"))
 
-import monkey  # noqa: E402
+import commands as lines  # noqa: E402
+import events  # noqa: E402
+import keepsakes  # noqa: E402
+import model  # noqa: E402
+import runner  # noqa: E402
 import scenes  # noqa: E402
 from screen import Pictures, Screen  # noqa: E402
 
@@ -30,7 +34,7 @@ class MonkeyAssumptions(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def test_frames_are_counted_as_the_runner_draws_them(self):
-        m = monkey
+        m = lines
         commands = [m.wait(7), m.tap(100, 100), m.drag((10, 10), (300, 300), 11), m.finger("down", 5, 5),
                     m.finger("move", 50, 50), m.finger("up", 50, 50), m.key("back"), m.key("menu"),
                     m.key("background"), m.tap(1, 1), m.wait(30), m.key("context-lost"), m.key("foreground"),
@@ -50,7 +54,7 @@ class MonkeyAssumptions(unittest.TestCase):
         self.assertEqual(drawn, 1 + sum(m.rendered_frames(commands)))
 
     def test_every_position_in_the_scene_table_is_on_screen(self):
-        for size in sorted(set(monkey.SIZES)):
+        for size in sorted(set(runner.SIZES)):
             s = Screen(*size)
             for scene, targets in list(scenes.SCENES.items()) + [("any", scenes.DIALOG)]:
                 for t in targets:
@@ -112,14 +116,14 @@ class MonkeyAssumptions(unittest.TestCase):
         for what, files in cases:
             with self.subTest(what):
                 self._keep(settings=good_settings, index={"1": "fav_0.png"}, photos=["fav_0.png"])
-                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
                 keep.check_after(set())
                 self._keep(**files)
-                with self.assertRaises(monkey.Failure):
+                with self.assertRaises(keepsakes.Failure):
                     keep.check_after(set())
         self._keep(settings=good_settings, index={"1": "fav_0.png", "2": "fav_1.png"},
                    photos=["fav_0.png", "fav_1.png"])
-        monkey.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
+        keepsakes.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
 
     def test_gallery_runs_may_lose_only_as_many_favorites_as_deletions_were_confirmed(self):
         two = {"1": "fav_0.png", "2": "fav_1.png"}
@@ -135,7 +139,7 @@ class MonkeyAssumptions(unittest.TestCase):
             with self.subTest(what):
                 shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
                 self._keep(index=two, photos=["fav_0.png", "fav_1.png"])
-                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
                 keep.check_after()
                 keep.before_run()
                 self._keep(index=index)
@@ -145,17 +149,17 @@ class MonkeyAssumptions(unittest.TestCase):
                 if fine:
                     keep.check_after(trace)
                 else:
-                    with self.assertRaises(monkey.Failure):
+                    with self.assertRaises(keepsakes.Failure):
                         keep.check_after(trace)
 
     def test_a_kept_photo_written_over_fails_the_run(self):
         self._keep(index={"1": "fav_0.png"}, photos=["fav_0.png"])
-        keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+        keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
         keep.check_after()
         keep.before_run()
         with open(os.path.join(keep.photos, "fav_0.png"), "ab") as f:
             f.write(b"more")
-        with self.assertRaises(monkey.Failure):
+        with self.assertRaises(keepsakes.Failure):
             keep.check_after(["button 11112 1"])
 
     def test_a_damaged_index_must_keep_what_it_still_holds_listed_or_aside(self):
@@ -163,7 +167,7 @@ class MonkeyAssumptions(unittest.TestCase):
             with self.subTest(seed=seed):
                 shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
                 self._keep(index={"1": "fav_0.png", "2": "fav_1.png"}, photos=["fav_0.png", "fav_1.png"])
-                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
                 keep.check_after()
                 keep.before_run()
                 how = keep.damage(random.Random(seed))
@@ -181,7 +185,7 @@ class MonkeyAssumptions(unittest.TestCase):
                 keep.favorites = still
                 os.remove(index + ".broken-1")
                 if still:
-                    with self.assertRaises(monkey.Failure, msg=how):
+                    with self.assertRaises(keepsakes.Failure, msg=how):
                         keep.check_after()
 
     def test_a_killed_run_reports_its_kill_and_its_peak_memory(self):
@@ -193,7 +197,7 @@ class MonkeyAssumptions(unittest.TestCase):
         env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, SDL_DISKAUDIOFILE="/dev/null")
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", "256x192", "--data-dir",
                    os.path.join(self.dir, "data"), "--script", script, "--trace"]
-        status, out, err, peak, killed = monkey.launch(command, env, self.dir, 300, kill_after=0.2,
+        status, out, err, peak, killed = runner.launch(command, env, self.dir, 300, kill_after=0.2,
                                                        kill_on="scene MainMenu")
         self.assertTrue(killed, err)
         self.assertEqual(status, -9)
@@ -202,7 +206,7 @@ class MonkeyAssumptions(unittest.TestCase):
         self.assertGreater(peak, 20)
 
     def test_several_fingers_rest_and_lift_as_one_gesture(self):
-        m = monkey.Monkey(random.Random(3), monkey.Model(), PICTURES, {})
+        m = events.EventMaker(random.Random(3), model.Model(), PICTURES, {})
         m.screen = Screen(512, 384)
         for _ in range(20):
             out = m.fingers()
@@ -213,23 +217,23 @@ class MonkeyAssumptions(unittest.TestCase):
             self.assertEqual(sum(c.is_input for c in out), 2)
 
     def test_a_scene_change_is_credited_to_the_press_just_before_it(self):
-        m = monkey
+        m = lines
         commands = [m.wait(40), m.tap(1, 1, target="play"), m.wait(40), m.tap(2, 2, target="hamburger"),
                     m.tap(3, 3, target="stir"), m.wait(40)]
         drawn = m.rendered_frames(commands)
         # The loading screen, the menu for 40 + 2 + 40 frames (play leads nowhere), then the
         # hamburger tap and the stir tap come together and the scene changes 10 frames later.
         frames = ["Menu"] * (1 + 40 + 2 + 40 + 2) + ["Menu"] * 2 + ["Station"] * 40
-        model = m.Model()
-        model.learn(commands, drawn, frames)
-        self.assertEqual(dict(model.leads[("Menu", "play")]), {"Menu": 1})
-        self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {})
+        learnt = model.Model()
+        learnt.learn(commands, drawn, frames)
+        self.assertEqual(dict(learnt.leads[("Menu", "play")]), {"Menu": 1})
+        self.assertEqual(dict(learnt.leads[("Menu", "hamburger")]), {})
         # The stir came right after another press: which of them did it cannot be told.
-        self.assertEqual(dict(model.leads[("Menu", "stir")]), {})
+        self.assertEqual(dict(learnt.leads[("Menu", "stir")]), {})
         commands[4] = m.wait(2)
-        model = m.Model()
-        model.learn(commands, m.rendered_frames(commands), frames)
-        self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {"Station": 1})
+        learnt = model.Model()
+        learnt.learn(commands, m.rendered_frames(commands), frames)
+        self.assertEqual(dict(learnt.leads[("Menu", "hamburger")]), {"Station": 1})
 
     def test_every_plan_names_what_its_scene_offers(self):
         for scene, plan in scenes.PLANS.items():
@@ -294,7 +298,7 @@ class MonkeyAssumptions(unittest.TestCase):
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):
-            m = monkey.Monkey(random.Random(seed), monkey.Model(), PICTURES, {})
+            m = events.EventMaker(random.Random(seed), model.Model(), PICTURES, {})
             return [c.text for c in m.chunk(300, Screen(512, 384))]
         self.assertEqual(chunk(5), chunk(5))
         self.assertNotEqual(chunk(5), chunk(6))
