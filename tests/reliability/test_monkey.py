@@ -197,13 +197,13 @@ class MonkeyAssumptions(unittest.TestCase):
         env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, SDL_DISKAUDIOFILE="/dev/null")
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", "256x192", "--data-dir",
                    os.path.join(self.dir, "data"), "--script", script, "--trace"]
-        status, out, err, peak, killed = runner.launch(command, env, self.dir, 300, kill_after=0.2,
-                                                       kill_on="scene MainMenu")
-        self.assertTrue(killed, err)
-        self.assertEqual(status, -9)
-        self.assertIn("scene LoadingPage", out)
-        self.assertIn("scene MainMenu", out)
-        self.assertGreater(peak, 20)
+        ran = runner.launch(command, env, self.dir, 300, kill_after=0.2, kill_on="scene MainMenu")
+        self.assertTrue(ran.killed, ran.err)
+        self.assertEqual(ran.status, -9)
+        self.assertIn("scene LoadingPage", ran.out)
+        self.assertIn("scene MainMenu", ran.out)
+        self.assertGreater(ran.peak_mib, 20)
+        self.assertGreaterEqual(ran.seconds, 0.2)
 
     def test_several_fingers_rest_and_lift_as_one_gesture(self):
         m = events.EventMaker(random.Random(3), model.Model(), PICTURES, {})
@@ -215,6 +215,40 @@ class MonkeyAssumptions(unittest.TestCase):
             self.assertEqual(len({c.text.split()[1] for c in downs}), len(downs), "a finger went down twice")
             self.assertTrue(all(0 <= int(c.text.split()[1]) <= 9 for c in out))
             self.assertEqual(sum(c.is_input for c in out), 2)
+
+    def test_a_palm_rests_for_seconds_while_other_fingers_play_in_every_scene(self):
+        twitched = 0
+        for scene in sorted(scenes.SCENES):
+            with self.subTest(scene=scene):
+                m = events.EventMaker(random.Random(scene), model.Model(), PICTURES, {})
+                out = m.chunk(300, Screen(512, 384), scene)
+                drawn = lines.rendered_frames(out)
+                spells = []
+                down = None
+                for i, c in enumerate(out):
+                    if c.kind == "palm down":
+                        self.assertIsNone(down, "a second palm came down")
+                        down = (i, c.text.split()[1])
+                    elif c.kind == "palm up":
+                        self.assertEqual(c.text.split()[1], down[1], "another finger lifted the palm")
+                        spells.append((down[0], i))
+                        down = None
+                    elif down and c.text.split()[:2] in (["fdown", down[1]], ["fup", down[1]]):
+                        self.fail(f"a gesture took the palm's finger {down[1]}: {c.text}")
+                self.assertIsNone(down, "the chunk ended with the palm down")
+                # The last spell may be cut short by the chunk's end, where the palm lifts.
+                if spells and spells[-1][1] == len(out) - 1:
+                    spells.pop()
+                self.assertGreaterEqual(len(spells), 2)
+                for first, last in spells:
+                    between = out[first + 1:last]
+                    self.assertNotIn(out[first].text.split()[1], ("0",), "the palm is finger 0")
+                    self.assertGreaterEqual(sum(drawn[first:last]), 120, "a palm rested less than 2 s")
+                    self.assertTrue(any(c.is_input and c.kind != "fmove" for c in between),
+                                    "nothing else played while the palm rested")
+                    twitched += any(c.kind == "fmove" and c.text.split()[1] == out[first].text.split()[1]
+                                    for c in between)
+        self.assertGreater(twitched, 0, "no palm ever twitched")
 
     def test_a_scene_change_is_credited_to_the_press_just_before_it(self):
         m = lines
@@ -251,8 +285,11 @@ class MonkeyAssumptions(unittest.TestCase):
     def plans_reach(self, seed, data_dir=None, events=50, chunk=None):
         """The scenes a monkey playing only its plans enters."""
         summary = os.path.join(self.dir, "summary.json")
+        # No palm: these check the scene table's positions and the plans' waits, which a finger
+        # resting on a card or a button would cloud.
         command = [sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", str(seed),
-                   "--events", str(events), "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
+                   "--events", str(events), "--plan-chance", "1", "--plan-stray", "0", "--palm-chance", "0",
+                   "--size", "512x384",
                    "--no-kill", "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary]
         if data_dir:
             command += ["--data-dir", data_dir]

@@ -15,6 +15,7 @@ class Command:
         self.kind = kind
         self.target = target          # the table's name for what it aims at, if anything
         self.is_input = is_input
+        self.palm = False             # a resting palm was down while it ran
 
 
 def seconds_for(frames):

@@ -4,8 +4,11 @@ game is in.
 A child presses everything: the scene's buttons and items (scenes.py, weighted toward what
 leads somewhere seen little), its plan (the steps that get it done) with fidgeting between the
 steps, random taps and drags, fingers that never lift, up to ten fingers at once, the device's
-keys, going away and back, lost drawing contexts and action-sheet answers.
+keys, going away and back, lost drawing contexts and action-sheet answers; and, on a clock of
+its own, a resting palm.
 """
+import random
+
 from commands import FPS, RANDOM_DRAG, RANDOM_TAP, Command, drag, finger, key, note, nth_finger, tap, wait
 from model import LOOK_FRAMES
 import scenes as table
@@ -14,12 +17,22 @@ import scenes as table
 # plan gives way to the monkey's usual random input.
 PLAN_CHANCE = 0.5
 PLAN_STRAY = 0.1
+# The palm: after a pause of PALM_PAUSE_FRAMES it comes down with PALM_CHANCE at each step, rests
+# PALM_REST_FRAMES (2 to 10 s of game time), and twitches every PALM_TWITCH_FRAMES in
+# PALM_TWITCHING of its spells.
+PALM_CHANCE = 0.5
+PALM_PAUSE_FRAMES = (60, 420)
+PALM_REST_FRAMES = (120, 600)
+PALM_TWITCH_FRAMES = (20, 90)
+PALM_TWITCHING = 0.5
 
 
 class EventMaker:
-    """Writes one chunk at a time for the scene it believes the game is in."""
+    """Writes one chunk at a time for the scene it believes the game is in, with a palm that
+    comes and goes on its own clock (see `palm_commands`)."""
 
-    def __init__(self, rng, model, pictures, seen, plan_chance=PLAN_CHANCE, plan_stray=PLAN_STRAY):
+    def __init__(self, rng, model, pictures, seen, plan_chance=PLAN_CHANCE, plan_stray=PLAN_STRAY,
+                 palm_chance=PALM_CHANCE, palm_rng=None):
         self.rng = rng
         self.model = model
         self.pictures = pictures
@@ -27,6 +40,12 @@ class EventMaker:
         self.plan_chance = plan_chance
         self.plan_stray = plan_stray
         self.plan = []
+        self.palm_chance = palm_chance
+        # The palm draws from its own sequence, so that without it the rest plays as before.
+        self.palm_rng = palm_rng or random.Random(rng.random())
+        self.palm = None
+        self.palm_gap = 0
+        self.stuck = set()   # fingers (1 to 9) a gesture left down
 
     def weight(self, target):
         """A target known to lead to a scene seen less than this one is worth more: that is
@@ -48,21 +67,27 @@ class EventMaker:
         self.settling = False
         self.choose_plan()
         self.noted = None
+        self.palm = None
+        self.palm_gap = self.palm_pause()
+        self.stuck = set()
         out = []
         inputs = 0
         while inputs < events:
             if self.noted != self.scene:
                 self.noted = self.scene
                 out.append(note(f"in {self.scene}" + (" (plan)" if self.plan else "")))
-            for c in self.step():
+            for c in self.palm_commands() + self.step():
                 out.append(c)
                 inputs += c.is_input
                 self.advance(c)
         if self.background:
             out.append(key("foreground"))
+        if self.palm:
+            out.append(self.lift_palm())
         return out
 
     def advance(self, c):
+        c.palm = self.palm is not None
         if c.kind == "background":
             self.background = True
         elif c.kind == "foreground":
@@ -70,6 +95,11 @@ class EventMaker:
         if self.background:
             return
         self.frames_in_scene += c.frames
+        if self.palm:
+            self.palm["left"] -= c.frames
+            self.palm["twitch"] -= c.frames
+        else:
+            self.palm_gap -= c.frames
         auto = self.model.auto.get(self.scene)
         if not auto and self.scene in table.PASSING:
             auto = (table.PASSING[self.scene], table.PASSING_FRAMES)
@@ -235,8 +265,10 @@ class EventMaker:
 
     def fingers(self):
         """Two to ten fingers at once: a pinch, a hand flat on the screen, a second finger
-        while the first drags. Most lift; one may stay (its next down comes anyway)."""
-        ids = self.rng.sample(range(10), self.rng.randint(2, 10))
+        while the first drags. Most lift; one may stay (its next down comes anyway). A resting
+        palm keeps its own finger."""
+        free = [n for n in range(10) if not self.palm or n != self.palm["id"]]
+        ids = self.rng.sample(free, self.rng.randint(2, len(free)))
         at = {n: self.anywhere() for n in ids}
         out = [nth_finger("fdown", n, *at[n]) for n in ids]
         for _ in range(self.rng.randint(0, 10)):
@@ -244,6 +276,7 @@ class EventMaker:
             at[n] = (at[n][0] + self.rng.uniform(-80, 80), at[n][1] + self.rng.uniform(-80, 80))
             out.append(nth_finger("fmove", n, *at[n]))
         lifting = ids if self.rng.random() < 0.8 else ids[:-1]
+        self.stuck = (self.stuck | set(ids)) - set(lifting)
         self.rng.shuffle(lifting)
         out += [nth_finger("fup", n, *at[n]) for n in lifting]
         # One gesture: counted as its first finger down and its last up.
@@ -261,3 +294,71 @@ class EventMaker:
         if self.rng.random() < 0.8:
             out.append(finger("up", x, y))
         return out
+
+
+
+    # --- the resting palm ---------------------------------------------------------------
+    # A child holding a tablet rests the heel of a hand on it for seconds at a time, mostly
+    # near an edge, sometimes on a card or an item, and it twitches now and then while the
+    # other hand plays. The palm is a finger of its own (1 to 9, never finger 0, which taps and
+    # drags), with its own clock in frames: it comes down after a pause, rests, and lifts.
+
+    def palm_pause(self):
+        return self.palm_rng.randint(*PALM_PAUSE_FRAMES)
+
+    def palm_commands(self):
+        """What the palm does before the next step: come down, twitch or lift."""
+        if self.background:
+            return []
+        if self.palm is None:
+            if self.palm_gap > 0 or self.palm_chance <= 0 or self.palm_rng.random() >= self.palm_chance:
+                return []
+            return [self.rest_palm()]
+        if self.palm["left"] <= 0:
+            return [self.lift_palm()]
+        if self.palm["twitch"] <= 0:
+            self.palm["twitch"] = self.twitch_pause()
+            x, y = self.palm["at"]
+            # Mostly a shiver of a few points; now and then the hand shifts.
+            reach = 4 if self.palm_rng.random() < 0.8 else 30
+            self.palm["at"] = self.on_screen((x + self.palm_rng.uniform(-reach, reach), y + self.palm_rng.uniform(-reach, reach)))
+            return [nth_finger("fmove", self.palm["id"], *self.palm["at"])]
+        return []
+
+    def rest_palm(self):
+        s = self.screen
+        free = [n for n in range(1, 10) if n not in self.stuck]
+        n = self.palm_rng.choice(free or list(range(1, 10)))
+        if self.palm_rng.random() < 0.6:
+            # The heel of a hand near an edge: a bottom corner or a side.
+            edge = self.palm_rng.choice(["left", "right", "bottom-left", "bottom-right"])
+            inset = self.palm_rng.uniform(5, 70)
+            x = s.left + inset if "left" in edge else s.right - inset
+            y = s.bottom + self.palm_rng.uniform(5, 90) if edge.startswith("bottom") else \
+                self.palm_rng.uniform(s.bottom + 40, s.top - 40)
+            at = (x, y)
+        else:
+            at = self.anywhere()
+        twitching = self.palm_rng.random() < PALM_TWITCHING
+        self.palm = {"id": n, "at": at, "left": self.palm_rng.randint(*PALM_REST_FRAMES),
+                     "twitch": self.twitch_pause() if twitching else float("inf")}
+        self.stuck.discard(n)
+        c = nth_finger("fdown", n, *at)
+        c.is_input = True
+        c.kind = "palm down"
+        return c
+
+    def twitch_pause(self):
+        return self.palm_rng.randint(*PALM_TWITCH_FRAMES)
+
+    def lift_palm(self):
+        c = nth_finger("fup", self.palm["id"], *self.palm["at"])
+        c.is_input = True
+        c.kind = "palm up"
+        self.palm = None
+        self.palm_gap = self.palm_pause()
+        return c
+
+    def on_screen(self, p):
+        s = self.screen
+        return (min(max(p[0], s.left + 1), s.right - 1), min(max(p[1], s.bottom + 1), s.top - 1))

@@ -13,8 +13,11 @@ data directory, so what one run kept, the next one loads.
 
 Some runs start from a damaged data folder (the monkey breaks the favorites index first: a
 bad entry, a cut, garbage, an array), and some are killed part way (SIGKILL), so the next run
-starts from what a killed run left. Fingers: besides finger 0, several fingers (up to ten) rest
-and move at once.
+starts from what a killed run left (the kill lands at a random share of the time the last
+whole runs took, so it falls inside the play whatever the machine's speed). Fingers: besides
+finger 0, several fingers (up to ten) rest and move at once, and in every scene a palm rests
+for seconds at a time (2 to 10 s of game time, sometimes twitching) while the other fingers
+play; the report gives, per scene, the frames shown with a palm resting.
 
 A run fails the monkey when the process crashes or exits with an error, when standard error
 carries a sanitizer report or an OpenGL error (PICNIC_GL_CHECK=1 makes the renderer check every
@@ -44,7 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
-from events import PLAN_CHANCE, PLAN_STRAY  # noqa: E402
+from events import PALM_CHANCE, PLAN_CHANCE, PLAN_STRAY  # noqa: E402
 from keepsakes import Failure  # noqa: E402
 from runner import PEAK_MIB, PEAK_MIB_SANITIZED, Runner, report, run_jobs  # noqa: E402
 
@@ -66,6 +69,8 @@ def main(argv=None):
                         help="how often a scene's plan is played on entering it (0..1)")
     parser.add_argument("--plan-stray", type=float, default=PLAN_STRAY,
                         help="how often a plan's step gives way to random input (0..1)")
+    parser.add_argument("--palm-chance", type=float, default=PALM_CHANCE,
+                        help="how often a resting palm comes down once its pause is over, at each step (0..1; 0: never)")
     parser.add_argument("--peak-mib", type=int, default=0,
                         help=f"peak memory a run may take (default {PEAK_MIB}, {PEAK_MIB_SANITIZED} on a sanitizer build)")
     parser.add_argument("--no-kill", action="store_true",

@@ -39,11 +39,14 @@ GL_MARK = "OpenGL error"
 # Mostly the design's shape at half size (Mesa's software rasteriser costs by the pixel), and
 # a few other shapes and sizes.
 SIZES = [(512, 384)] * 5 + [(640, 360), (400, 300), (568, 320), (480, 360), (384, 512), (720, 540)]
-# Every so many runs, one starts from a damaged index and one is killed part way (SIGKILL
-# after KILL_SECONDS), so that even a short monkey meets both.
+# Every so many runs, one starts from a damaged index and one is killed part way (SIGKILL), so
+# that even a short monkey meets both. The kill lands at a random share of what the last whole
+# runs took from their first scene on, so it falls inside the play on a fast machine as on a
+# slow one; KILL_SECONDS until a run has been timed.
 DAMAGE_EVERY, DAMAGE_FIRST = 6, 2
 KILL_EVERY, KILL_FIRST = 6, 4
 KILL_SECONDS = (1.5, 10.0)
+KILL_SHARE = (0.05, 0.95)
 # Peak memory (MiB) a run may take; a sanitizer's shadow memory comes on top.
 PEAK_MIB = 400
 PEAK_MIB_SANITIZED = 1500
@@ -56,8 +59,9 @@ class Runner:
         self.model = Model()
         self.pictures = Pictures(os.path.join(ROOT, "assets"))
         self.scene_frames = collections.Counter()
+        self.palm_frames = collections.Counter()    # frames drawn with a palm resting, per scene
         self.monkey = EventMaker(self.rng, self.model, self.pictures, self.scene_frames, args.plan_chance,
-                             args.plan_stray)
+                                 args.plan_stray, args.palm_chance, random.Random(f"palm {args.seed}"))
         self.work = os.path.abspath(args.work or os.path.join(args.build, f"monkey-{args.seed}"))
         self.data = os.path.abspath(args.data_dir or os.path.join(self.work, "data"))
         if not args.data_dir and os.path.exists(self.data):
@@ -69,6 +73,7 @@ class Runner:
         self.peak_limit = args.peak_mib or (PEAK_MIB_SANITIZED if sanitized(args.build) else PEAK_MIB)
         self.scene_entries = collections.Counter()
         self.totals = collections.Counter()
+        self.run_seconds = []   # wall time of the last whole runs, from their first scene
 
     def run(self):
         started = time.time()
@@ -103,6 +108,12 @@ class Runner:
         scene = self.rng.choices(names, weights=weights)[0]
         return scene, routes[scene]
 
+    def kill_moment(self):
+        if not self.run_seconds:
+            return self.rng.uniform(*KILL_SECONDS)
+        typical = sorted(self.run_seconds)[len(self.run_seconds) // 2]
+        return self.rng.uniform(*KILL_SHARE) * typical
+
     def play(self, n, size, commands, prefix=0, start="LoadingPage"):
         shot = os.path.join(self.work, "end.png")
         if os.path.exists(shot):
@@ -122,7 +133,7 @@ class Runner:
 
         self.keepsakes.before_run()
         damaged = self.keepsakes.damage(self.rng) if n % DAMAGE_EVERY == DAMAGE_FIRST else None
-        kill_after = self.rng.uniform(*KILL_SECONDS) if n % KILL_EVERY == KILL_FIRST else None
+        kill_after = self.kill_moment() if n % KILL_EVERY == KILL_FIRST else None
         if self.args.no_kill:
             # A kill lands after so many seconds of wall time, so what the run reached depends
             # on the machine's speed; a travel test must not.
@@ -139,7 +150,10 @@ class Runner:
                    "--data-dir", self.data, "--script", script, "--trace", "--stats", stats]
         timeout = 120 + sum(drawn) * 0.02
         # The kill's seconds count from the first scene, so the JVM's start-up is not among them.
-        status, out, err, peak, killed = launch(command, env, self.work, timeout, kill_after, kill_on="scene ")
+        ran = launch(command, env, self.work, timeout, kill_after, kill_on="scene ")
+        status, out, err, peak, killed = ran.status, ran.out, ran.err, ran.peak_mib, ran.killed
+        if not killed and status == 0:
+            self.run_seconds = (self.run_seconds + [ran.seconds])[-10:]
         self.totals["peak MiB"] = max(self.totals["peak MiB"], round(peak))
         if killed:
             self.totals["runs killed"] += 1
@@ -208,6 +222,13 @@ class Runner:
         for name in frames:
             if name != "-":
                 self.scene_frames[name] += 1
+        at = 1
+        for c, n in zip(commands, drawn):
+            if c.palm:
+                for name in frames[at:at + n]:
+                    if name != "-":
+                        self.palm_frames[name] += 1
+            at += n
 
         # Only the commands that ran count.
         ran = len(commands)
@@ -260,7 +281,8 @@ class Runner:
         return {
             "seed": self.args.seed,
             "totals": dict(self.totals),
-            "scenes": {s: {"entered": self.scene_entries[s], "frames": self.scene_frames[s]}
+            "scenes": {s: {"entered": self.scene_entries[s], "frames": self.scene_frames[s],
+                           "palm frames": self.palm_frames[s]}
                        for s in sorted(set(self.scene_entries) | set(self.scene_frames))},
             "model": self.model.to_json(),
         }
@@ -271,59 +293,60 @@ def sanitized(build):
     return os.path.exists(cache) and "PICNIC_SANITIZE:BOOL=ON" in open(cache, errors="replace").read()
 
 
+Launched = collections.namedtuple("Launched", "status out err peak_mib killed seconds")
+
+
 def launch(command, env, cwd, timeout, kill_after=None, kill_on=None):
-    """Runs one game; returns (status, stdout, stderr, peak RSS in MiB, killed). `kill_after`
-    seconds, if given, ends it with SIGKILL, as a phone ends an app it needs the memory of;
-    with `kill_on` (the start of a trace line) those seconds count from the first such line,
-    so that a test can kill a run at a point of its own, however fast the machine plays."""
+    """Runs one game; returns a Launched: the exit status ("timeout" when it took too long),
+    standard output and error, the peak resident memory in MiB, whether it was killed, and the
+    wall seconds it ran from its first `kill_on` line (from its start without one). `kill_after`
+    seconds, if given, end it with SIGKILL, as a phone ends an app it needs the memory of;
+    with `kill_on` (the start of a trace line) they count from the first such line, so that a
+    kill lands at a point of the run, however fast the machine plays."""
     child = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     streams = {}
-    ended = {"why": None}
+    clock = {"from": time.monotonic(), "why": None}
     timers = []
 
     def end(why):
-        if ended["why"] is None and child.returncode is None:
-            ended["why"] = why
+        if clock["why"] is None and child.returncode is None:
+            clock["why"] = why
             try:
                 os.kill(child.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
 
-    def arm_kill():
+    def start_clock():
+        clock["from"] = time.monotonic()
         if kill_after is not None:
-            timer = threading.Timer(kill_after, end, ["killed"])
-            timers.append(timer)
-            timer.start()
+            timers.append(threading.Timer(kill_after, end, ["killed"]))
+            timers[-1].start()
 
     def drain(name, pipe):
         streams[name] = pipe.read()
 
     def drain_watching(pipe):
         lines = []
-        armed = False
+        mark = kill_on.encode()
         for line in iter(pipe.readline, b""):
+            if mark and line.startswith(mark):
+                mark = None
+                start_clock()
             lines.append(line)
-            if not armed and line.startswith(kill_on):
-                armed = True
-                arm_kill()
         streams["out"] = b"".join(lines)
 
-    watch = kill_on.encode() if kill_on else None
-    if watch:
-        kill_on = watch
-        readers = [threading.Thread(target=drain_watching, args=(child.stdout,)),
-                   threading.Thread(target=drain, args=("err", child.stderr))]
-    else:
-        readers = [threading.Thread(target=drain, args=(n, p)) for n, p in (("out", child.stdout),
-                                                                          ("err", child.stderr))]
+    readers = [threading.Thread(target=drain_watching, args=(child.stdout,)) if kill_on else
+               threading.Thread(target=drain, args=("out", child.stdout)),
+               threading.Thread(target=drain, args=("err", child.stderr))]
     for r in readers:
         r.start()
     timers.append(threading.Timer(timeout, end, ["timeout"]))
     timers[-1].start()
-    if not watch:
-        arm_kill()
+    if not kill_on:
+        start_clock()
     _, wait_status, usage = os.wait4(child.pid, 0)
     child.returncode = os.waitstatus_to_exitcode(wait_status)
+    seconds = time.monotonic() - clock["from"]
     for r in readers:
         r.join()
     for t in list(timers):
@@ -331,8 +354,8 @@ def launch(command, env, cwd, timeout, kill_after=None, kill_on=None):
     child.stdout.close()
     child.stderr.close()
     out, err = _text(streams.get("out")), _text(streams.get("err"))
-    status = "timeout" if ended["why"] == "timeout" else child.returncode
-    return status, out, err, usage.ru_maxrss / 1024, ended["why"] == "killed"
+    status = "timeout" if clock["why"] == "timeout" else child.returncode
+    return Launched(status, out, err, usage.ru_maxrss / 1024, clock["why"] == "killed", seconds)
 
 
 def _text(b):
@@ -347,14 +370,15 @@ def report(summary, out=sys.stdout):
           f"{t.get('frames', 0)} frames, {t.get('runs', 0)} runs ({t.get('quits', 0)} ended by quitting), "
           f"{t.get('seconds', 0)}s", file=out)
     print(f"monkey: {t.get('runs from a damaged index', 0)} runs started from a damaged index, "
-          f"{t.get('runs killed', 0)} killed part way; {t.get('command fdown', 0)} extra fingers down; "
+          f"{t.get('runs killed', 0)} killed part way; {t.get('command fdown', 0)} extra fingers down, "
+          f"{t.get('command palm down', 0)} palms rested; "
           f"peak memory of a run {t.get('peak MiB', 0)} MiB", file=out)
     print(f"monkey: {t.get('routes taken', 0)} runs started from a scene reached before "
           f"({t.get('route commands', 0)} commands replayed, {t.get('routes lost', 0)} routes no longer led there)",
           file=out)
-    print("monkey: scenes reached (times entered, frames shown):", file=out)
+    print("monkey: scenes reached (times entered, frames shown, of those with a palm resting):", file=out)
     for name, s in sorted(summary["scenes"].items(), key=lambda kv: -kv[1]["frames"]):
-        print(f"  {name:24} {s['entered']:6} {s['frames']:9}", file=out)
+        print(f"  {name:24} {s['entered']:6} {s['frames']:9} {s.get('palm frames', 0):9}", file=out)
     missed = sorted(set(table.SCENES) - {n for n, v in summary["scenes"].items() if v["entered"]})
     if missed:
         print(f"monkey: scenes in the table never entered: {', '.join(missed)}", file=out)
@@ -368,9 +392,9 @@ def merge(summaries):
     for s in summaries:
         total["totals"].update(s["totals"])
         for name, v in s["scenes"].items():
-            into = total["scenes"].setdefault(name, {"entered": 0, "frames": 0})
-            into["entered"] += v["entered"]
-            into["frames"] += v["frames"]
+            into = total["scenes"].setdefault(name, {"entered": 0, "frames": 0, "palm frames": 0})
+            for key in into:
+                into[key] += v.get(key, 0)
     total["totals"]["seconds"] = max(s["totals"].get("seconds", 0) for s in summaries)
     total["totals"]["peak MiB"] = max(s["totals"].get("peak MiB", 0) for s in summaries)
     total["totals"] = dict(total["totals"])
@@ -387,7 +411,7 @@ def run_jobs(args):
         sub = [sys.executable, os.path.join(HERE, "monkey.py"), "--seed", str(args.seed + j), "--events", str(share),
                "--chunk", str(args.chunk), "--build", args.build, "--work", os.path.join(work, f"job-{j}"),
                "--summary", os.path.join(work, f"job-{j}.json"), "--plan-chance", str(args.plan_chance),
-               "--plan-stray", str(args.plan_stray)]
+               "--plan-stray", str(args.plan_stray), "--palm-chance", str(args.palm_chance)]
         if args.no_kill:
             sub.append("--no-kill")
         if args.size:
