@@ -152,6 +152,54 @@ class MonkeyAssumptions(unittest.TestCase):
                     with self.assertRaises(keepsakes.Failure):
                         keep.check_after(trace)
 
+    def test_a_deleted_photos_number_may_hold_a_photo_saved_after_the_deletion(self):
+        saved = "file {folder}/fav_1.png"
+        cases = [
+            ("saved after the deletion", ["button 11113 1", saved], True),
+            ("saved before the deletion", [saved, "button 11113 1"], False),
+            ("saved with no deletion", [saved], False),
+            ("a no is no deletion", ["button 11113 0", saved], False),
+            ("one deletion, a photo saved anew and another gone", ["button 11113 1", saved], "fav_0.png"),
+        ]
+        for what, trace, fine in cases:
+            with self.subTest(what):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                self._keep(index={"1": "fav_0.png", "2": "fav_1.png"}, photos=["fav_0.png", "fav_1.png"])
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
+                keep.check_after()
+                keep.before_run()
+                with open(os.path.join(keep.photos, "fav_1.png"), "ab") as f:
+                    f.write(b"another picture")
+                if isinstance(fine, str):
+                    os.remove(os.path.join(keep.photos, fine))
+                    self._keep(index={"2": "fav_1.png"})
+                trace = [line.format(folder=keep.photos) for line in trace]
+                if fine is True:
+                    keep.check_after(trace)
+                else:
+                    with self.assertRaises(keepsakes.Failure):
+                        keep.check_after(trace)
+
+    def test_an_index_is_read_as_the_game_reads_it(self):
+        whole = plistlib.dumps({"1": "fav_0.png"})
+        cut = whole.index(b"</dict>")
+        cases = [
+            ("a NUL after </plist>", whole + b"\0", True),
+            ("a NUL and more after </plist>", whole + b"\0<junk>", True),
+            ("a NUL inside the dictionary", whole[:cut] + b"\0" + whole[cut:], False),
+            ("junk after </plist>", whole + b"<junk/>", False),
+        ]
+        for what, index, fine in cases:
+            with self.subTest(what):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                self._keep(index=index, photos=["fav_0.png"])
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
+                if fine:
+                    self.assertEqual(keep.read()[1], {"1": "fav_0.png"})
+                else:
+                    with self.assertRaises(keepsakes.Failure):
+                        keep.read()
+
     def test_a_kept_photo_written_over_fails_the_run(self):
         self._keep(index={"1": "fav_0.png"}, photos=["fav_0.png"])
         keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))

@@ -39,6 +39,28 @@ def entry_in(text, tag, name):
     return entry.search(text) is not None
 
 
+def as_the_game_reads(text):
+    """The bytes of a property list as the game's XML reader takes them: it stops at a NUL, so a
+    NUL after the closing </plist> (and whatever follows it) leaves a whole file."""
+    head = text.split(b"\0", 1)[0]
+    return head if head != text and re.search(rb"</plist>\s*$", head) else text
+
+
+def photos_saved_after_deletions(trace, folder, deletion):
+    """The photos of `folder` that the trace shows written after a confirmed deletion, one for
+    each such deletion: a deleted photo's number is free again, so the next save may take it."""
+    folder = os.path.realpath(folder)
+    freed, saved = 0, []
+    for line in trace:
+        if deletion(line):
+            freed += 1
+        elif line.startswith("file ") and freed > len(saved):
+            path = line[5:]
+            if os.path.dirname(os.path.realpath(path)) == folder and PHOTO_NAME.match(os.path.basename(path)):
+                saved.append(os.path.basename(path))
+    return saved
+
+
 class Keepsakes:
     """The settings and favorites on disk, checked after every run against the run before."""
 
@@ -148,7 +170,7 @@ class Keepsakes:
             return {}
         try:
             with open(path, "rb") as f:
-                value = plistlib.load(f)
+                value = plistlib.loads(as_the_game_reads(f.read()))
         except Exception as e:  # plistlib raises several kinds
             raise Failure(f"the {what} {path} does not parse: {e}")
         if not isinstance(value, dict):
@@ -190,17 +212,26 @@ class Keepsakes:
         # Only the gallery deletes favorites, each after its own confirmation.
         # A page's delete button is 11112 + its index; other dialogs use other tags.
         pages = max(len(self.favorites), len(self.prints))
-        deletions = sum(1 for line in trace
-                        if (m := CONFIRMED.match(line)) and DELETE_TAG <= int(m.group(1)) < DELETE_TAG + pages)
+
+        def deletion(line):
+            m = CONFIRMED.match(line)
+            return m and DELETE_TAG <= int(m.group(1)) < DELETE_TAG + pages
+
+        deletions = sum(1 for line in trace if deletion(line))
         lost = [f"{t}: {n}" for t, n in self.favorites.items()
                 if favorites.get(t) != n and not self.kept_aside(t, n)]
         if len(lost) > deletions:
             raise Failure(f"favorites were lost: {', '.join(lost)} ({deletions} deletions confirmed)")
         prints = self.photo_prints()
         changed = [n for n, p in self.prints.items() if n in prints and prints[n] != p]
-        if changed:
-            raise Failure(f"kept photos were written over: {', '.join(sorted(changed))}")
+        renewed = set(photos_saved_after_deletions(trace, self.photos, deletion))
+        over = sorted(n for n in changed if n not in renewed)
+        if over:
+            raise Failure(f"kept photos were written over: {', '.join(over)}")
+        # A photo saved again under a deleted one's number is that deletion's, as a gone one is.
         gone = [n for n in self.prints if n not in prints]
-        if len(gone) > deletions:
-            raise Failure(f"kept photos vanished: {', '.join(sorted(gone))} ({deletions} deletions confirmed)")
+        if len(gone) + len(changed) > deletions:
+            raise Failure(f"kept photos vanished: {', '.join(sorted(gone))}"
+                          f"{' (and ' + ', '.join(sorted(changed)) + ' saved anew)' if changed else ''} "
+                          f"({deletions} deletions confirmed)")
         self.settings, self.favorites, self.prints = settings, favorites, prints
