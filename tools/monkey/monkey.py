@@ -75,11 +75,20 @@ def main(argv=None):
                         help=f"peak memory a run may take (default {PEAK_MIB}, {PEAK_MIB_SANITIZED} on a sanitizer build)")
     parser.add_argument("--no-kill", action="store_true",
                         help="never kill a run part way (for runs whose reach must not depend on timing)")
+    parser.add_argument("--no-jvm", action="store_true",
+                        help="play through BUILD/picnic_direct, the runner with the game linked in and no JVM; "
+                             "a sanitizer build then checks every run that ends for leaks")
+    parser.add_argument("--no-jvm-lanes", type=int, default=1,
+                        help="with --jobs, how many of the monkeys play without the JVM (default 1)")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args(argv)
     args.build = os.path.abspath(args.build)
     if not os.path.exists(os.path.join(args.build, "libpicnic.so")):
         print(f"monkey: no build in {args.build} (scripts/build.sh makes one)", file=sys.stderr)
+        return 2
+    if (args.no_jvm or (args.jobs > 1 and args.no_jvm_lanes > 0)) and \
+            not os.path.exists(os.path.join(args.build, "picnic_direct")):
+        print(f"monkey: no {args.build}/picnic_direct to play without the JVM", file=sys.stderr)
         return 2
     if args.jobs > 1:
         return run_jobs(args)

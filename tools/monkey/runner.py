@@ -47,6 +47,7 @@ DAMAGE_EVERY, DAMAGE_FIRST = 6, 2
 KILL_EVERY, KILL_FIRST = 6, 4
 KILL_SECONDS = (1.5, 10.0)
 KILL_SHARE = (0.05, 0.95)
+LSAN_SUPPRESSIONS = os.path.join(ROOT, "tests", "reliability", "lsan.supp")
 # Peak memory (MiB) a run may take; a sanitizer's shadow memory comes on top.
 PEAK_MIB = 400
 PEAK_MIB_SANITIZED = 1500
@@ -70,7 +71,8 @@ class Runner:
         os.makedirs(self.data, exist_ok=True)
         self.keepsakes = Keepsakes(self.data)
         self.keepsakes.settings, self.keepsakes.favorites = self.keepsakes.read()
-        self.peak_limit = args.peak_mib or (PEAK_MIB_SANITIZED if sanitized(args.build) else PEAK_MIB)
+        self.sanitized = sanitized(args.build)
+        self.peak_limit = args.peak_mib or (PEAK_MIB_SANITIZED if self.sanitized else PEAK_MIB)
         self.scene_entries = collections.Counter()
         self.totals = collections.Counter()
         self.run_seconds = []   # wall time of the last whole runs, from their first scene
@@ -108,6 +110,24 @@ class Runner:
         scene = self.rng.choices(names, weights=weights)[0]
         return scene, routes[scene]
 
+    def game(self):
+        """The environment and the program of a run: ./picnic (the game behind the JVM host), or
+        without the JVM the runner with the game linked in, where a sanitizer build checks for
+        leaks as well (a JVM's process cannot be leak-checked)."""
+        # One rasteriser thread: parallel monkeys (--jobs) use the cores better than Mesa does.
+        env = dict(os.environ, PICNIC_BUILD_DIR=self.args.build, PICNIC_GL_CHECK="1",
+                   SDL_DISKAUDIOFILE="/dev/null", LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
+        if not self.args.no_jvm:
+            return env, os.path.join(ROOT, "picnic")
+        # intercept_tls_get_addr=0 as in scripts/test-sanitize.sh: the GL driver's dynamic TLS
+        # can crash the leak checker's own tracer at exit.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=1",
+                                                     "intercept_tls_get_addr=0"]))
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}",
+                                                     "print_suppressions=0"]))
+        env["PICNIC_ASSETS"] = os.environ.get("PICNIC_ASSETS", os.path.join(ROOT, "assets"))
+        return env, os.path.join(self.args.build, "picnic_direct")
+
     def kill_moment(self):
         if not self.run_seconds:
             return self.rng.uniform(*KILL_SECONDS)
@@ -143,10 +163,8 @@ class Runner:
             self.totals[f"damage: {damaged}"] += 1
 
         drawn = rendered_frames(commands)
-        # One rasteriser thread: parallel monkeys (--jobs) use the cores better than Mesa does.
-        env = dict(os.environ, PICNIC_BUILD_DIR=self.args.build, PICNIC_GL_CHECK="1",
-                   SDL_DISKAUDIOFILE="/dev/null", LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "1"))
-        command = [os.path.join(ROOT, "picnic"), "--headless", "--size", f"{size[0]}x{size[1]}",
+        env, program = self.game()
+        command = [program, "--headless", "--size", f"{size[0]}x{size[1]}",
                    "--data-dir", self.data, "--script", script, "--trace", "--stats", stats]
         timeout = 120 + sum(drawn) * 0.02
         # The kill's seconds count from the first scene, so the JVM's start-up is not among them.
@@ -157,6 +175,10 @@ class Runner:
         self.totals["peak MiB"] = max(self.totals["peak MiB"], round(peak))
         if killed:
             self.totals["runs killed"] += 1
+        if self.args.no_jvm:
+            self.totals["runs without the JVM"] += 1
+            if not killed and self.sanitized:
+                self.totals["runs leak-checked"] += 1
 
         frames = []
         if os.path.exists(stats):
@@ -265,10 +287,15 @@ class Runner:
             f.write(err)
         # The run's own frame size (the table's positions follow the screen's edges), from a
         # fresh copy of the data it started with.
+        program = os.path.join(self.args.build, "picnic_direct") if self.args.no_jvm else f"{ROOT}/picnic"
+        leaks = f"LSAN_OPTIONS=suppressions={LSAN_SUPPRESSIONS} " if self.args.no_jvm else ""
         replay = (f"D=$(mktemp -d) && cp -r {keep}/data-before/. $D && PICNIC_BUILD_DIR={self.args.build} "
-                  f"PICNIC_GL_CHECK=1 {ROOT}/picnic --headless --size {size[0]}x{size[1]} --data-dir $D "
+                  f"{leaks}PICNIC_GL_CHECK=1 {program} --headless --size {size[0]}x{size[1]} --data-dir $D "
                   f"--script {keep}/script.txt --trace")
-        tail = "\n".join(err.splitlines()[-40:])
+        # A sanitizer's report in full (its stacks), else the end of standard error.
+        lines = err.splitlines()
+        start = next((i for i, line in enumerate(lines) if any(m in line for m in SANITIZER_MARKS)), None)
+        tail = "\n".join(lines[max(0, start - 5):start + 80] if start is not None else lines[-40:])
         raise Failure(f"run {n} (seed {self.args.seed}): {problem}\n"
                       f"kept in {keep}; replay: {replay}\n--- end of standard error\n{tail}")
 
@@ -373,6 +400,9 @@ def report(summary, out=sys.stdout):
           f"{t.get('runs killed', 0)} killed part way; {t.get('command fdown', 0)} extra fingers down, "
           f"{t.get('command palm down', 0)} palms rested; "
           f"peak memory of a run {t.get('peak MiB', 0)} MiB", file=out)
+    if t.get("runs without the JVM"):
+        print(f"monkey: {t['runs without the JVM']} runs without the JVM, {t.get('runs leak-checked', 0)} of them "
+              f"checked for leaks at their end", file=out)
     print(f"monkey: {t.get('routes taken', 0)} runs started from a scene reached before "
           f"({t.get('route commands', 0)} commands replayed, {t.get('routes lost', 0)} routes no longer led there)",
           file=out)
@@ -402,7 +432,8 @@ def merge(summaries):
 
 
 def run_jobs(args):
-    """J monkeys at once, seeds N..N+J-1, each with its own data directory."""
+    """J monkeys at once, seeds N..N+J-1, each with its own data directory; the last
+    `--no-jvm-lanes` of them play without the JVM."""
     work = os.path.abspath(args.work or os.path.join(args.build, f"monkey-{args.seed}"))
     os.makedirs(work, exist_ok=True)
     share = (args.events + args.jobs - 1) // args.jobs
@@ -414,6 +445,8 @@ def run_jobs(args):
                "--plan-stray", str(args.plan_stray), "--palm-chance", str(args.palm_chance)]
         if args.no_kill:
             sub.append("--no-kill")
+        if args.no_jvm or j >= args.jobs - args.no_jvm_lanes:
+            sub.append("--no-jvm")
         if args.size:
             sub += ["--size", f"{args.size[0]}x{args.size[1]}"]
         if args.data_dir:
