@@ -80,22 +80,13 @@ void removeScratch() {
     std::filesystem::remove_all(scratch(), ignored);
 }
 
-// An empty folder `name` inside the scratch folder (files only; targets make no subfolders
-// except the favorites store's, which is emptied too).
+// An empty folder `name` inside the scratch folder: whatever an earlier input left there goes,
+// folders, FIFOs and links included (links are removed, never followed).
 std::string freshFolder(const std::string& name) {
     std::string dir = scratch() + name + "/";
-    lark::FileUtils* files = lark::FileUtils::instance();
-    files->createDirectory(dir);
-    std::vector<std::string> stack{dir};
-    while (!stack.empty()) {
-        std::string d = stack.back();
-        stack.pop_back();
-        for (const std::string& entry : files->listDirectory(d)) {
-            std::string path = d + entry;
-            if (files->isDirectoryExist(path)) stack.push_back(path + "/");
-            else ::unlink(path.c_str());
-        }
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    lark::FileUtils::instance()->createDirectory(dir);
     return dir;
 }
 
@@ -733,13 +724,19 @@ std::string fuzzFavoritesFolder(const uint8_t* data, size_t size) {
     // Every file that was in the folder is there as it was, but the photo removed on purpose.
     const std::map<std::string, std::string> photosAfter = filesUnder(folder);
     for (const auto& [path, bytes] : photosBefore) {
-        if (path == folder + removedName) continue;
+        // A half-written photo (".tmp") is no photo: the store may replace or remove it.
+        if (path == folder + removedName || (path.size() > 4 && path.compare(path.size() - 4, 4, ".tmp") == 0)) continue;
         auto found = photosAfter.find(path);
         if (found == photosAfter.end()) return "the file " + path + " was lost";
         if (found->second != bytes) return "the file " + path + " was written over";
     }
-    if (filesUnder(outside) != outsideBefore || entriesUnder(outside) != outsideEntries)
-        return "something outside the favorites folder changed";
+    const std::map<std::string, std::string> outsideAfter = filesUnder(outside);
+    for (const auto& [path, bytes] : outsideBefore) {
+        auto found = outsideAfter.find(path);
+        if (found == outsideAfter.end()) return "the file " + path + " outside the favorites folder was removed";
+        if (found->second != bytes) return "the file " + path + " outside the favorites folder was written over";
+    }
+    if (entriesUnder(outside) != outsideEntries) return "something was made outside the favorites folder";
     return {};
 }
 
