@@ -156,6 +156,7 @@ class MonkeyAssumptions(unittest.TestCase):
         saved = "file {folder}/fav_1.png"
         cases = [
             ("saved after the deletion", ["button 11113 1", saved], True),
+            ("saved after a new photo", ["button 11113 1", "file {folder}/fav_9.png", saved], True),
             ("saved before the deletion", [saved, "button 11113 1"], False),
             ("saved with no deletion", [saved], False),
             ("a no is no deletion", ["button 11113 0", saved], False),

@@ -46,18 +46,19 @@ def as_the_game_reads(text):
     return head if head != text and re.search(rb"</plist>\s*$", head) else text
 
 
-def photos_saved_after_deletions(trace, folder, deletion):
-    """The photos of `folder` that the trace shows written after a confirmed deletion, one for
-    each such deletion: a deleted photo's number is free again, so the next save may take it."""
+def photos_saved_after_deletions(trace, folder, deletion, kept):
+    """The photos among `kept` (names in `folder`) that the trace shows written after a confirmed
+    deletion, one for each such deletion: a deleted photo's number is free again, so a later
+    save may take it (a save under a new number takes nothing)."""
     folder = os.path.realpath(folder)
     freed, saved = 0, []
     for line in trace:
         if deletion(line):
             freed += 1
         elif line.startswith("file ") and freed > len(saved):
-            path = line[5:]
-            if os.path.dirname(os.path.realpath(path)) == folder and PHOTO_NAME.match(os.path.basename(path)):
-                saved.append(os.path.basename(path))
+            path, name = line[5:], os.path.basename(line[5:])
+            if os.path.dirname(os.path.realpath(path)) == folder and name in kept and name not in saved:
+                saved.append(name)
     return saved
 
 
@@ -224,7 +225,7 @@ class Keepsakes:
             raise Failure(f"favorites were lost: {', '.join(lost)} ({deletions} deletions confirmed)")
         prints = self.photo_prints()
         changed = [n for n, p in self.prints.items() if n in prints and prints[n] != p]
-        renewed = set(photos_saved_after_deletions(trace, self.photos, deletion))
+        renewed = set(photos_saved_after_deletions(trace, self.photos, deletion, self.prints))
         over = sorted(n for n in changed if n not in renewed)
         if over:
             raise Failure(f"kept photos were written over: {', '.join(over)}")
