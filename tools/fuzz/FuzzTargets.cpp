@@ -692,7 +692,9 @@ std::string fuzzFavoritesFolder(const uint8_t* data, size_t size) {
                 std::string path = store.getfavItemName();
                 if (path.compare(0, folder.size(), folder) != 0 || path.find('/', folder.size()) != std::string::npos)
                     return "the next photo " + path + " is not in the favorites folder";
-                if (photosBefore.count(path)) return "the next photo would be written over " + path;
+                // The photo removed on purpose leaves its number free again.
+                if (photosBefore.count(path) && path != folder + removedName)
+                    return "the next photo would be written over " + path;
                 if (photo.savePng(path, true) && store.addFavItem(path)) added.push_back(path.substr(folder.size()));
                 return std::string();
             };
