@@ -331,7 +331,7 @@ class MonkeyAssumptions(unittest.TestCase):
                         self.assertTrue(not target or target in names, f"{scene} has no \"{target}\"")
                         self.assertTrue(not leads_to or leads_to in scenes.SCENES, leads_to)
 
-    def plans_reach(self, seed, data_dir=None, events=50, chunk=None):
+    def plans_reach(self, seed, data_dir=None, events=50, chunk=None, extra=()):
         """The scenes a monkey playing only its plans enters."""
         summary = os.path.join(self.dir, "summary.json")
         # No palm: these check the scene table's positions and the plans' waits, which a finger
@@ -344,10 +344,19 @@ class MonkeyAssumptions(unittest.TestCase):
             command += ["--data-dir", data_dir]
         if chunk:
             command += ["--chunk", str(chunk)]
-        done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+        done = subprocess.run(command + list(extra), capture_output=True, text=True, timeout=600)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         with open(summary) as f:
             return json.load(f)["scenes"], done.stdout
+
+    def test_a_monkey_without_the_jvm_plays_as_one_through_it(self):
+        # The same seed writes the same scripts, and the game answers them frame for frame the
+        # same whichever host runs it: the lane that is checked for leaks plays the real game.
+        through, out = self.plans_reach(5, events=40)
+        shutil.rmtree(os.path.join(self.dir, "work"), ignore_errors=True)
+        without, out_without = self.plans_reach(5, events=40, extra=["--no-jvm"])
+        self.assertIn("runs without the JVM", out_without)
+        self.assertEqual(without, through, out + out_without)
 
     def test_a_monkey_playing_only_its_plans_reaches_every_scene(self):
         # The scene table's positions, played in the game itself: a layout that moves a button
