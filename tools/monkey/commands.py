@@ -77,5 +77,3 @@ def rendered_frames(commands):
         else:
             out.append(0 if background else c.frames)
     return out
-
-

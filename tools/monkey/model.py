@@ -122,5 +122,3 @@ class Model:
                 "auto": {s: {"next": n, "frames": f, "samples": k} for s, (n, f, k) in sorted(self.auto.items())},
                 "routes": {s: {"size": f"{z[0]}x{z[1]}", "commands": len(c), "frames": f}
                            for s, (z, c, f) in sorted(self.routes.items())}}
-
-
