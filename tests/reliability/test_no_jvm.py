@@ -6,10 +6,16 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import fitting  # noqa: E402
+import gate  # noqa: E402
+
 BUILD = os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build"))
 # The burger to its presentation and the share bar's three photos, with time for the e-mail's.
 SHARE_BAR = os.path.join(ROOT, "tools", "bench", "share_bar.txt")
@@ -37,8 +43,16 @@ class NoJvm(unittest.TestCase):
         script = os.path.join(self.work, "script.txt")
         with open(SHARE_BAR) as f:
             text = f.read()
+        # The e-mail waits for a grown-up: a first run reads the gate's question, the second
+        # holds its right answer.
         with open(script, "w") as f:
-            f.write(text + "wait 3\nshot " + os.path.join(self.work, "end.png") + "\n")
+            f.write(text)
+        _, asked = play(os.path.join(ROOT, "picnic"), script, self.work, "question")
+        question = [line[5:] for line in asked if line.startswith("gate ")]
+        self.assertTrue(question, asked)
+        answer = gate.answer_point(fitting.Screen(512, 384), gate.right_index(question[-1]))
+        with open(script, "w") as f:
+            f.write(text + gate.hold(answer) + "wait 3\nshot " + os.path.join(self.work, "end.png") + "\n")
         jvm, expected = play(os.path.join(ROOT, "picnic"), script, self.work, "jvm")
         direct, trace = play(os.path.join(BUILD, "picnic_direct"), script, self.work, "direct")
         self.assertEqual(jvm.returncode, 0, jvm.stderr[-3000:])
