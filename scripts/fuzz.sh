@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes one of the readers of the game's files with libFuzzer (clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer):
-#   scripts/fuzz.sh TARGET SECONDS      TARGET: plist particles settings favorites datafiles image, or all
+#   scripts/fuzz.sh TARGET SECONDS      TARGET: plist particles settings favorites datafiles image
+#                                       gallery folder, or all
 #   scripts/fuzz.sh --list
+# PICNIC_FUZZ_KEEP_GOING=1 goes on past a failing input (libFuzzer's -fork=1 with crashes,
+# timeouts and out-of-memory inputs ignored), keeping each one, so one run can report several.
 # Builds into build-fuzz/ (or $PICNIC_FUZZ_BUILD_DIR). The committed seeds of
 # tools/fuzz/corpus/TARGET/ are copied into build-fuzz/corpus/TARGET/, where the fuzzer keeps
 # what it learns between runs. A crashing input lands in build-fuzz/crashes/TARGET/; copy it
@@ -10,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-TARGETS=(plist particles settings favorites datafiles image)
+TARGETS=(plist particles settings favorites datafiles image gallery folder)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${TARGETS[@]}"
@@ -43,7 +46,7 @@ cmake --build "$BUILD" -j"$(nproc)" --target "${chosen[@]/#/fuzz_}"
 dict_for() {
   case $1 in
     datafiles) echo "$ROOT/tools/fuzz/json.dict" ;;
-    image) ;;
+    image|gallery|folder) ;;
     *) echo "$ROOT/tools/fuzz/plist.dict" ;;
   esac
 }
@@ -56,12 +59,16 @@ fuzz_one() {
   mkdir -p "$corpus" "$crashes"
   cp -n "$ROOT/tools/fuzz/corpus/$t/"* "$corpus/" 2>/dev/null || true
   dict=$(dict_for "$t")
+  local going=()
+  if [ "${PICNIC_FUZZ_KEEP_GOING:-0}" = 1 ]; then
+    going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  fi
   # The readers log every rejected input; close_fd_mask=2 keeps those lines out while
   # libFuzzer and the sanitizers still report on their own copy of standard error.
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
     "$BUILD/tools/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=16384 -close_fd_mask=2 -print_final_stats=1 ${dict:+-dict="$dict"} \
+      -max_len=16384 -close_fd_mask=2 -print_final_stats=1 ${dict:+-dict="$dict"} "${going[@]}" \
       -artifact_prefix="$crashes/" "$corpus" 2>"$BUILD/fuzz-$t.log"
 }
 

@@ -13,7 +13,8 @@ cmake --build "$BUILD" -j"$(nproc)"
 # Any report fails the test that caused it. Leak checking is on by default; leaks of the GL
 # driver and the font libraries (not ours) are named in the suppressions file. Processes that
 # host a JVM (./picnic, tests/host) switch leak checking off themselves, as the leak checker
-# cannot stop the JVM's threads; nothing here may switch it back on for them.
+# cannot stop the JVM's threads; nothing here may switch it back on for them. The game itself is
+# leak-checked through build-asan/picnic_direct, the runner without a JVM (tests/reliability).
 # intercept_tls_get_addr=0: with this glibc the leak checker can read a dynamic TLS block of the
 # GL driver's threads with bounds not yet set and crash its own tracer at exit (seen on a test that
 # passed). Dynamic TLS is then not scanned; nothing of ours is held only there.

@@ -163,18 +163,17 @@ void ChooseLevel::onEnterTransitionDidFinish() {
 
 // --- swipes -------------------------------------------------------------------------------
 
-bool ChooseLevel::onTouchBegan(lark::Touch* touch) {
-    m_touchStart = touch->location();
-    return true;
-}
+bool ChooseLevel::onTouchBegan(lark::Touch*) { return true; }
 
 void ChooseLevel::onTouchMoved(lark::Touch*) {}
 
 void ChooseLevel::onTouchEnded(lark::Touch* touch) {
+    // From where this finger came down: a thumb resting meanwhile is no swipe of the other's.
+    lark::Vec2 start = touch->startLocation();
     lark::Vec2 end = touch->location();
-    if (std::fabs(end.x - m_touchStart.x) <= kSwipeDistance) return;
+    if (std::fabs(end.x - start.x) <= kSwipeDistance) return;
     int before = m_focus;
-    ChangeByLRButton(end.x > m_touchStart.x);
+    ChangeByLRButton(end.x > start.x);
     if (m_focus != before) SoundPlayer::getInstance()->selectGroundMusic();
 }
 

@@ -87,5 +87,4 @@ private:
     lark::MenuItemSprite* m_pRight = nullptr;
     SMMenu* m_pCardMenu = nullptr;                 // a child
     bool m_bArrowsBlinked = false;
-    lark::Vec2 m_touchStart;
 };

@@ -74,6 +74,7 @@ DSScrollViewDirection DSScrollView::getDirection() const {
 
 void DSScrollView::scrolled() {
     ScrollView::scrolled();
+    if (pinched_) pinchReported_ = true;
     if (delegate_) delegate_->scrollViewDidScroll(this);
 }
 
@@ -101,6 +102,14 @@ void DSScrollView::pinch() {
     if (touchLength_ > 0) setZoomScale(getZoomScale() * fingerSpread() / touchLength_);
 }
 
+void DSScrollView::pinchingFingerLifted() {
+    forgetSecondFinger();
+    // The first finger may rest on: nothing moves the content until another finger comes.
+    if (!pinchReported_) return;
+    pinchReported_ = false;
+    if (delegate_) delegate_->scrollViewDidScrollEnd(this);
+}
+
 // --- children and switches ----------------------------------------------------------------
 
 void DSScrollView::addChild(lark::Node* child) {
@@ -126,7 +135,7 @@ void DSScrollView::setTouchEnabled(bool enabled) {
     if (!enabled) {
         forgetSecondFinger();
         first_ = nullptr;
-        pinched_ = glideCutOff_ = false;
+        pinched_ = pinchReported_ = glideCutOff_ = false;
     }
 }
 
@@ -193,7 +202,7 @@ void DSScrollView::onTouchMoved(lark::Touch* touch) {
 
 void DSScrollView::onTouchEnded(lark::Touch* touch) {
     if (touch && touch == second_) {
-        forgetSecondFinger();
+        pinchingFingerLifted();
         return;
     }
     ScrollView::onTouchEnded(touch);
@@ -201,7 +210,7 @@ void DSScrollView::onTouchEnded(lark::Touch* touch) {
 
 void DSScrollView::onTouchCancelled(lark::Touch* touch) {
     if (touch && touch == second_) {
-        forgetSecondFinger();
+        pinchingFingerLifted();
         return;
     }
     ScrollView::onTouchCancelled(touch);
@@ -220,13 +229,13 @@ void DSScrollView::released(bool cancelled) {
         pinched_ = false;
         return;
     }
-    gestureOver(dragged);
+    gestureOver(dragged || pinchReported_);
 }
 
 void DSScrollView::gestureOver(bool endsAnyway) {
     bool owed = (glideCutOff_ || endsAnyway) && !gliding_;
     glideCutOff_ = false;
-    pinched_ = false;
+    pinched_ = pinchReported_ = false;
     if (owed && delegate_) delegate_->scrollViewDidScrollEnd(this);
 }
 

@@ -21,7 +21,9 @@
 // - Pinching. A second finger, before the first has dragged, turns the gesture into a pinch:
 //   the zoom follows the fingers' spread within [min scale, max scale], around their middle,
 //   and is reported whenever the fingers ask for another scale, even one the limits refuse.
-//   A third finger is refused. After a pinch the gesture does not drag again.
+//   A third finger is refused. After a pinch the gesture does not drag again. A pinch that
+//   reported anything reports its end as its pinching finger lifts (or, if the first finger
+//   lifts before it, then), once: a delegate that snaps learns the content is at rest.
 // - Bounceable by default, as the engine's view, but a release never glides it back into
 //   range: that is the delegate's call.
 //
@@ -48,7 +50,8 @@ public:
     virtual void scrollViewDidScroll(DSScrollView* view) = 0;
     virtual void scrollViewDidZoom(DSScrollView* view) = 0;
     /// A gesture has come to rest: a glide ended, a finger that stopped one lifted, a drag
-    /// was cancelled, or (without glides) a dragged finger lifted.
+    /// was cancelled, a pinch that reported anything lifted, or (without glides) a dragged
+    /// finger lifted.
     virtual void scrollViewDidScrollEnd(DSScrollView* view) = 0;
 };
 
@@ -138,6 +141,7 @@ private:
     void gestureOver(bool endsAnyway);
     void forgetSecondFinger();
     void pinch();
+    void pinchingFingerLifted();
     float fingerSpread() const;
 
     DSScrollViewDelegate* delegate_ = nullptr;
@@ -149,6 +153,7 @@ private:
     lark::Vec2 touchPoint_;           // the fingers' middle, in this view's coordinates
     float touchLength_ = 0;           // their spread when the pinch began; 0 without one
     bool pinched_ = false;            // this gesture pinched: it drags no more
+    bool pinchReported_ = false;      // the pinch reported a scroll or zoom: its end is owed
     bool glides_ = true;
     bool gliding_ = false;
     bool glideCutOff_ = false;        // a finger stopped the glide: its end is still owed

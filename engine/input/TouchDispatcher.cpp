@@ -21,6 +21,11 @@ TouchDispatcher* TouchDispatcher::instance() {
     return &dispatcher;
 }
 
+TouchDispatcher::~TouchDispatcher() {
+    // Fingers still down when the process ends go with the dispatcher that retained them.
+    for (Touch* touch : touches_) touch->release();
+}
+
 TouchDispatcher::Entry* TouchDispatcher::findEntry(const TouchListener* listener) {
     for (auto& e : entries_)
         if (e.listener == listener && !e.removed) return &e;

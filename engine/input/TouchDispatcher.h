@@ -90,6 +90,7 @@ private:
     };
 
     TouchDispatcher() = default;
+    ~TouchDispatcher();
     void add(TouchListener* listener, int priority, bool swallows, bool modal);
     void dispatchBegan(Touch* touch);
     void dispatchClaimed(Touch* touch, Phase phase);

@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "input/KeypadDispatcher.h"
+#include "input/TouchDispatcher.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"
 #include "scene/Application.h"
@@ -183,6 +184,9 @@ void Host::pause() {
     runOnRenderThread([this] {
         // A device may take the surface's pixels while the game is away.
         if (renderer_) renderer_->redrawWholeNextFrame();
+        // The device takes the fingers with the app: none of them may lift on a button later,
+        // whatever the host still reports for it.
+        TouchDispatcher::instance()->cancelAllTouches();
         Application* app = Application::instance();
         if (!app) return;
         app->applicationDidEnterBackground();

@@ -18,8 +18,9 @@
 //
 // Input and life. `touch` takes one phase and any number of fingers in pixels (origin
 // top-left); `keyDown` takes the device key codes (4 back, 82 menu; others are not taken);
-// `pause` runs the application's background sequence and then posts
-// `LifeCycle::kComeToBackground`; `resume` runs the foreground sequence once a view exists.
+// `pause` cancels every finger still down (as a device does when the app goes away: their
+// later moves and lifts are not heard), runs the application's background sequence and then
+// posts `LifeCycle::kComeToBackground`; `resume` runs the foreground sequence once a view exists.
 //
 // Redraw. `setRedraw` chooses whether the renderer redraws only what changed (Partial, the
 // default, where the surface keeps its pixels) or every frame whole (render/Renderer.h).

@@ -9,6 +9,7 @@
 #include "base/String.h"
 #include "scene/Director.h"
 #include "support/NotificationCenter.h"
+#include "jni/utils/HostServices.h"
 #include "jni/utils/Kel_JNI_Helper.h"
 
 namespace {
@@ -158,6 +159,10 @@ void ExtensionFuncManager::callSheet(bool three, const char* failure, const std:
 void ExtensionFuncManager::showActionSheetWithTwo(const std::string& item1,
                                                   const std::string& item2) {
     static constexpr const char* kFailure = "ExtensionFuncManager::showActionSheetWithTwo() failed!";
+    if (kelbridge::SheetServices* installed = kelbridge::installedSheetServices()) {
+        installed->showActionSheetWithTwo(item1, item2);
+        return;
+    }
     if (!hasHost()) {
         lark::logError(kTag, "%s", kFailure);
         return;
@@ -170,6 +175,10 @@ void ExtensionFuncManager::showActionSheetWithTwo(const std::string& item1,
 void ExtensionFuncManager::showActionSheetWithThree(const std::string& item1,
                                                     const std::string& item2,
                                                     const std::string& item3) {
+    if (kelbridge::SheetServices* installed = kelbridge::installedSheetServices()) {
+        installed->showActionSheetWithThree(item1, item2, item3);
+        return;
+    }
     const std::string* items[] = {&item1, &item2, &item3};
     callSheet(true, "ExtensionFuncManager::showActionSheetWithThree() failed!", items, 3);
 }

@@ -8,11 +8,14 @@
 // it likes; `onActionSheetClick` queues the post for the next frame, so observers always run
 // on the rendering thread, with the index as decimal text in a lark::String.
 //
-// Without a registered host, showing a sheet writes its line to the device log and nothing
-// else happens. The JNI references live in the bridge's source (kelbridge::SheetHost), so
-// the game includes this header without <jni.h>. The host may register and leave on its own thread while the rendering thread
-// shows a sheet: the references and method ids change under one lock, and a call keeps a
-// local reference of its own to the host. The manager itself is never deleted.
+// A host without a virtual machine installs its own sheet services instead
+// (kelbridge::useServices, HostServices.h): the sheets go there, and its answer comes back
+// through `onActionSheetClick` all the same. Without either, showing a sheet writes its line
+// to the device log and nothing else happens. The JNI references live in the bridge's source
+// (kelbridge::SheetHost), so the game includes this header without <jni.h>. The host may
+// register and leave on its own thread while the rendering thread shows a sheet: the
+// references and method ids change under one lock, and a call keeps a local reference of its
+// own to the host. The manager itself is never deleted.
 //
 //     ExtensionFuncManager::getInstance()->showActionSheetWithTwo("Save to Photos",
 //                                                                 "Send via E-mail");

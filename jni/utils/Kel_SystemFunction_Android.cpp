@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "jni/utils/HostServices.h"
 #include "jni/utils/Kel_JNI_Helper.h"
 
 namespace {
@@ -279,14 +280,15 @@ void SystemFunctionManager::refreshDCIM(const std::string& path) {
     callVoid(RefreshDCIM, &path);
 }
 
-// The value object scenes use.
+// The value object scenes use: every call goes to the installed services, else to the host
+// object registered through JNI.
 
 void KelSystemFunction::sendEmail(const std::string& subject, const std::string& body) {
-    SystemFunctionManager::getInstance()->sendEmail(subject, body);
+    kelbridge::systemServices().sendEmail(subject, body);
 }
 
 void KelSystemFunction::popAlertDialog(const std::string& message) {
-    SystemFunctionManager::getInstance()->popAlertDialog(message);
+    kelbridge::systemServices().popAlertDialog(message);
 }
 
 // Toasts, the rating prompt's dismissal, saving images and the privacy page have no host
@@ -296,61 +298,61 @@ void KelSystemFunction::dismissRateUs() {}
 void KelSystemFunction::saveImage(const std::string&) {}
 void KelSystemFunction::goToPrivacy() {}
 
-void KelSystemFunction::showMoreGame() { SystemFunctionManager::getInstance()->showMoreGame(); }
+void KelSystemFunction::showMoreGame() { kelbridge::systemServices().showMoreGame(); }
 
-void KelSystemFunction::rating() { SystemFunctionManager::getInstance()->rating(); }
+void KelSystemFunction::rating() { kelbridge::systemServices().rating(); }
 
 void KelSystemFunction::go2MarketDetail(const std::string& id) {
-    SystemFunctionManager::getInstance()->go2MarketDetail(id);
+    kelbridge::systemServices().go2MarketDetail(id);
 }
 
-void KelSystemFunction::contactUs() { SystemFunctionManager::getInstance()->contactUs(); }
+void KelSystemFunction::contactUs() { kelbridge::systemServices().contactUs(); }
 
 void KelSystemFunction::sendEmailAndAssetPic(const std::string& subject, const std::string& body,
                                              const std::string& assetName) {
-    SystemFunctionManager::getInstance()->sendEmailAndAssetPic(subject, body, assetName);
+    kelbridge::systemServices().sendEmailAndAssetPic(subject, body, assetName);
 }
 
 void KelSystemFunction::sendEmailAndFilePic(const std::string& subject, const std::string& body,
                                             const std::string& filePath) {
-    SystemFunctionManager::getInstance()->sendEmailAndFilePic(subject, body, filePath);
+    kelbridge::systemServices().sendEmailAndFilePic(subject, body, filePath);
 }
 
 bool KelSystemFunction::checkNetworkAvailable() {
-    return SystemFunctionManager::getInstance()->checkNetworkAvailable();
+    return kelbridge::systemServices().checkNetworkAvailable();
 }
 
 bool KelSystemFunction::isTabletAvailable() {
-    return SystemFunctionManager::getInstance()->isTabletAvailable();
+    return kelbridge::systemServices().isTabletAvailable();
 }
 
 float KelSystemFunction::densityScale() {
-    return SystemFunctionManager::getInstance()->densityScale();
+    return kelbridge::systemServices().densityScale();
 }
 
-void KelSystemFunction::rateUs() { SystemFunctionManager::getInstance()->rateUs(); }
+void KelSystemFunction::rateUs() { kelbridge::systemServices().rateUs(); }
 
 void KelSystemFunction::showNewsBlast() {
     lark::log("virtual void KelSystemFunction::showNewsBlast()");
-    SystemFunctionManager::getInstance()->doNewsBlast();
+    kelbridge::systemServices().doNewsBlast();
 }
 
 void KelSystemFunction::showNewsBlast(int) {
-    SystemFunctionManager::getInstance()->doNewsBlast();
+    kelbridge::systemServices().doNewsBlast();
 }
 
 std::string KelSystemFunction::getSdCardPath() {
-    return SystemFunctionManager::getInstance()->getSdCardPath();
+    return kelbridge::systemServices().getSdCardPath();
 }
 
 void KelSystemFunction::endAnalytics() {
     lark::log("void KelSystemFunction::endAnalytics()");
-    SystemFunctionManager::getInstance()->endAnalytics();
+    kelbridge::systemServices().endAnalytics();
 }
 
 void KelSystemFunction::refreshDCIM(const std::string& path) {
     lark::log("void KelSystemFunction::refreshDCIM(std::string)");
-    SystemFunctionManager::getInstance()->refreshDCIM(path);
+    kelbridge::systemServices().refreshDCIM(path);
 }
 
 // Entry points the host's system-functions object calls to register and leave.

@@ -3,9 +3,10 @@
 // path, news panel, analytics, gallery), through the host's system-functions object.
 //
 // `KelSystemFunction` is what scenes use: a stateless value object, made where a service is
-// needed, that forwards to `SystemFunctionManager` (jni/utils/SystemFunctionManager.h, the
-// bridge's own: it holds the host object and the identifiers of its methods, so it is the one
-// that knows JNI). The host registers itself through its native `nativeInit` (and leaves
+// needed, that forwards to the host's services (`kelbridge::systemServices()`, HostServices.h):
+// those a host without a virtual machine installed, else `SystemFunctionManager`
+// (jni/utils/SystemFunctionManager.h, the bridge's own: it holds the host object and the
+// identifiers of its methods, so it is the one that knows JNI). The host registers itself through its native `nativeInit` (and leaves
 // through `nativeDestroy`), normally before the game starts and after it ends.
 //
 // Nothing here ever fails loudly: until a host has registered with every method, each call

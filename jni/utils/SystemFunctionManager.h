@@ -1,14 +1,18 @@
 #pragma once
 // The bridge's side of the device services: the host's system-functions object, its class and
 // the identifiers of its methods (see Kel_SystemFunction_Android.h for what the game sees and
-// how calls fail). Only the bridge's sources and its tests include this header; the game
-// reaches the manager through KelSystemFunction, with no JNI types in sight.
+// how calls fail). It is the JNI implementation of kelbridge::SystemServices (HostServices.h),
+// the one KelSystemFunction reaches unless a host has installed its own. Only the bridge's
+// sources and its tests include this header; the game reaches the manager through
+// KelSystemFunction, with no JNI types in sight.
 #include <jni.h>
 
 #include <mutex>
 #include <string>
 
-class SystemFunctionManager {
+#include "jni/utils/HostServices.h"
+
+class SystemFunctionManager : public kelbridge::SystemServices {
 public:
     /// The host methods, in the order `init` looks them up.
     enum Method {
@@ -41,26 +45,26 @@ public:
     bool init(JNIEnv* env, jobject hostObject);
     bool hasHost() const;
 
-    void sendEmail(const std::string& subject, const std::string& body);
-    void popAlertDialog(const std::string& message);
-    void makeToast(const std::string& message);
-    void showMoreGame();
-    void go2MarketDetail(const std::string& id);
-    void rating();
-    void contactUs();
+    void sendEmail(const std::string& subject, const std::string& body) override;
+    void popAlertDialog(const std::string& message) override;
+    void makeToast(const std::string& message) override;
+    void showMoreGame() override;
+    void go2MarketDetail(const std::string& id) override;
+    void rating() override;
+    void contactUs() override;
     void sendEmailAndAssetPic(const std::string& subject, const std::string& body,
-                              const std::string& assetName);
+                              const std::string& assetName) override;
     void sendEmailAndFilePic(const std::string& subject, const std::string& body,
-                             const std::string& filePath);
-    std::string getSdCardPath();
-    bool checkNetworkAvailable();
-    bool isTabletAvailable();
-    float densityScale();
-    void rateUs();
+                             const std::string& filePath) override;
+    std::string getSdCardPath() override;
+    bool checkNetworkAvailable() override;
+    bool isTabletAvailable() override;
+    float densityScale() override;
+    void rateUs() override;
     void dismissRateUs() {}
-    void doNewsBlast();
-    void endAnalytics();
-    void refreshDCIM(const std::string& path);
+    void doNewsBlast() override;
+    void endAnalytics() override;
+    void refreshDCIM(const std::string& path) override;
 
 private:
     SystemFunctionManager() = default;

@@ -238,6 +238,35 @@ TEST_F(HostTest, PauseStopsFramesAndPostsTheBackgroundNoticeAfterTheApplication)
     EXPECT_TRUE(lark::Director::instance()->isAnimating());
 }
 
+// A device takes the fingers away with the app: a button held meanwhile must not fire on a lift
+// that a host still reports after the return.
+TEST_F(HostTest, PauseCancelsTheFingersStillDownBeforeTheApplicationGoes) {
+    struct Watching : Fingers {
+        TestApp* app = nullptr;
+        std::vector<int> backgroundsAtCancel;
+        void touchCancelled(lark::Touch* t) override {
+            Fingers::touchCancelled(t);
+            backgroundsAtCancel.push_back(app->backgrounds);
+        }
+    } fingers;
+    fingers.app = app_;
+    lark::TouchDispatcher::instance()->addTargetedListener(&fingers, 0, false);
+    const int ids[] = {0, 4};
+    const float xs[] = {10, 100}, ys[] = {6, 86};
+    host_->touch(Host::TouchPhase::Began, 2, ids, xs, ys);
+    host_->pause();
+    host_->resume();
+    host_->touch(Host::TouchPhase::Moved, 2, ids, xs, ys);
+    host_->touch(Host::TouchPhase::Ended, 2, ids, xs, ys);
+    host_->touch(Host::TouchPhase::Began, 1, ids, xs, ys);   // a new finger later is heard
+    host_->touch(Host::TouchPhase::Ended, 1, ids, xs, ys);
+
+    std::string phases;
+    for (auto& s : fingers.seen) phases += s.phase + std::to_string(s.id);
+    EXPECT_EQ(phases, "b0b4c0c4b0e0");
+    EXPECT_EQ(fingers.backgroundsAtCancel, (std::vector<int>{0, 0})) << "cancelled before the background sequence";
+}
+
 TEST_F(HostTest, StatsLineNamesEveryFieldAndCountsSceneChanges) {
     std::string line = host_->statsLine();
     std::regex shape(

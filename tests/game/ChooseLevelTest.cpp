@@ -143,6 +143,36 @@ TEST_F(ChooseLevelTest, SwipesWalkTheFocusAlongTheRowAndBack) {
     EXPECT_EQ(scene->getRightArrow()->opacity(), 255);
 }
 
+struct TwoFingerSwipeCase {
+    const char* what;
+    float thumbX;            // a thumb rests here (below the cards) and lifts last
+    float fromX, toX;        // the other finger's stroke
+    int focusAfter;
+};
+
+// Each finger's swipe is judged from where that finger came down: a thumb that rests and lifts
+// is no swipe, however far the other finger was.
+TEST_F(ChooseLevelTest, AThumbThatRestsAndLiftsIsNoSwipe) {
+    const TwoFingerSwipeCase cases[] = {
+        {"a tap on the grass far from the thumb", 120, 700, 700, kChooseLevelMakeFood},
+        {"a swipe to the left beside the thumb", 120, 700, 400, kChooseLevelEatFood},
+        {"a swipe to the right at the left end", 900, 400, 700, kChooseLevelMakeFood},
+    };
+    for (const TwoFingerSwipeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChooseLevel* scene = open(false);
+        auto* touches = lark::TouchDispatcher::instance();
+        touches->touchesBegan(1, {c.thumbX, kSwipeY});
+        frames(10);
+        swipe(c.fromX, c.toX);
+        frames(40);
+        touches->touchesEnded(1, {c.thumbX, kSwipeY});
+        frames(40);
+        EXPECT_EQ(scene->getFocus(), c.focusAfter);
+        EXPECT_EQ(runningName(), "ChooseLevel");
+    }
+}
+
 TEST_F(ChooseLevelTest, TheNewFocusGrowsToTheFrontInHalfASecond) {
     ChooseLevel* scene = open(false);
     lark::MenuItemSprite* make = scene->cardForTag(kChooseLevelMakeFood);

@@ -326,6 +326,51 @@ TEST_F(DSScrollViewStage, APinchZoomsWithinItsLimitsAndReportsEveryRequest) {
     }
 }
 
+struct PinchEndCase {
+    const char* what;
+    float maxScale;
+    bool pinchingFingerLiftsFirst;
+    bool spreads;   // false: both fingers rest and lift, nothing asked of the view
+    int endsAtFirstLift;
+    int endsAtSecondLift;
+};
+
+// A delegate that snaps on the end hears of a pinch's rest too: otherwise it never learns that
+// the content it saw move has stopped (a gallery would keep its buttons hidden).
+TEST_F(DSScrollViewStage, APinchThatMovedTheContentReportsItsEndOnceWhenItsFingersLift) {
+    const PinchEndCase cases[] = {
+        {"fixed zoom, the pinching finger lifts first", 1, true, true, 1, 0},
+        {"fixed zoom, the first finger lifts first", 1, false, true, 1, 0},
+        {"zooming, the pinching finger lifts first", 3, true, true, 1, 0},
+        {"zooming, the first finger lifts first", 3, false, true, 1, 0},
+        {"two fingers that only rest", 1, true, false, 0, 0},
+    };
+    for (const PinchEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        strip_->setZoomScale(1);
+        strip_->setMaxScale(c.maxScale);
+        heard_ = Listener();
+        down(200, 250, 0);
+        down(300, 250, 1);
+        if (c.spreads) {
+            move(350, 250, 1);
+            move(400, 250, 1);
+        }
+        EXPECT_EQ(heard_.ends, 0) << "the fingers are still down";
+        if (c.pinchingFingerLiftsFirst) {
+            up(400, 250, 1);
+            EXPECT_EQ(heard_.ends, c.endsAtFirstLift);
+            up(200, 250, 0);
+        } else {
+            up(200, 250, 0);
+            EXPECT_EQ(heard_.ends, c.endsAtFirstLift);
+            up(400, 250, 1);
+        }
+        frames(60);
+        EXPECT_EQ(heard_.ends, c.endsAtFirstLift + c.endsAtSecondLift);
+    }
+}
+
 TEST_F(DSScrollViewStage, AFingerThatDragsDuringAnAnimatedScrollTakesTheContentFromWhereItIs) {
     strip_->setContentOffsetInDuration({-300, 0}, 0.5f);
     frames(6);

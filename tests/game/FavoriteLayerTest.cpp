@@ -603,6 +603,57 @@ TEST_F(FavoriteGallery, AFingerDuringTheSnapStillLeavesTheStripOnAPageWithItsDel
     }
 }
 
+struct TwoFingerCase {
+    const char* what;
+    lark::Vec2 rest;      // where the first finger comes down and stays
+    float from, to;       // the second finger's stroke along the strip
+    bool restLiftsFirst;
+};
+
+// A thumb holding the tablet on the strip while the other hand flings: whatever the strip made
+// of it, once the fingers are off it rests on a page and the delete button is there again.
+TEST_F(FavoriteGallery, TwoFingersOnTheStripLeaveItOnAPageWithItsDeleteButton) {
+    const TwoFingerCase cases[] = {
+        {"a thumb rests, a fling, the fling's finger lifts first", {212, 200}, 700, 400, false},
+        {"a thumb rests, a fling, the thumb lifts first", {212, 200}, 700, 400, true},
+        {"a thumb rests, a slow drag back", {812, 200}, 400, 700, false},
+        {"two fingers spread on the middle page", {450, 344}, 560, 760, false},
+    };
+    for (const TwoFingerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        keep({{}, {}, {}});
+        FavoriteLayer* gallery = open();
+        DSScrollView* strip = gallery->getScrollView();
+        ASSERT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1);
+        auto* touches = lark::TouchDispatcher::instance();
+        touches->touchesBegan(1, c.rest);
+        frames(10);
+        touches->touchesBegan(0, {c.from, 344});
+        frames(1);
+        float step = c.to > c.from ? 20 : -20;
+        for (float x = c.from + step; step < 0 ? x >= c.to : x <= c.to; x += step) {
+            touches->touchesMoved(0, {x, 344});
+            frames(1);
+        }
+        if (c.restLiftsFirst) {
+            touches->touchesEnded(1, c.rest);
+            frames(1);
+        }
+        touches->touchesEnded(0, {c.to, 344});
+        frames(kSecond);
+        if (!c.restLiftsFirst) {
+            touches->touchesEnded(1, c.rest);
+            frames(1);
+        }
+        frames(kSecond);
+        const int page = gallery->getRestPage();
+        EXPECT_NEAR(strip->getContentOffset().x, gallery->getBaseOffset() - 610 * page, kTol) << "between pages";
+        EXPECT_EQ(gallery->getDeleteButton()->tag(), FavoriteLayer::kDeleteTag + page);
+        EXPECT_FLOAT_EQ(gallery->getDeleteButton()->scale(), 1) << "the delete button stays hidden";
+        lark::Director::instance()->reset();
+    }
+}
+
 struct ComeBackCase {
     const char* what;
     int flingsBefore;

@@ -15,7 +15,11 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("PICNIC_BUILD_DIR", os.path.join(ROOT, "build"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "monkey"))
 
-import monkey  # noqa: E402
+import commands as lines  # noqa: E402
+import events  # noqa: E402
+import keepsakes  # noqa: E402
+import model  # noqa: E402
+import runner  # noqa: E402
 import scenes  # noqa: E402
 from screen import Pictures, Screen  # noqa: E402
 
@@ -30,7 +34,7 @@ class MonkeyAssumptions(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def test_frames_are_counted_as_the_runner_draws_them(self):
-        m = monkey
+        m = lines
         commands = [m.wait(7), m.tap(100, 100), m.drag((10, 10), (300, 300), 11), m.finger("down", 5, 5),
                     m.finger("move", 50, 50), m.finger("up", 50, 50), m.key("back"), m.key("menu"),
                     m.key("background"), m.tap(1, 1), m.wait(30), m.key("context-lost"), m.key("foreground"),
@@ -50,7 +54,7 @@ class MonkeyAssumptions(unittest.TestCase):
         self.assertEqual(drawn, 1 + sum(m.rendered_frames(commands)))
 
     def test_every_position_in_the_scene_table_is_on_screen(self):
-        for size in sorted(set(monkey.SIZES)):
+        for size in sorted(set(runner.SIZES)):
             s = Screen(*size)
             for scene, targets in list(scenes.SCENES.items()) + [("any", scenes.DIALOG)]:
                 for t in targets:
@@ -112,14 +116,14 @@ class MonkeyAssumptions(unittest.TestCase):
         for what, files in cases:
             with self.subTest(what):
                 self._keep(settings=good_settings, index={"1": "fav_0.png"}, photos=["fav_0.png"])
-                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
                 keep.check_after(set())
                 self._keep(**files)
-                with self.assertRaises(monkey.Failure):
+                with self.assertRaises(keepsakes.Failure):
                     keep.check_after(set())
         self._keep(settings=good_settings, index={"1": "fav_0.png", "2": "fav_1.png"},
                    photos=["fav_0.png", "fav_1.png"])
-        monkey.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
+        keepsakes.Keepsakes(os.path.join(self.dir, "data")).check_after(set())
 
     def test_gallery_runs_may_lose_only_as_many_favorites_as_deletions_were_confirmed(self):
         two = {"1": "fav_0.png", "2": "fav_1.png"}
@@ -135,7 +139,7 @@ class MonkeyAssumptions(unittest.TestCase):
             with self.subTest(what):
                 shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
                 self._keep(index=two, photos=["fav_0.png", "fav_1.png"])
-                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
                 keep.check_after()
                 keep.before_run()
                 self._keep(index=index)
@@ -145,17 +149,66 @@ class MonkeyAssumptions(unittest.TestCase):
                 if fine:
                     keep.check_after(trace)
                 else:
-                    with self.assertRaises(monkey.Failure):
+                    with self.assertRaises(keepsakes.Failure):
                         keep.check_after(trace)
+
+    def test_a_deleted_photos_number_may_hold_a_photo_saved_after_the_deletion(self):
+        saved = "file {folder}/fav_1.png"
+        cases = [
+            ("saved after the deletion", ["button 11113 1", saved], True),
+            ("saved after a new photo", ["button 11113 1", "file {folder}/fav_9.png", saved], True),
+            ("saved before the deletion", [saved, "button 11113 1"], False),
+            ("saved with no deletion", [saved], False),
+            ("a no is no deletion", ["button 11113 0", saved], False),
+            ("one deletion, a photo saved anew and another gone", ["button 11113 1", saved], "fav_0.png"),
+        ]
+        for what, trace, fine in cases:
+            with self.subTest(what):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                self._keep(index={"1": "fav_0.png", "2": "fav_1.png"}, photos=["fav_0.png", "fav_1.png"])
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
+                keep.check_after()
+                keep.before_run()
+                with open(os.path.join(keep.photos, "fav_1.png"), "ab") as f:
+                    f.write(b"another picture")
+                if isinstance(fine, str):
+                    os.remove(os.path.join(keep.photos, fine))
+                    self._keep(index={"2": "fav_1.png"})
+                trace = [line.format(folder=keep.photos) for line in trace]
+                if fine is True:
+                    keep.check_after(trace)
+                else:
+                    with self.assertRaises(keepsakes.Failure):
+                        keep.check_after(trace)
+
+    def test_an_index_is_read_as_the_game_reads_it(self):
+        whole = plistlib.dumps({"1": "fav_0.png"})
+        cut = whole.index(b"</dict>")
+        cases = [
+            ("a NUL after </plist>", whole + b"\0", True),
+            ("a NUL and more after </plist>", whole + b"\0<junk>", True),
+            ("a NUL inside the dictionary", whole[:cut] + b"\0" + whole[cut:], False),
+            ("junk after </plist>", whole + b"<junk/>", False),
+        ]
+        for what, index, fine in cases:
+            with self.subTest(what):
+                shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
+                self._keep(index=index, photos=["fav_0.png"])
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
+                if fine:
+                    self.assertEqual(keep.read()[1], {"1": "fav_0.png"})
+                else:
+                    with self.assertRaises(keepsakes.Failure):
+                        keep.read()
 
     def test_a_kept_photo_written_over_fails_the_run(self):
         self._keep(index={"1": "fav_0.png"}, photos=["fav_0.png"])
-        keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+        keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
         keep.check_after()
         keep.before_run()
         with open(os.path.join(keep.photos, "fav_0.png"), "ab") as f:
             f.write(b"more")
-        with self.assertRaises(monkey.Failure):
+        with self.assertRaises(keepsakes.Failure):
             keep.check_after(["button 11112 1"])
 
     def test_a_damaged_index_must_keep_what_it_still_holds_listed_or_aside(self):
@@ -163,7 +216,7 @@ class MonkeyAssumptions(unittest.TestCase):
             with self.subTest(seed=seed):
                 shutil.rmtree(os.path.join(self.dir, "data"), ignore_errors=True)
                 self._keep(index={"1": "fav_0.png", "2": "fav_1.png"}, photos=["fav_0.png", "fav_1.png"])
-                keep = monkey.Keepsakes(os.path.join(self.dir, "data"))
+                keep = keepsakes.Keepsakes(os.path.join(self.dir, "data"))
                 keep.check_after()
                 keep.before_run()
                 how = keep.damage(random.Random(seed))
@@ -181,24 +234,28 @@ class MonkeyAssumptions(unittest.TestCase):
                 keep.favorites = still
                 os.remove(index + ".broken-1")
                 if still:
-                    with self.assertRaises(monkey.Failure, msg=how):
+                    with self.assertRaises(keepsakes.Failure, msg=how):
                         keep.check_after()
 
     def test_a_killed_run_reports_its_kill_and_its_peak_memory(self):
+        # 2^31 frames of waiting: no machine plays them before the kill, which comes on the
+        # main menu's trace line rather than after so many seconds.
         script = os.path.join(self.dir, "script.txt")
         with open(script, "w") as f:
-            f.write("wait 600\n")
+            f.write("wait 1e9\n")
         env = dict(os.environ, PICNIC_BUILD_DIR=BUILD, SDL_DISKAUDIOFILE="/dev/null")
         command = [os.path.join(ROOT, "picnic"), "--headless", "--size", "256x192", "--data-dir",
                    os.path.join(self.dir, "data"), "--script", script, "--trace"]
-        status, out, err, peak, killed = monkey.launch(command, env, self.dir, 120, kill_after=3)
-        self.assertTrue(killed)
-        self.assertEqual(status, -9)
-        self.assertIn("scene LoadingPage", out)
-        self.assertGreater(peak, 20)
+        ran = runner.launch(command, env, self.dir, 300, kill_after=0.2, kill_on="scene MainMenu")
+        self.assertTrue(ran.killed, ran.err)
+        self.assertEqual(ran.status, -9)
+        self.assertIn("scene LoadingPage", ran.out)
+        self.assertIn("scene MainMenu", ran.out)
+        self.assertGreater(ran.peak_mib, 20)
+        self.assertGreaterEqual(ran.seconds, 0.2)
 
     def test_several_fingers_rest_and_lift_as_one_gesture(self):
-        m = monkey.Monkey(random.Random(3), monkey.Model(), PICTURES, {})
+        m = events.EventMaker(random.Random(3), model.Model(), PICTURES, {})
         m.screen = Screen(512, 384)
         for _ in range(20):
             out = m.fingers()
@@ -208,24 +265,58 @@ class MonkeyAssumptions(unittest.TestCase):
             self.assertTrue(all(0 <= int(c.text.split()[1]) <= 9 for c in out))
             self.assertEqual(sum(c.is_input for c in out), 2)
 
+    def test_a_palm_rests_for_seconds_while_other_fingers_play_in_every_scene(self):
+        twitched = 0
+        for scene in sorted(scenes.SCENES):
+            with self.subTest(scene=scene):
+                m = events.EventMaker(random.Random(scene), model.Model(), PICTURES, {})
+                out = m.chunk(300, Screen(512, 384), scene)
+                drawn = lines.rendered_frames(out)
+                spells = []
+                down = None
+                for i, c in enumerate(out):
+                    if c.kind == "palm down":
+                        self.assertIsNone(down, "a second palm came down")
+                        down = (i, c.text.split()[1])
+                    elif c.kind == "palm up":
+                        self.assertEqual(c.text.split()[1], down[1], "another finger lifted the palm")
+                        spells.append((down[0], i))
+                        down = None
+                    elif down and c.text.split()[:2] in (["fdown", down[1]], ["fup", down[1]]):
+                        self.fail(f"a gesture took the palm's finger {down[1]}: {c.text}")
+                self.assertIsNone(down, "the chunk ended with the palm down")
+                # The last spell may be cut short by the chunk's end, where the palm lifts.
+                if spells and spells[-1][1] == len(out) - 1:
+                    spells.pop()
+                self.assertGreaterEqual(len(spells), 2)
+                for first, last in spells:
+                    between = out[first + 1:last]
+                    self.assertNotIn(out[first].text.split()[1], ("0",), "the palm is finger 0")
+                    self.assertGreaterEqual(sum(drawn[first:last]), 120, "a palm rested less than 2 s")
+                    self.assertTrue(any(c.is_input and c.kind != "fmove" for c in between),
+                                    "nothing else played while the palm rested")
+                    twitched += any(c.kind == "fmove" and c.text.split()[1] == out[first].text.split()[1]
+                                    for c in between)
+        self.assertGreater(twitched, 0, "no palm ever twitched")
+
     def test_a_scene_change_is_credited_to_the_press_just_before_it(self):
-        m = monkey
+        m = lines
         commands = [m.wait(40), m.tap(1, 1, target="play"), m.wait(40), m.tap(2, 2, target="hamburger"),
                     m.tap(3, 3, target="stir"), m.wait(40)]
         drawn = m.rendered_frames(commands)
         # The loading screen, the menu for 40 + 2 + 40 frames (play leads nowhere), then the
         # hamburger tap and the stir tap come together and the scene changes 10 frames later.
         frames = ["Menu"] * (1 + 40 + 2 + 40 + 2) + ["Menu"] * 2 + ["Station"] * 40
-        model = m.Model()
-        model.learn(commands, drawn, frames)
-        self.assertEqual(dict(model.leads[("Menu", "play")]), {"Menu": 1})
-        self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {})
+        learnt = model.Model()
+        learnt.learn(commands, drawn, frames)
+        self.assertEqual(dict(learnt.leads[("Menu", "play")]), {"Menu": 1})
+        self.assertEqual(dict(learnt.leads[("Menu", "hamburger")]), {})
         # The stir came right after another press: which of them did it cannot be told.
-        self.assertEqual(dict(model.leads[("Menu", "stir")]), {})
+        self.assertEqual(dict(learnt.leads[("Menu", "stir")]), {})
         commands[4] = m.wait(2)
-        model = m.Model()
-        model.learn(commands, m.rendered_frames(commands), frames)
-        self.assertEqual(dict(model.leads[("Menu", "hamburger")]), {"Station": 1})
+        learnt = model.Model()
+        learnt.learn(commands, m.rendered_frames(commands), frames)
+        self.assertEqual(dict(learnt.leads[("Menu", "hamburger")]), {"Station": 1})
 
     def test_every_plan_names_what_its_scene_offers(self):
         for scene, plan in scenes.PLANS.items():
@@ -240,20 +331,32 @@ class MonkeyAssumptions(unittest.TestCase):
                         self.assertTrue(not target or target in names, f"{scene} has no \"{target}\"")
                         self.assertTrue(not leads_to or leads_to in scenes.SCENES, leads_to)
 
-    def plans_reach(self, seed, data_dir=None, events=50, chunk=None):
+    def plans_reach(self, seed, data_dir=None, events=50, chunk=None, extra=()):
         """The scenes a monkey playing only its plans enters."""
         summary = os.path.join(self.dir, "summary.json")
+        # No palm: these check the scene table's positions and the plans' waits, which a finger
+        # resting on a card or a button would cloud.
         command = [sys.executable, os.path.join(ROOT, "tools", "monkey", "monkey.py"), "--seed", str(seed),
-                   "--events", str(events), "--plan-chance", "1", "--plan-stray", "0", "--size", "512x384",
+                   "--events", str(events), "--plan-chance", "1", "--plan-stray", "0", "--palm-chance", "0",
+                   "--size", "512x384",
                    "--no-kill", "--build", BUILD, "--work", os.path.join(self.dir, "work"), "--summary", summary]
         if data_dir:
             command += ["--data-dir", data_dir]
         if chunk:
             command += ["--chunk", str(chunk)]
-        done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+        done = subprocess.run(command + list(extra), capture_output=True, text=True, timeout=600)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         with open(summary) as f:
             return json.load(f)["scenes"], done.stdout
+
+    def test_a_monkey_without_the_jvm_plays_as_one_through_it(self):
+        # The same seed writes the same scripts, and the game answers them frame for frame the
+        # same whichever host runs it: the lane that is checked for leaks plays the real game.
+        through, out = self.plans_reach(5, events=40)
+        shutil.rmtree(os.path.join(self.dir, "work"), ignore_errors=True)
+        without, out_without = self.plans_reach(5, events=40, extra=["--no-jvm"])
+        self.assertIn("runs without the JVM", out_without)
+        self.assertEqual(without, through, out + out_without)
 
     def test_a_monkey_playing_only_its_plans_reaches_every_scene(self):
         # The scene table's positions, played in the game itself: a layout that moves a button
@@ -290,7 +393,7 @@ class MonkeyAssumptions(unittest.TestCase):
 
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):
-            m = monkey.Monkey(random.Random(seed), monkey.Model(), PICTURES, {})
+            m = events.EventMaker(random.Random(seed), model.Model(), PICTURES, {})
             return [c.text for c in m.chunk(300, Screen(512, 384))]
         self.assertEqual(chunk(5), chunk(5))
         self.assertNotEqual(chunk(5), chunk(6))

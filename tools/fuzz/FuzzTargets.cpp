@@ -2,7 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include <cmath>
 #include <cstdint>
@@ -19,6 +30,7 @@
 #include "data/DataFileReader.h"
 #include "data/DataManager.h"
 #include "keepsakes/FavManager.h"
+#include "keepsakes/FavoriteLayer.h"
 #include "nodes/ParticleSystem.h"
 #include "render/Image.h"
 #include "render/TextureCache.h"
@@ -68,22 +80,13 @@ void removeScratch() {
     std::filesystem::remove_all(scratch(), ignored);
 }
 
-// An empty folder `name` inside the scratch folder (files only; targets make no subfolders
-// except the favorites store's, which is emptied too).
+// An empty folder `name` inside the scratch folder: whatever an earlier input left there goes,
+// folders, FIFOs and links included (links are removed, never followed).
 std::string freshFolder(const std::string& name) {
     std::string dir = scratch() + name + "/";
-    lark::FileUtils* files = lark::FileUtils::instance();
-    files->createDirectory(dir);
-    std::vector<std::string> stack{dir};
-    while (!stack.empty()) {
-        std::string d = stack.back();
-        stack.pop_back();
-        for (const std::string& entry : files->listDirectory(d)) {
-            std::string path = d + entry;
-            if (files->isDirectoryExist(path)) stack.push_back(path + "/");
-            else ::unlink(path.c_str());
-        }
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    lark::FileUtils::instance()->createDirectory(dir);
     return dir;
 }
 
@@ -412,6 +415,333 @@ std::string fuzzImage(const uint8_t* data, size_t size) {
     return {};
 }
 
+// --- the gallery's reduced decode ------------------------------------------------------------
+
+namespace {
+
+// The same whole factor the reduced decode uses: the smallest that brings the picture within
+// the box, when it is more than twice the box in either side.
+int factorFor(int w, int h, int boxW, int boxH) {
+    if (w <= 2 * boxW && h <= 2 * boxH) return 1;
+    int fw = (w + boxW - 1) / boxW, fh = (h + boxH - 1) / boxH;
+    return std::max(fw, fh);
+}
+
+// Pictures whose every pixel is compared with the full decode; larger ones are checked by size.
+constexpr long long kComparedPixels = 1 << 20;
+
+}  // namespace
+
+std::string fuzzGalleryPhoto(const uint8_t* data, size_t size) {
+    if (size < 2) return {};
+    const int smallW = 1 + data[0] % 48, smallH = 1 + data[1] % 48;
+    const uint8_t* picture = data + 2;
+    const size_t length = size - 2;
+    PoolScope pool;
+    lark::Image full;
+    const bool decoded = full.initWithData(picture, length);
+    const bool png = lark::Image::detectFormat(picture, length) == lark::Image::FileFormat::Png;
+    // IHDR's last byte: rows that arrive in passes cannot be reduced as they come.
+    const bool interlaced = png && length > 28 && picture[28] != 0;
+    const int boxes[][2] = {{smallW, smallH}, {int(FavoriteLayer::kPageWidth), int(FavoriteLayer::kPageHeight)}};
+    for (const auto& box : boxes) {
+        const int factor = decoded ? factorFor(full.width(), full.height(), box[0], box[1]) : 1;
+        lark::Image reduced;
+        if (!reduced.initWithDataFitting(picture, length, box[0], box[1])) {
+            if (!reduced.empty()) return "a photo the gallery could not read kept pixels";
+            if (decoded && !(png && interlaced && factor > 1))
+                return "the gallery refused a photo that reads whole";
+            continue;
+        }
+        if (reduced.width() <= 0 || reduced.height() <= 0 ||
+            reduced.byteSize() != size_t(reduced.width()) * size_t(reduced.height()) * 4)
+            return "a reduced photo's size and pixels disagree";
+        // A reduction stops reading after its last whole block, so a cut picture may read
+        // reduced and not whole; there is nothing to compare it with.
+        if (!decoded) continue;
+        if (reduced.width() > full.width() || reduced.height() > full.height())
+            return "a reduced photo is larger than the photo";
+        if (factor == 1 || !png) {
+            if (factor == 1 && (reduced.width() != full.width() || reduced.height() != full.height()))
+                return "a photo small enough for the page was reduced";
+            if (factor == 1 && png && reduced.pixels() != full.pixels())
+                return "a photo small enough for the page reads other pixels";
+            continue;
+        }
+        int w = full.width() / factor, h = full.height() / factor;
+        if (w < 1 || h < 1) w = full.width(), h = full.height();
+        if (reduced.width() != w || reduced.height() != h)
+            return "a reduced photo is " + std::to_string(reduced.width()) + "x" + std::to_string(reduced.height()) +
+                   ", not " + std::to_string(w) + "x" + std::to_string(h);
+        if (reduced.width() > box[0] && w != full.width()) return "a reduced photo does not fit its box";
+        if (static_cast<long long>(full.width()) * full.height() > kComparedPixels || w == full.width()) continue;
+        const uint8_t* src = full.pixels().data();
+        const uint32_t area = uint32_t(factor) * uint32_t(factor);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    uint32_t sum = 0;
+                    for (int dy = 0; dy < factor; ++dy)
+                        for (int dx = 0; dx < factor; ++dx)
+                            sum += src[(size_t(y * factor + dy) * full.width() + size_t(x * factor + dx)) * 4 + c];
+                    if (reduced.pixels()[(size_t(y) * w + x) * 4 + c] != sum / area)
+                        return "a reduced photo is not the photo averaged in blocks of " + std::to_string(factor);
+                }
+    }
+    return {};
+}
+
+// --- the favorites folder as a whole -----------------------------------------------------------
+
+namespace {
+
+// Reads the input a byte at a time; past its end, zeros.
+struct Bytes {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    uint8_t next() { return at < size ? data[at++] : 0; }
+    std::string rest() {
+        std::string out(reinterpret_cast<const char*>(data) + std::min(at, size), size - std::min(at, size));
+        at = size;
+        return out;
+    }
+    std::string take(size_t n) {
+        n = std::min(n, size - std::min(at, size));
+        std::string out(reinterpret_cast<const char*>(data) + at, n);
+        at += n;
+        return out;
+    }
+};
+
+enum class Kind { Picture, Garbage, Empty, Fifo, Folder, LinkOut, LinkOutFifo, LinkIn, LinkNowhere, LinkOutFolder };
+constexpr int kKinds = 10;
+
+// A small picture, as a favorite's photo is: a PNG that decodes.
+const std::string& goodPhoto() {
+    static const std::string bytes = [] {
+        lark::Image image;
+        image.initWithColor(6, 4, {200, 120, 40, 255});
+        std::vector<uint8_t> png;
+        image.encodePng(png, true);
+        return std::string(png.begin(), png.end());
+    }();
+    return bytes;
+}
+
+// Watches FIFOs while the store works. Each one is held open at both ends by this thread, with
+// one byte waiting, so a reader never blocks on opening it. If the byte goes, the store read
+// the FIFO; the thread then lets go, so that reader sees the end instead of waiting for ever.
+// Opening a FIFO to look at it, and leaving it unread, is allowed.
+class FifoWatch {
+public:
+    explicit FifoWatch(const std::vector<std::string>& fifos) {
+        for (const std::string& path : fifos) {
+            int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 && ::write(fd, "x", 1) == 1) held_.push_back({path, fd});
+            else if (fd >= 0) ::close(fd);
+        }
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~FifoWatch() { stop(); }
+    void stop() {
+        if (!thread_.joinable()) return;
+        stopping_ = true;
+        thread_.join();
+        look();
+        for (auto& [path, fd] : held_)
+            if (fd >= 0) ::close(fd);
+    }
+    /// The FIFOs the store read from.
+    std::vector<std::string> read() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return read_;
+    }
+
+private:
+    void look() {
+        for (auto& [path, fd] : held_) {
+            int waiting = 0;
+            if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting > 0) continue;
+            std::lock_guard<std::mutex> lock(mutex_);
+            read_.push_back(path);
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    void watch() {
+        while (!stopping_) {
+            look();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    std::vector<std::pair<std::string, int>> held_;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::vector<std::string> read_;
+    std::thread thread_;
+};
+
+// Every regular file under `dir` (links not followed), by path, with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_symlink(error)) continue;
+        if (it->is_regular_file(error)) out[it->path().string()] = readWhole(it->path().string());
+    }
+    return out;
+}
+
+std::vector<std::string> entriesUnder(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        out.push_back(it->path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::string fuzzFavoritesFolder(const uint8_t* data, size_t size) {
+    // A reader that finds the watcher gone must not end the process.
+    static const bool pipesQuiet = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)pipesQuiet;
+    std::string root = freshFolder("folder");
+    const std::string writable = root + "writable/", outside = root + "outside/";
+    lark::FileUtils* files = lark::FileUtils::instance();
+    files->createDirectory(writable);
+    files->createDirectory(outside);
+    files->setWritablePath(writable);
+    PoolScope pool;
+
+    // What lies outside, where links may point: a file, a FIFO, a folder with a file.
+    writeFile(outside + "target.png", "outside the favorites");
+    ::mkfifo((outside + "pipe").c_str(), 0644);
+    files->createDirectory(outside + "folder");
+    writeFile(outside + "folder/inner.png", "inside a folder outside");
+
+    std::string folder, index;
+    {
+        FreshStore probe;
+        folder = probe.getFavoritesFolder();
+        index = probe.getIndexPath();
+    }
+    std::vector<std::string> fifos{outside + "pipe"};
+    Bytes in{data, size};
+    std::string indexText;
+    bool indexLaid = false;
+    const int count = in.next() % 12;
+    for (int e = 0; e < count; ++e) {
+        const uint8_t what = in.next(), kindByte = in.next(), number = in.next() % 16;
+        const std::string n = std::to_string(number);
+        std::string path;
+        switch (what % 6) {
+            case 0: case 1: case 2: path = folder + "fav_" + n + ".png"; break;
+            case 3: path = folder + "fav_" + n + ".png.tmp"; break;
+            case 4: path = index + (number % 3 == 0 ? "" : number % 3 == 1 ? ".tmp" : ".broken-" + std::to_string(number % 4)); break;
+            default: path = folder + (number % 2 ? "favadata.plist" : "notes.txt"); break;
+        }
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0) continue;   // one thing per name
+        if (path == index) indexLaid = true;
+        switch (static_cast<Kind>(kindByte % kKinds)) {
+            case Kind::Picture: writeFile(path, goodPhoto()); break;
+            case Kind::Garbage: writeFile(path, in.take(in.next())); break;
+            case Kind::Empty: writeFile(path, ""); break;
+            case Kind::Fifo:
+                ::mkfifo(path.c_str(), 0644);
+                fifos.push_back(path);
+                break;
+            case Kind::Folder:
+                files->createDirectory(path);
+                writeFile(path + "/fav_0.png", goodPhoto());
+                break;
+            case Kind::LinkOut: ::symlink((outside + "target.png").c_str(), path.c_str()); break;
+            case Kind::LinkOutFifo: ::symlink((outside + "pipe").c_str(), path.c_str()); break;
+            case Kind::LinkIn: ::symlink(("fav_" + std::to_string((number + 1) % 16) + ".png").c_str(), path.c_str()); break;
+            case Kind::LinkNowhere: ::symlink((root + "nowhere").c_str(), path.c_str()); break;
+            case Kind::LinkOutFolder: ::symlink((outside + "folder").c_str(), path.c_str()); break;
+        }
+    }
+    const int removeAt = in.next();
+    if (!indexLaid) writeFile(index, in.rest());
+
+    const std::map<std::string, std::string> outsideBefore = filesUnder(outside);
+    const std::vector<std::string> outsideEntries = entriesUnder(outside);
+    const std::map<std::string, std::string> photosBefore = filesUnder(folder);
+    std::vector<Listed> listed;
+    std::string removedName;
+    std::vector<std::string> added;
+    std::string problem;
+    {
+        FifoWatch watch(fifos);
+        {
+            FreshStore store;
+            store.loadFavdata();
+            listed = listOf(store);
+            for (lark::Ref* r : *store.getAllFavs())
+                static_cast<FavItem*>(r)->getImage(int(FavoriteLayer::kPageWidth), int(FavoriteLayer::kPageHeight));
+            lark::Image photo;
+            photo.initWithColor(8, 8, {30, 160, 90, 255});
+            auto addOne = [&] {
+                std::string path = store.getfavItemName();
+                if (path.compare(0, folder.size(), folder) != 0 || path.find('/', folder.size()) != std::string::npos)
+                    return "the next photo " + path + " is not in the favorites folder";
+                // The photo removed on purpose leaves its number free again.
+                if (photosBefore.count(path) && path != folder + removedName)
+                    return "the next photo would be written over " + path;
+                if (photo.savePng(path, true) && store.addFavItem(path)) added.push_back(path.substr(folder.size()));
+                return std::string();
+            };
+            problem = addOne();
+            if (problem.empty() && store.getAllFavs()->count() > 0) {
+                int at = removeAt % int(store.getAllFavs()->count());
+                std::string name = static_cast<FavItem*>(store.getAllFavs()->objectAtIndex(size_t(at)))->getName();
+                if (store.removeFavByIndex(at)) removedName = name;
+            }
+            if (problem.empty()) problem = addOne();
+        }
+        if (problem.empty()) {
+            FreshStore again;
+            again.loadFavdata();
+            std::set<std::string> names;
+            for (const Listed& item : listOf(again)) names.insert(item.name);
+            for (const Listed& item : listed)
+                if (item.name != removedName && !names.count(item.name))
+                    problem = "the favorite " + item.name + " was no longer listed at the next start";
+            for (const std::string& name : added)
+                if (name != removedName && !names.count(name))
+                    problem = "the new favorite " + name + " was not listed at the next start";
+        }
+        watch.stop();
+        for (const std::string& fifo : watch.read())
+            if (problem.empty()) problem = "the store read the FIFO " + fifo;
+    }
+    if (!problem.empty()) return problem;
+    // Every file that was in the folder is there as it was, but the photo removed on purpose.
+    const std::map<std::string, std::string> photosAfter = filesUnder(folder);
+    for (const auto& [path, bytes] : photosBefore) {
+        // A half-written photo (".tmp") is no photo: the store may replace or remove it.
+        if (path == folder + removedName || (path.size() > 4 && path.compare(path.size() - 4, 4, ".tmp") == 0)) continue;
+        auto found = photosAfter.find(path);
+        if (found == photosAfter.end()) return "the file " + path + " was lost";
+        if (found->second != bytes) return "the file " + path + " was written over";
+    }
+    const std::map<std::string, std::string> outsideAfter = filesUnder(outside);
+    for (const auto& [path, bytes] : outsideBefore) {
+        auto found = outsideAfter.find(path);
+        if (found == outsideAfter.end()) return "the file " + path + " outside the favorites folder was removed";
+        if (found->second != bytes) return "the file " + path + " outside the favorites folder was written over";
+    }
+    if (entriesUnder(outside) != outsideEntries) return "something was made outside the favorites folder";
+    return {};
+}
+
 const Target* targets() {
     static const Target all[] = {
         {"plist", fuzzPlist, "property lists: read, write, read again"},
@@ -420,6 +750,8 @@ const Target* targets() {
         {"favorites", fuzzFavorites, "the favorites index"},
         {"datafiles", fuzzDataFiles, "the JSON data files"},
         {"image", fuzzImage, "PNG and JPEG pictures"},
+        {"gallery", fuzzGalleryPhoto, "a favorite's photo as the gallery reads it, reduced"},
+        {"folder", fuzzFavoritesFolder, "the favorites folder: an index and files of any kind"},
         {nullptr, nullptr, nullptr},
     };
     return all;

@@ -42,6 +42,19 @@ std::string fuzzDataFiles(const uint8_t* data, size_t size);
 /// A picture (PNG or JPEG), as a favorite's photo or a particle texture is decoded.
 std::string fuzzImage(const uint8_t* data, size_t size);
 
+/// A favorite's photo as the gallery reads it, reduced to a box while it is decoded: the first
+/// two bytes choose a small box (so that small pictures are reduced too), the rest is the
+/// picture, read for that box and for the gallery's page. A reduced picture is the full one
+/// averaged in whole blocks, within its box, or the full one when that is already small.
+std::string fuzzGalleryPhoto(const uint8_t* data, size_t size);
+/// The favorites folder as a whole: the input lays out an index and files of any kind under
+/// photo-like and index-like names (pictures, garbage, FIFOs, folders, links into the folder,
+/// out of it and to nowhere), then the store loads, shows every photo as the gallery does, adds,
+/// removes and adds again, and a second store loads. The store must never lose a photo file
+/// (beyond the one it was asked to remove), never read a FIFO, and never change anything
+/// outside its folder and the index's.
+std::string fuzzFavoritesFolder(const uint8_t* data, size_t size);
+
 /// Every target, ending with a null name.
 const Target* targets();
 /// The target called `name`, or null.

@@ -3,8 +3,6 @@
 #include <jni.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,15 +36,6 @@ std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
     return result;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
-
 int runWith(JNIEnv* env, const std::vector<std::string>& args) {
     picnic::RunnerOptions options;
     std::string error;
@@ -55,25 +44,18 @@ int runWith(JNIEnv* env, const std::vector<std::string>& args) {
         return kExitUsage;
     }
     picnic::Script script;
-    if (!options.scriptPath.empty()) {
-        std::string text;
-        if (!readWholeFile(options.scriptPath, text)) {
-            std::fprintf(stderr, "picnic: cannot read the script %s\n", options.scriptPath.c_str());
-            return kExitUsage;
-        }
-        picnic::ScriptError bad;
-        if (!picnic::parseScript(text, script, bad)) {
-            std::fprintf(stderr, "picnic: script %s, line %d: \"%s\": %s\n", options.scriptPath.c_str(),
-                         bad.line, bad.text.c_str(), bad.message.c_str());
-            return kExitUsage;
-        }
+    if (!options.scriptPath.empty() && !picnic::loadScript(options.scriptPath, script, error)) {
+        std::fprintf(stderr, "picnic: %s\n", error.c_str());
+        return kExitUsage;
     }
     gHeadless = options.headless;
     if (options.trace) {
         picnic::setRunnerTraceEnabled(true);
         picnic::LibraryLink::setLibraryTrace(env, true);
     }
-    picnic::Runner runner(env, std::move(options), std::move(script));
+    picnic::LibraryLink library;
+    if (!library.bind(env)) return kExitFailure;
+    picnic::Runner runner(library, std::move(options), std::move(script));
     return runner.run();
 }
 

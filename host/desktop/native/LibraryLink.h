@@ -15,42 +15,38 @@
 
 #include <string>
 
+#include "GameLink.h"
+
 namespace picnic {
 
-enum class TouchPhase { Begin, Move, End, Cancel };
-
-class LibraryLink {
+class LibraryLink : public GameLink {
 public:
-    static constexpr int kKeyBack = 4;
-    static constexpr int kKeyMenu = 82;
-
     LibraryLink() = default;
-    ~LibraryLink();
+    ~LibraryLink() override;
     LibraryLink(const LibraryLink&) = delete;
     LibraryLink& operator=(const LibraryLink&) = delete;
 
     /// Finds the class and every entry point; false (with a log line) when one is missing.
     bool bind(JNIEnv* env);
 
-    void init(int widthPx, int heightPx);
-    void setFrameDelta(double seconds);
-    void render();
-    void touch(TouchPhase phase, int id, float xPx, float yPx);
-    bool keyDown(int keyCode);
-    void onPause();
-    void onResume();
-    void setDpi(int dpi);
-    void setPartialRedraw(bool partial);
-    bool isEnded();
-    /// One line of frame statistics; empty when the library has none.
-    std::string stats();
+    void init(int widthPx, int heightPx) override;
+    void setFrameDelta(double seconds) override;
+    void render() override;
+    void touch(TouchPhase phase, int id, float xPx, float yPx) override;
+    bool keyDown(int keyCode) override;
+    void onPause() override;
+    void onResume() override;
+    void setDpi(int dpi) override;
+    void setPartialRedraw(bool partial) override;
+    bool isEnded() override;
+    std::string stats() override;
 
-    /// The script's `sheet N`: the desktop host answers the pending action sheet.
-    /// A host without that service gets a log line and the run goes on.
-    void answerActionSheet(int index);
+    /// The desktop host (Java) answers the pending action sheet. A host without that service
+    /// gets a log line and the run goes on.
+    void answerActionSheet(int index) override;
 
     /// True once any call has thrown.
-    bool failed() const { return failed_; }
+    bool failed() const override { return failed_; }
 
     /// Enables the library's trace; works before `bind` too (Main calls it first).
     static void setLibraryTrace(JNIEnv* env, bool on);

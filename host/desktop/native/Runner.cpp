@@ -37,8 +37,8 @@ void chooseHeadlessAudio(const std::string& dataDir) {
 
 }  // namespace
 
-Runner::Runner(JNIEnv* env, RunnerOptions options, Script script)
-    : env_(env),
+Runner::Runner(GameLink& game, RunnerOptions options, Script script)
+    : library_(game),
       options_(std::move(options)),
       script_(std::move(script)),
       mapping_(options_.width, options_.height) {
@@ -96,11 +96,6 @@ bool Runner::start() {
     std::error_code ignored;
     std::filesystem::create_directories(dataDir, ignored);
     if (options_.headless) chooseHeadlessAudio(dataDir);
-
-    if (!library_.bind(env_)) {
-        status_ = 1;
-        return false;
-    }
 
     surface_ = options_.headless ? Surface::createHeadless(options_.width, options_.height)
                                  : Surface::createWindow(kWindowTitle, options_.width, options_.height);
@@ -188,11 +183,11 @@ void Runner::runCommand(const ScriptCommand& c) {
             break;
         }
         case Kind::Back:
-            library_.keyDown(LibraryLink::kKeyBack);
+            library_.keyDown(GameLink::kKeyBack);
             frame();
             break;
         case Kind::Menu:
-            library_.keyDown(LibraryLink::kKeyMenu);
+            library_.keyDown(GameLink::kKeyMenu);
             frame();
             break;
         case Kind::Background:
@@ -293,9 +288,9 @@ void Runner::pumpEvents() {
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE)
-                    library_.keyDown(LibraryLink::kKeyBack);
+                    library_.keyDown(GameLink::kKeyBack);
                 else if (event.key.keysym.sym == SDLK_MENU || event.key.keysym.sym == SDLK_APPLICATION)
-                    library_.keyDown(LibraryLink::kKeyMenu);
+                    library_.keyDown(GameLink::kKeyMenu);
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {

@@ -12,18 +12,17 @@
 // After the renderer has started one frame runs, so the first scene is on stage before the
 // first script command. While the game is in the background no frames are drawn.
 //
-// Owns: the surface and the link to the library. Points to: the JNIEnv of the calling thread.
+// Owns: the surface. Points to: the game it plays (`GameLink`: through JNI, or in-process
+// without a JVM), which must be bound before and outlive the run.
 //
-//     picnic::Runner runner(env, options, script);
+//     picnic::Runner runner(game, options, script);
 //     int status = runner.run();   // 0 done, 1 failure
-#include <jni.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "LibraryLink.h"
+#include "GameLink.h"
 #include "RunnerOptions.h"
 #include "ScreenMapping.h"
 #include "Script.h"
@@ -33,7 +32,7 @@ namespace picnic {
 
 class Runner {
 public:
-    Runner(JNIEnv* env, RunnerOptions options, Script script);
+    Runner(GameLink& game, RunnerOptions options, Script script);
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
@@ -68,10 +67,9 @@ private:
     void writeStats(const char* kind, const std::string& details);
     void writeFrameHash();
 
-    JNIEnv* env_;
+    GameLink& library_;
     RunnerOptions options_;
     Script script_;
-    LibraryLink library_;
     std::unique_ptr<Surface> surface_;
     ScreenMapping mapping_;
 

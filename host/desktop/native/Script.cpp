@@ -3,6 +3,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace picnic {
 
@@ -150,6 +152,22 @@ bool parseScript(const std::string& text, Script& script, ScriptError& error) {
             return false;
         }
         script.push_back(command);
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, Script& script, std::string& message) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        message = "cannot read the script " + path;
+        return false;
+    }
+    ScriptError bad;
+    if (!parseScript(text.str(), script, bad)) {
+        message = "script " + path + ", line " + std::to_string(bad.line) + ": \"" + bad.text + "\": " + bad.message;
+        return false;
     }
     return true;
 }

@@ -59,6 +59,10 @@ constexpr int kFingers = 10;
 /// Parses the whole text; on the first malformed line returns false with `error` filled in.
 bool parseScript(const std::string& text, Script& script, ScriptError& error);
 
+/// Reads and parses the script file at `path`; false with `message` (the line for standard
+/// error, naming the file and, for a malformed line, its number and text) otherwise.
+bool loadScript(const std::string& path, Script& script, std::string& message);
+
 /// Number of 1/60 s frames that make up `seconds` (rounded up, so any positive time runs at least one).
 int framesFor(double seconds);
 
