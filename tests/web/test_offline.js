@@ -56,9 +56,13 @@ test('a new version replaces the offline copy whole, and a half-updated server c
                                   { timeout: 30000, polling: 100 });
   // The page is the new version's, its files from the new copy: the network has the old ones.
   served = {};
-  await game.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000 });
-  assert.match(await game.page.evaluate(() => fetch('host.css', { cache: 'no-store' }).then((r) => r.text())),
-               /the next version/);
+  // Claiming the page is asynchronous: once the new worker answers its fetches, they come from
+  // the new copy, whatever the network serves.
+  await game.page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller || r.active !== navigator.serviceWorker.controller) return false;
+    return /the next version/.test(await fetch('host.css', { cache: 'no-store' }).then((x) => x.text()));
+  }, null, { timeout: 30000, polling: 250 });
   assert.strictEqual(await game.page.evaluate(() => window.picnic.started), true);
   assert.deepStrictEqual(game.errors, []);
   await game.close();
