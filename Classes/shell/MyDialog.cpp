@@ -6,14 +6,12 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "base/Log.h"
-#include "input/TouchDispatcher.h"
 #include "nodes/Label.h"
 #include "nodes/Sprite.h"
 #include "shell/KeypadDispatchCenter.h"
 #include "shell/SoundPlayer.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
-#include "utils/IdleHint.h"
 #include "utils/KelVisibleRect.h"
 #include "utils/NodeHelper.h"
 
@@ -54,8 +52,6 @@ MyDialog* MyDialog::create(lark::Size size, void* userData, int mode) {
     dialog->autorelease();
     return dialog;
 }
-
-MyDialog::~MyDialog() { IdleHint::letGo(this); }
 
 bool MyDialog::init() {
     if (!lark::LayerColor::initWithColor(kDimColour)) return false;
@@ -111,25 +107,6 @@ bool MyDialog::init() {
 
     KeypadDispatchCenter::getInstance()->addDelegate(this);
     return true;
-}
-
-void MyDialog::onEnter() {
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    // Modal: asked before a panel's buttons registered earlier at the same priority, and over
-    // any older dialog.
-    setTouchModal(true);
-    setTouchEnabled(true);
-    lark::LayerColor::onEnter();
-    // A button held down beneath must not fire on its lift, nor a drag go on under the panel.
-    lark::TouchDispatcher::instance()->cancelTouchesBeneath(kTouchPriority);
-    IdleHint::holdOff(this);
-}
-
-void MyDialog::onExit() {
-    IdleHint::letGo(this);
-    setTouchEnabled(false);
-    lark::LayerColor::onExit();
 }
 
 void MyDialog::setContentText(const char* text) { m_pContent->setString(text ? text : ""); }

@@ -32,9 +32,9 @@
 #include <memory>
 
 #include "base/Geometry.h"
-#include "nodes/LayerColor.h"
 #include "shell/DialogCallback.h"
 #include "shell/KeypadDelegate.h"
+#include "shell/ModalPanel.h"
 
 namespace lark {
 class Label;
@@ -42,7 +42,7 @@ class Menu;
 class Sprite;
 }
 
-class MyDialog : public lark::LayerColor, public KeypadDelegate {
+class MyDialog : public ModalPanel, public KeypadDelegate {
 public:
     static constexpr int kTouchPriority = -143;
     static constexpr int kButtonTouchPriority = -256;
@@ -60,11 +60,8 @@ public:
     static constexpr float kWordsUnderPictureSize = 28;
 
     static MyDialog* create(lark::Size size, void* userData, int mode);
-    ~MyDialog() override;
     bool init() override;
 
-    void onEnter() override;
-    void onExit() override;
     void keyBackClicked() override;
 
     bool onTouchBegan(lark::Touch* touch) override;
@@ -106,6 +103,9 @@ public:
     lark::Size getSize() const { return m_size; }
     int getMode() const { return m_mode; }
     void* getUserData() const { return m_pUserData; }
+
+protected:
+    int modalPriority() const override { return kTouchPriority; }
 
 private:
     MyDialog() = default;

@@ -4,13 +4,11 @@
 
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "input/TouchDispatcher.h"
 #include "nodes/Label.h"
 #include "nodes/Sprite.h"
 #include "shell/KeypadDispatchCenter.h"
 #include "shell/SoundPlayer.h"
 #include "utils/GameRandom.h"
-#include "utils/IdleHint.h"
 #include "utils/KelVisibleRect.h"
 
 using namespaceKel::KelVisibleRect;
@@ -149,25 +147,6 @@ bool ParentalGate::init(const Question& question, std::function<void()> through)
     KeypadDispatchCenter::getInstance()->addDelegate(this);
     scheduleUpdate();
     return true;
-}
-
-ParentalGate::~ParentalGate() { IdleHint::letGo(this); }
-
-void ParentalGate::onEnter() {
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchModal(true);
-    setTouchEnabled(true);
-    lark::LayerColor::onEnter();
-    // As a dialog does: a button held down beneath must not fire on its lift.
-    lark::TouchDispatcher::instance()->cancelTouchesBeneath(kTouchPriority);
-    IdleHint::holdOff(this);
-}
-
-void ParentalGate::onExit() {
-    IdleHint::letGo(this);
-    setTouchEnabled(false);
-    lark::LayerColor::onExit();
 }
 
 // --- touches --------------------------------------------------------------------------------

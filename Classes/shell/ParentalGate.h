@@ -28,15 +28,15 @@
 #include <functional>
 #include <string>
 
-#include "nodes/LayerColor.h"
 #include "shell/KeypadDelegate.h"
+#include "shell/ModalPanel.h"
 
 namespace lark {
 class Label;
 class Sprite;
 }
 
-class ParentalGate : public lark::LayerColor, public KeypadDelegate {
+class ParentalGate : public ModalPanel, public KeypadDelegate {
 public:
     static constexpr int kLowest = 5;
     static constexpr int kHighest = 15;
@@ -74,9 +74,6 @@ public:
     static ParentalGate* open(lark::Node* parent, std::function<void()> through);
 
     ParentalGate() = default;
-    ~ParentalGate() override;
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     void keyBackClicked() override;
 
@@ -95,6 +92,9 @@ public:
     lark::Label* digitsLabel() const { return digits_; }
     /// How far the right answer has been held (0 to 1).
     float held() const { return holding_ ? heldFor_ / kHoldSeconds : 0; }
+
+protected:
+    int modalPriority() const override { return kTouchPriority; }
 
 private:
     bool init(const Question& question, std::function<void()> through);
