@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
-constexpr const char* kUsage =
-    "usage: picnic [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE] "
-    "[--showcase]";
 
 std::atomic<bool> gHeadless{false};
 
@@ -38,16 +35,8 @@ std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
 
 int runWith(JNIEnv* env, const std::vector<std::string>& args) {
     picnic::RunnerOptions options;
-    std::string error;
-    if (!picnic::parseRunnerOptions(args, options, error)) {
-        std::fprintf(stderr, "picnic: %s\n%s\n", error.c_str(), kUsage);
-        return kExitUsage;
-    }
     picnic::Script script;
-    if (!options.scriptPath.empty() && !picnic::loadScript(options.scriptPath, script, error)) {
-        std::fprintf(stderr, "picnic: %s\n", error.c_str());
-        return kExitUsage;
-    }
+    if (!picnic::readRunRequest("picnic", args, options, script)) return kExitUsage;
     gHeadless = options.headless;
     if (options.trace) {
         picnic::setRunnerTraceEnabled(true);

@@ -1,6 +1,7 @@
 #include "RunnerOptions.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace picnic {
@@ -72,6 +73,23 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    return true;
+}
+
+bool readRunRequest(const char* program, const std::vector<std::string>& args, RunnerOptions& options,
+                    Script& script) {
+    std::string error;
+    if (!parseRunnerOptions(args, options, error)) {
+        std::fprintf(stderr,
+                     "picnic: %s\nusage: %s [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] "
+                     "[--stats FILE] [--showcase] [--redraw partial|whole] [--frame-hashes FILE]\n",
+                     error.c_str(), program);
+        return false;
+    }
+    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, script, error)) {
+        std::fprintf(stderr, "picnic: %s\n", error.c_str());
+        return false;
     }
     return true;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Script.h"
+
 namespace picnic {
 
 struct RunnerOptions {
@@ -37,6 +39,12 @@ struct RunnerOptions {
 
 /// False with `error` set on an unknown option, a missing value or a bad size.
 bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error);
+
+/// The options and the script of one run, as every runner reads them: false after printing
+/// why to standard error (with the usage line of `program` for a bad option); the caller then
+/// leaves with the usage status, 2.
+bool readRunRequest(const char* program, const std::vector<std::string>& args, RunnerOptions& options,
+                    Script& script);
 
 /// "WxH" with two positive integers up to 16384; false otherwise.
 bool parseFrameSize(const std::string& text, int& width, int& height);

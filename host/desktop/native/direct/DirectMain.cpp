@@ -29,9 +29,6 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
-constexpr const char* kUsage =
-    "usage: picnic_direct [--headless] [--size WxH] [--data-dir DIR] [--script FILE] [--trace] [--stats FILE] "
-    "[--showcase] [--redraw partial|whole] [--frame-hashes FILE]";
 
 // What the Java host works out when no folder is given: picnic-kitchen under the XDG data home.
 std::filesystem::path defaultDataDir() {
@@ -50,16 +47,9 @@ std::filesystem::path assetsDir() {
 
 int main(int argc, char** argv) {
     picnic::RunnerOptions options;
-    std::string error;
-    if (!picnic::parseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "picnic: %s\n%s\n", error.c_str(), kUsage);
-        return kExitUsage;
-    }
     picnic::Script script;
-    if (!options.scriptPath.empty() && !picnic::loadScript(options.scriptPath, script, error)) {
-        std::fprintf(stderr, "picnic: %s\n", error.c_str());
+    if (!picnic::readRunRequest("picnic_direct", std::vector<std::string>(argv + 1, argv + argc), options, script))
         return kExitUsage;
-    }
     std::error_code failed;
     std::filesystem::path dataDir = std::filesystem::absolute(
         options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir), failed);
