@@ -79,23 +79,27 @@ public:
     void SetUp() override {
         ShareStage::SetUp();
         scene_ = show(stage::PlainScene::create());
+        openAgain();
+    }
+    void openAgain() {
         gate_ = ParentalGate::open(scene_, [this] { ++passed_; });
         ASSERT_NE(gate_, nullptr);
         seconds(ParentalGate::kOpenDuration + 0.05);
+        // Kept while the gate stands, so a finger can still lift where it pressed once the
+        // gate has shut and gone.
+        question_ = gate_->question();
+        for (int i = 0; i < ParentalGate::kAnswers; ++i) answers_[i] = centreOf(gate_->answerButton(i));
     }
     bool open() const { return openGate() != nullptr; }
-    lark::Vec2 answer(int index) const { return centreOf(gate_->answerButton(index)); }
-    lark::Vec2 right() const { return answer(gate_->question().right); }
-    lark::Vec2 wrong() const {
-        for (int i = 0; i < ParentalGate::kAnswers; ++i)
-            if (i != gate_->question().right) return answer(i);
-        return {};
-    }
+    lark::Vec2 right() const { return answers_[question_.right]; }
+    lark::Vec2 wrong() const { return answers_[(question_.right + 1) % ParentalGate::kAnswers]; }
     static void press(int finger, lark::Vec2 at) { lark::TouchDispatcher::instance()->touchesBegan(finger, at); }
     static void lift(int finger, lark::Vec2 at) { lark::TouchDispatcher::instance()->touchesEnded(finger, at); }
 
     stage::PlainScene* scene_ = nullptr;
     ParentalGate* gate_ = nullptr;
+    Question question_;
+    lark::Vec2 answers_[ParentalGate::kAnswers];
     int passed_ = 0;
 };
 
@@ -178,11 +182,7 @@ TEST_F(ParentalGateTest, AnythingElseClosesItOrLeavesItWaitingAndNothingLeaves) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        gate_ = openGate();
-        if (!gate_) {
-            gate_ = ParentalGate::open(scene_, [this] { ++passed_; });
-            seconds(ParentalGate::kOpenDuration + 0.05);
-        }
+        if (!openGate()) openAgain();
         ASSERT_NE(gate_, nullptr);
         c.act(*this);
         seconds(0.5);
