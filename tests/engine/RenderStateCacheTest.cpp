@@ -22,6 +22,17 @@ lark::Sprite* square(lark::Texture2D* texture, float x, float y) {
 
 using StateCache = RenderTest;
 
+// Red, blue, red in a row: each sprite's texture differs from the one before.
+lark::Node* redBlueRed() {
+    auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
+    auto* blue = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
+    auto* root = lark::Node::create();
+    root->addChild(square(red, 10, 10));
+    root->addChild(square(blue, 30, 10));
+    root->addChild(square(red, 50, 10));
+    return root;
+}
+
 TEST_F(StateCache, AFrameLikeTheOneBeforeBindsNothing) {
     // Whole frames: the batches of an unchanged frame are what is measured.
     renderer_->setRedraw(lark::Renderer::Redraw::Whole);
@@ -39,12 +50,7 @@ TEST_F(StateCache, AFrameLikeTheOneBeforeBindsNothing) {
 TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
     renderer_->setRedraw(lark::Renderer::Redraw::Whole);
     renderer_->setBatchAcrossTextures(false);   // one texture a draw (as for large pictures)
-    auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
-    auto* blue = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
-    auto* root = lark::Node::create();
-    root->addChild(square(red, 10, 10));
-    root->addChild(square(blue, 30, 10));
-    root->addChild(square(red, 50, 10));
+    lark::Node* root = redBlueRed();
     frame(root);
     unsigned long long before = lark::glstate::callsMade();
     auto px = frame(root);
@@ -57,12 +63,7 @@ TEST_F(StateCache, AlternatingTexturesBindOnlyTheTextureOfEachBatch) {
 
 TEST_F(StateCache, ABatchOfMixedTexturesDrawnAgainBindsNothing) {
     renderer_->setRedraw(lark::Renderer::Redraw::Whole);
-    auto* red = rendertest::solidTexture(8, 8, {255, 0, 0, 255});
-    auto* blue = rendertest::solidTexture(8, 8, {0, 0, 255, 255});
-    auto* root = lark::Node::create();
-    root->addChild(square(red, 10, 10));
-    root->addChild(square(blue, 30, 10));
-    root->addChild(square(red, 50, 10));
+    lark::Node* root = redBlueRed();
     frame(root);
     unsigned long long before = lark::glstate::callsMade();
     auto px = frame(root);
