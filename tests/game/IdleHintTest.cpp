@@ -237,9 +237,10 @@ TEST_F(IdleHintTest, TheHandNeverCoversItsTarget) {
         lark::Size size = hand()->contentSize();
         EXPECT_FALSE(lark::Rect(0, 0, size.width, size.height).containsPoint(local))
             << "the target's middle is under the hand";
-        if (move.kind == Move::Kind::Tap)
+        if (move.kind == Move::Kind::Tap) {
             EXPECT_TRUE(screen.containsPoint(hand()->convertToWorldSpace({size.width / 2, 0})))
                 << "the hand's cuff stays on screen";
+        }
     }
 }
 
@@ -379,7 +380,9 @@ TEST_F(SceneHintTest, EachSceneThatWaitsNamesItsNextMove) {
             const lark::Node* item = c.item(layer);
             EXPECT_TRUE(IdleHint::worldBox(item).containsPoint(move.path[0])) << "it starts on the item";
         }
-        if (c.target) EXPECT_TRUE(IdleHint::worldBox(c.target(layer)).containsPoint(rest)) << "it ends on the target";
+        if (c.target) {
+            EXPECT_TRUE(IdleHint::worldBox(c.target(layer)).containsPoint(rest)) << "it ends on the target";
+        }
         seconds(IdleHint::kIdleSeconds);
         EXPECT_TRUE(hint->isShowing());
         lark::Director::instance()->replaceScene(GameLayerBase::sceneOf(stage::PlainScene::create()));
