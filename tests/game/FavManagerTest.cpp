@@ -563,24 +563,32 @@ TEST_F(DamagedFavStore, PastTheHighestTagTheLowestFreeOneIsTaken) {
     expectPhotosKept({"fav_2147483645.png", "fav_0.png"});
 }
 
-TEST_F(DamagedFavStore, FiftyThousandEntriesLoadAndSaveQuickly) {
-    std::string xml = plistHead();
-    fs::create_directories(folder());
-    for (int i = 1; i <= 50000; ++i) {
-        std::string name = "fav_" + std::to_string(i - 1) + ".png";
-        xml += "\t<key>" + std::to_string(i) + "</key>\n\t<string>" + name + "</string>\n";
-        std::ofstream((folder() / name).string());
-    }
-    xml += "</dict>\n</plist>\n";
-    writeWhole(indexPath(), xml);
-    FreshFavManager favs;
-    auto start = std::chrono::steady_clock::now();
-    favs.loadFavdata();
-    ASSERT_TRUE(favs.saveData());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(favs.getAllFavs()->count(), 50000u);
-    EXPECT_EQ(favs.getCounter(), 50000);
-    EXPECT_LT(seconds, 4.0);
+TEST_F(DamagedFavStore, FiftyThousandEntriesLoadAndSaveInTimeThatGrowsWithTheirNumber) {
+    // Held as a ratio, not a figure, so a slow machine passes: ten times the entries take about
+    // ten times as long; a store that went through its list once per entry would take a hundred.
+    // An index of `count` entries with their photos, loaded and saved: the seconds it took.
+    auto loadAndSave = [this](int count) {
+        std::string xml = plistHead();
+        fs::create_directories(folder());
+        for (int i = 1; i <= count; ++i) {
+            std::string name = "fav_" + std::to_string(i - 1) + ".png";
+            xml += "\t<key>" + std::to_string(i) + "</key>\n\t<string>" + name + "</string>\n";
+            if (!fs::exists(folder() / name)) std::ofstream((folder() / name).string());
+        }
+        xml += "</dict>\n</plist>\n";
+        writeWhole(indexPath(), xml);
+        FreshFavManager favs;
+        auto start = std::chrono::steady_clock::now();
+        favs.loadFavdata();
+        EXPECT_TRUE(favs.saveData());
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(favs.getAllFavs()->count(), static_cast<unsigned>(count));
+        EXPECT_EQ(favs.getCounter(), count);
+        return seconds;
+    };
+    double small = loadAndSave(5000);
+    double large = loadAndSave(50000);
+    EXPECT_LT(large, 40 * std::max(small, 0.005)) << small << " s for 5,000, " << large << " s for 50,000";
 }
 
 }  // namespace

@@ -116,7 +116,9 @@ TEST_F(ParentalGateTest, ItAsksInWordsAndDigitsOverThreeBigAnswers) {
         lark::Rect box = IdleHint::worldBox(gate_->answerButton(i));
         EXPECT_GE(box.size.width, 150) << "wide enough for an adult's finger";
         EXPECT_GE(box.size.height, 80);
-        if (i > 0) EXPECT_GE(box.minX() - IdleHint::worldBox(gate_->answerButton(i - 1)).maxX(), 20) << "apart";
+        if (i > 0) {
+            EXPECT_GE(box.minX() - IdleHint::worldBox(gate_->answerButton(i - 1)).maxX(), 20) << "apart";
+        }
     }
     EXPECT_TRUE(IdleHint::isHeldOff()) << "no idle hint over the gate";
 }
@@ -188,7 +190,9 @@ TEST_F(ParentalGateTest, AnythingElseClosesItOrLeavesItWaitingAndNothingLeaves) 
         seconds(0.5);
         EXPECT_EQ(passed_, 0) << "nothing leaves";
         EXPECT_EQ(open(), c.staysOpen);
-        if (c.staysOpen) EXPECT_EQ(gate_->held(), 0) << "the bar empties";
+        if (c.staysOpen) {
+            EXPECT_EQ(gate_->held(), 0) << "the bar empties";
+        }
     }
 }
 
