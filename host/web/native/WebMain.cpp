@@ -33,7 +33,8 @@ bool makeContext() {
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.premultipliedAlpha = true;
-    // The last frame stays readable (shots, and a page that repaints without a new frame).
+    // The last frame stays: shots read it, and the renderer redraws only what changed
+    // (WebSurfaceAge.cpp).
     attributes.preserveDrawingBuffer = true;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
@@ -82,8 +83,6 @@ EMSCRIPTEN_KEEPALIVE int picnic_start(int width, int height) {
         lark::log("web: the canvas gives no WebGL context");
         return 0;
     }
-    // The page's buffer is not kept between frames by every browser: whole frames.
-    host()->setPartialRedraw(false);
     host()->start(width, height, makeApplication);
     return 1;
 }

@@ -20,7 +20,8 @@
 //   page and written to the console as errors; the engine's own lines are information.
 //
 // For tests, `?drive` runs frames only when asked (window.picnic.advance(n)), each exactly
-// 1/60 s of game time, like the desktop runner's --headless; `?trace` keeps the trace lines.
+// 1/60 s of game time, like the desktop runner's --headless: back to back, not one per animation
+// frame, in slices that leave the page its events between them; `?trace` keeps the trace lines.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -29,6 +30,8 @@
   const kMostPixels = 2048 * 1536;
   const kContextWaitMs = 5000;
   const kFrameSeconds = 1 / 60;
+  // A driven page's frames run this long at most before the page's other work gets its turn.
+  const kDrivenSliceMs = 50;
   const kDataDir = '/data';
   const kAssetsDir = '/assets';
   const kStorageMargin = 256 * 1024;
@@ -308,7 +311,28 @@
   function frame() {
     if (!running()) return;
     requestAnimationFrame(frame);
-    if (driven && budget <= 0) return;
+    drawFrame();
+  }
+
+  // Driven frames need no animation frame to wait for: a screen of the browser's own would add
+  // its compositing and a vsync to each one.
+  let pumping = false;
+  const slices = new MessageChannel();   // a task with no timer's minimum delay
+  slices.port1.onmessage = () => pump();
+  function pump() {
+    pumping = false;
+    const until = performance.now() + kDrivenSliceMs;
+    while (budget > 0 && running() && performance.now() < until) drawFrame();
+    if (budget > 0 && running()) nextFrames();
+  }
+  function nextFrames() {
+    if (!driven) { requestAnimationFrame(frame); return; }
+    if (pumping) return;
+    pumping = true;
+    slices.port2.postMessage(0);
+  }
+
+  function drawFrame() {
     const t0 = performance.now();
     M._picnic_frame();
     const ms = performance.now() - t0;
@@ -337,7 +361,7 @@
       paused = false;
       M._picnic_resume();
       holdSound();
-      if (!contextLost) requestAnimationFrame(frame);
+      if (!contextLost) nextFrames();
     }
   }
 
@@ -370,7 +394,7 @@
     if (failed) return;
     contextLost = false;
     if (!M._picnic_start(canvas.width, canvas.height)) { fail('The game cannot draw in this browser (no WebGL).'); return; }
-    if (running()) requestAnimationFrame(frame);
+    if (running()) nextFrames();
   });
 
   // --- input ---------------------------------------------------------------------------------
@@ -648,7 +672,7 @@
     }
     started = true;
     el('picnic-loading').hidden = true;
-    if (hidden || portrait) { paused = true; M._picnic_pause(); } else requestAnimationFrame(frame);
+    if (hidden || portrait) { paused = true; M._picnic_pause(); } else nextFrames();
   }
 
   // The game lays itself out for the screen it starts on: it starts held sideways.
@@ -678,7 +702,9 @@
     advance(n) {
       if (!driven) throw new Error('advance needs ?drive');
       budget += n;
-      return new Promise((resolve) => waiters.push({ frame: frames + budget, resolve }));
+      const done = new Promise((resolve) => waiters.push({ frame: frames + budget, resolve }));
+      nextFrames();
+      return done;
     },
     /** Resolves once nothing waits to be written to IndexedDB. */
     kept() {
