@@ -202,16 +202,31 @@ std::string FileUtils::fullPathForFilename(const std::string& name, float* scale
 
 void FileUtils::setPictureSets(std::vector<PictureSet> sets) { sets_ = std::move(sets); }
 
-float FileUtils::chooseContentScale(float pixelsPerPoint) {
+namespace {
+
+// Nearest wins; half-way keeps the smaller set, whose pictures are cheaper.
+template <typename Present>
+float nearestSet(const std::vector<FileUtils::PictureSet>& sets, float pixelsPerPoint, Present present) {
     float best = 1;
-    for (const PictureSet& set : sets_) {
-        if (!isDirectory(resourceRoot() + withSlash(set.folder))) continue;
-        // Nearest wins; half-way keeps the smaller set, whose pictures are cheaper.
+    for (const FileUtils::PictureSet& set : sets) {
+        if (!present(set)) continue;
         float distance = std::abs(set.scale - pixelsPerPoint), bestDistance = std::abs(best - pixelsPerPoint);
         if (distance < bestDistance || (distance == bestDistance && set.scale < best)) best = set.scale;
     }
-    setContentScale(best);
+    return best;
+}
+
+}  // namespace
+
+float FileUtils::chooseContentScale(float pixelsPerPoint) {
+    std::string root = resourceRoot();
+    setContentScale(nearestSet(sets_, pixelsPerPoint,
+                               [&](const PictureSet& set) { return isDirectory(root + withSlash(set.folder)); }));
     return contentScale_;
+}
+
+float FileUtils::scaleFor(float pixelsPerPoint) const {
+    return nearestSet(sets_, pixelsPerPoint, [](const PictureSet&) { return true; });
 }
 
 void FileUtils::setContentScale(float scale) {

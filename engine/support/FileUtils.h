@@ -97,6 +97,9 @@ public:
     /// scale chosen, which `contentScale()` keeps from then on. Called once at start, before
     /// the first picture is loaded.
     float chooseContentScale(float pixelsPerPoint);
+    /// The scale that choice would take were every set's folder there, changing nothing: for a
+    /// host that fetches only the chosen set's files (the web page asks before it downloads).
+    float scaleFor(float pixelsPerPoint) const;
     /// Pixels per point of the pictures in use: 1 until a larger set is chosen. Render textures
     /// and labels are made at this scale too.
     float contentScale() const { return contentScale_; }

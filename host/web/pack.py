@@ -6,12 +6,16 @@
 Writes into OUT:
   index.html, host.js, host.css   the page (host/web/page/)
   picnic.js, picnic.wasm          the engine, the game and the web host (emcc's output)
-  assets.pack, assets.json        every file of ASSETS in one download, and its index: each
-                                  file's path, offset, size and CRC-32, so the page tells a
-                                  damaged download from a good one
+  assets-common.pack              the files every page needs: sounds and their converted
+                                  copies, data, particles, fonts, shaders, pictures of one size
+  assets-1x.pack, assets-2x.pack  the two picture sets: the design-size files that have a twin
+                                  under 2x/, and those twins; a page downloads the common pack
+                                  and the one set its screen draws (host.js asks the game which)
+  assets.json                     the packs' index: each file's path, offset, size and CRC-32,
+                                  so the page tells a damaged download from a good one
   manifest.webmanifest, icon-*.png  what a home screen needs (full screen, landscape)
-  sw.js                           the service worker, with this version's name and the
-                                  SHA-256 of every file it keeps
+  sw.js                           the service worker, with this version's name, the SHA-256
+                                  of every file it may keep and which of them are a set's
 
 Each AAC sound (.m4a) also gets its converted copy, a WAV beside it under its name + ".wav"
 (audio/PcmDecoder.h), which the engine reads in the page: the browser can start no decoder
@@ -54,22 +58,38 @@ def convert_sound(source, cache_dir):
     return open(cached, "rb").read()
 
 
+LARGER_SET = "2x/"
+# The packs by the pictures' scale a page draws; "common" goes to every page.
+PACKS = {"common": "assets-common.pack", "1": "assets-1x.pack", "2": "assets-2x.pack"}
+
+
+def pack_of(rel, all_files):
+    """Which pack a file of ASSETS goes into."""
+    if rel.startswith(LARGER_SET):
+        return "2"
+    return "1" if LARGER_SET + rel in all_files else "common"
+
+
 def pack_assets(assets, cache_dir):
-    """(pack bytes, index entries) of every file under ASSETS, in path order."""
-    entries, blob = [], io.BytesIO()
+    """{pack key: (pack bytes, index entries)} of every file under ASSETS, in path order."""
+    names = []
     for root, dirs, files in os.walk(assets):
         dirs.sort()
         for name in sorted(files):
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, assets).replace(os.sep, "/")
-            files_here = [(rel, open(path, "rb").read())]
-            if name.lower().endswith(CONVERTED):
-                files_here.append((rel + CONVERTED_COPY, convert_sound(path, cache_dir)))
-            for packed, data in files_here:
-                entries.append({"path": packed, "offset": blob.tell(), "size": len(data),
-                                "crc32": zlib.crc32(data) & 0xFFFFFFFF})
-                blob.write(data)
-    return blob.getvalue(), entries
+            names.append(os.path.relpath(os.path.join(root, name), assets).replace(os.sep, "/"))
+    known = set(names)
+    packs = {key: ([], io.BytesIO()) for key in PACKS}
+    for rel in names:
+        path = os.path.join(assets, rel)
+        entries, blob = packs[pack_of(rel, known)]
+        files_here = [(rel, open(path, "rb").read())]
+        if rel.lower().endswith(CONVERTED):
+            files_here.append((rel + CONVERTED_COPY, convert_sound(path, cache_dir)))
+        for packed, data in files_here:
+            entries.append({"path": packed, "offset": blob.tell(), "size": len(data),
+                            "crc32": zlib.crc32(data) & 0xFFFFFFFF})
+            blob.write(data)
+    return {key: (blob.getvalue(), entries) for key, (entries, blob) in packs.items()}
 
 
 def make_icons(assets, out):
@@ -128,9 +148,12 @@ def main():
         files[name] = open(os.path.join(args.build, name), "rb").read()
     for name in ("index.html", "host.js", "host.css"):
         files[name] = open(os.path.join(PAGE, name), "rb").read()
-    pack, entries = pack_assets(args.assets, os.path.join(os.path.dirname(out), "converted-sounds"))
-    files["assets.pack"] = pack
-    files["assets.json"] = json.dumps({"size": len(pack), "files": entries}, separators=(",", ":")).encode()
+    index = {}
+    packs = pack_assets(args.assets, os.path.join(os.path.dirname(out), "converted-sounds"))
+    for key, (pack, entries) in packs.items():
+        files[PACKS[key]] = pack
+        index[key] = {"pack": PACKS[key], "size": len(pack), "files": entries}
+    files["assets.json"] = json.dumps({"packs": index}, separators=(",", ":")).encode()
     for name, data in make_icons(args.assets, out):
         files[name] = data
     files["manifest.webmanifest"] = manifest()
@@ -138,7 +161,9 @@ def main():
     digests = {name: hashlib.sha256(data).hexdigest() for name, data in sorted(files.items())}
     version = hashlib.sha256(json.dumps(digests, sort_keys=True).encode()).hexdigest()[:16]
     worker = open(os.path.join(PAGE, "sw.js"), encoding="utf-8").read()
-    worker = worker.replace("__VERSION__", version).replace("__FILES__", json.dumps(digests, indent=2))
+    sets = {key: [name] for key, name in PACKS.items() if key != "common"}
+    worker = (worker.replace("__VERSION__", version).replace("__FILES__", json.dumps(digests, indent=2))
+              .replace("__SETS__", json.dumps(sets)))
     # The service worker last: a server that is read meanwhile offers the old version whole
     # until then (and the worker checks every file it keeps against its digest).
     for name, data in sorted(files.items()):
@@ -152,6 +177,13 @@ def main():
     gzipped = sum(len(zlib.compress(d, 9)) for d in files.values())
     print("web: %s version %s, %d files, %.2f MB (%.2f MB gzipped)" % (
         out, version, len(files) + 1, total / 1e6, gzipped / 1e6))
+    for key, name in sorted(PACKS.items()):
+        if key == "common":
+            continue
+        visit = [d for n, d in files.items() if n not in set(PACKS.values()) - {PACKS["common"], name}]
+        print("web: a first visit drawing the %sx set: %.2f MB (%.2f MB gzipped)" % (
+            key, (sum(len(d) for d in visit) + len(worker)) / 1e6,
+            sum(len(zlib.compress(d, 9)) for d in visit) / 1e6))
 
 
 if __name__ == "__main__":

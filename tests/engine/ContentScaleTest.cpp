@@ -95,10 +95,16 @@ TEST(ContentScale, TheLargerSetIsTakenAboveOneAndAHalfPixelsPerPoint) {
         EXPECT_EQ(FileUtils::instance()->chooseContentScale(c.pixelsPerPoint), c.chosen) << c.pixelsPerPoint;
         EXPECT_EQ(FileUtils::instance()->contentScale(), c.chosen) << c.pixelsPerPoint;
     }
+    // The question a page asks before it has any file answers the same, and changes nothing.
+    FileUtils::instance()->setContentScale(1);
+    for (const Case& c : cases) EXPECT_EQ(FileUtils::instance()->scaleFor(c.pixelsPerPoint), c.chosen) << c.pixelsPerPoint;
+    EXPECT_EQ(FileUtils::instance()->contentScale(), 1);
 }
 
 TEST(ContentScale, WithoutTheLargerSetsFolderTheDesignSetStays) {
     PictureSets sets(false);
+    // Asked without the files, the set is the one a page would fetch.
+    EXPECT_EQ(FileUtils::instance()->scaleFor(2.0f), 2);
     EXPECT_EQ(FileUtils::instance()->chooseContentScale(2.0f), 1);
     float scale = 0;
     EXPECT_EQ(FileUtils::instance()->fullPathForFilename("pics/both.png", &scale), sets.root() + "pics/both.png");

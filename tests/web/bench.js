@@ -1,8 +1,8 @@
-// Figures of the web game (not a test): the time from the page's start to its first drawn frame,
-// the main thread's time of a frame (update and draw) per scene over the whole road at the
-// tablet's design size, beside the desktop runner's CPU time of the same frames (both drawing
-// whole frames), and the
-// download sizes, gzipped.
+// Figures of the web game (not a test): the first visit's download for a desktop, the tablet and
+// the phone (every file but the picture set the page does not draw, raw and gzipped), the time
+// from the page's start to its first drawn frame, the main thread's time of a frame (update and
+// draw) per scene over the whole road at the design size, beside the desktop runner's CPU time
+// of the same frames (both redrawing only what changed).
 //   node tests/web/bench.js [WIDTHxHEIGHT]     (default 1024x768, ratio 1)
 'use strict';
 const fs = require('fs');
@@ -23,17 +23,31 @@ function mean(values) {
 
 (async () => {
   const [width, height] = (process.argv[2] || '1024x768').split('x').map(Number);
-  let total = 0, totalGz = 0;
+  const sizes = new Map();
   for (const name of fs.readdirSync(web.SITE).sort()) {
     const data = fs.readFileSync(path.join(web.SITE, name));
     const gz = zlib.gzipSync(data, { level: 9 }).length;
-    total += data.length; totalGz += gz;
+    sizes.set(name, [data.length, gz]);
     if (data.length > 100000) console.log(`${name}: ${(data.length / 1e6).toFixed(2)} MB, ${(gz / 1e6).toFixed(2)} MB gzipped`);
   }
-  console.log(`first visit: ${(total / 1e6).toFixed(2)} MB, ${(totalGz / 1e6).toFixed(2)} MB gzipped`);
-
   const server = await web.serve();
   const browser = await web.launch();
+  const sets = JSON.parse(fs.readFileSync(path.join(web.SITE, 'assets.json'), 'utf8')).packs;
+  const setPacks = Object.entries(sets).filter(([key]) => key !== 'common').map(([, p]) => p.pack);
+  for (const device of [{ ...web.PLAIN, name: 'desktop' }, web.TABLET, web.PHONE]) {
+    const page = await web.open(browser, server, device, { query: '' });
+    const loaded = await page.page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+    await page.close();
+    let raw = 0, gz = 0;
+    for (const [name, [r, g]] of sizes) {
+      if (setPacks.includes(name) && !loaded.includes(name)) continue;
+      raw += r; gz += g;
+    }
+    const drawn = setPacks.filter((p) => loaded.includes(p)).join(' ');
+    console.log(`first visit, ${device.name} (${device.width}x${device.height} at ${device.ratio}, ${drawn}): ` +
+                `${(raw / 1e6).toFixed(2)} MB, ${(gz / 1e6).toFixed(2)} MB gzipped (budget 8 MB)`);
+  }
+
   const device = { name: 'bench', width, height, ratio: 1 };
   const firsts = [];
   for (let i = 0; i < 3; i++) {
@@ -57,7 +71,7 @@ function mean(values) {
   fs.writeFileSync(path.join(dir, 'road.txt'), road);
   const statsFile = path.join(dir, 'desktop-stats.txt');
   fs.rmSync(statsFile, { force: true });
-  childProcess.execFileSync(path.join(web.ROOT, 'picnic'), ['--headless', '--redraw', 'whole', '--size', `${width}x${height}`, '--data-dir',
+  childProcess.execFileSync(path.join(web.ROOT, 'picnic'), ['--headless', '--size', `${width}x${height}`, '--data-dir',
     path.join(dir, 'data-' + Date.now()), '--script', path.join(dir, 'road.txt'), '--stats', statsFile],
     { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
   const desktop = new Map();
@@ -74,7 +88,7 @@ function mean(values) {
     if (!browserFrames.has(scene)) browserFrames.set(scene, []);
     browserFrames.get(scene).push(ms);
   }
-  console.log(`frame time per scene at ${width}x${height}, whole frames, mean ms: browser main thread | desktop CPU | ratio`);
+  console.log(`frame time per scene at ${width}x${height}, mean ms: browser main thread | desktop CPU | ratio`);
   for (const [scene, list] of browserFrames) {
     const b = mean(list), d = mean(desktop.get(scene) || []);
     console.log(`  ${scene.padEnd(16)} ${b.toFixed(2).padStart(6)} | ${d.toFixed(2).padStart(6)} | ${(b / d).toFixed(2)}  (${list.length} frames)`);

@@ -7,10 +7,39 @@ const { PLATE, SOY, FAVORITE, FAVORITES_BUTTON, ADDED, NOT_SAVED, TO_THE_MIXING,
 
 useBrowser();
 
-test('a second visit with the network cut plays from the offline copy', { timeout: 600000 }, async () => {
+// What the offline copy holds, and what the page last loaded (from it or from the network).
+const keptFiles = (game) => game.page.evaluate(async () => {
+  const [name] = await caches.keys();
+  const cache = await caches.open(name);
+  return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+});
+const loadedPacks = (game) => game.page.evaluate(() => performance.getEntriesByType('resource')
+  .map((e) => new URL(e.name).pathname.slice(1)).filter((n) => n.endsWith('.pack')).sort());
+
+test('a second visit with the network cut plays from the offline copy, which keeps the set this screen draws', { timeout: 600000 }, async () => {
   const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 }, hasTouch: true });
   const game = await web.open(session.browser, session.server, web.PLAIN, { context });
-  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  assert.deepStrictEqual(await loadedPacks(game), ['assets-1x.pack', 'assets-common.pack']);
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.offline), true);
+  let kept = await keptFiles(game);
+  assert.ok(kept.includes('assets-common.pack') && kept.includes('assets-1x.pack'), kept.join(' '));
+  assert.ok(!kept.includes('assets-2x.pack'), 'the offline copy holds a set this screen does not draw');
+  await context.setOffline(true);
+  await game.reload();
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.started), true);
+  await game.play('wait 3\n');
+  assert.deepStrictEqual((await game.lines('scene')).slice(0, 2), ['LoadingPage', 'MainMenu']);
+
+  // A bigger screen (two pixels a point) draws the 2x set: fetched when it is first needed and
+  // kept beside the other, so it too plays with no network.
+  await context.setOffline(false);
+  await game.page.setViewportSize({ width: 2048, height: 1536 });
+  await game.reload();
+  assert.deepStrictEqual([game.size.width, game.size.height], [2048, 1536]);
+  assert.deepStrictEqual(await loadedPacks(game), ['assets-2x.pack', 'assets-common.pack']);
+  assert.strictEqual(await game.page.evaluate(() => window.picnic.offline), true);
+  kept = await keptFiles(game);
+  assert.ok(kept.includes('assets-1x.pack') && kept.includes('assets-2x.pack'), kept.join(' '));
   await context.setOffline(true);
   await game.reload();
   assert.strictEqual(await game.page.evaluate(() => window.picnic.started), true);

@@ -13,7 +13,9 @@
 #include "shell/AppDelegate.h"
 #include "base/Log.h"
 #include "platform/Host.h"
+#include "scene/View.h"
 #include "support/FileUtils.h"
+#include "utils/KelVisibleRect.h"
 
 namespace {
 
@@ -85,6 +87,18 @@ EMSCRIPTEN_KEEPALIVE int picnic_start(int width, int height) {
     }
     host()->start(width, height, makeApplication);
     return 1;
+}
+
+/// The pictures' scale the game will choose at its start on a canvas of that size, before any
+/// file is there: the page downloads that set only. The start's own steps
+/// (AppDelegate::applicationDidFinishLaunching): the no-border fit of the real design area.
+EMSCRIPTEN_KEEPALIVE float picnic_picture_scale(int width, int height) {
+    lark::View view;
+    view.setFrameSize(float(width), float(height));
+    namespaceKel::KelVisibleRect::setupVisibleRect(view.frameSize(), AppDelegate::designSize());
+    lark::Size real = namespaceKel::KelVisibleRect::getRealDesignSize();
+    view.setDesignResolutionSize(real.width, real.height, lark::ResolutionPolicy::NoBorder);
+    return lark::FileUtils::instance()->scaleFor(view.scaleX());
 }
 
 EMSCRIPTEN_KEEPALIVE void picnic_resize(int width, int height) { host()->resize(width, height); }

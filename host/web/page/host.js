@@ -51,6 +51,7 @@
   const traceLines = [];
   const stats = params.has('stats') ? [] : null;
   const timing = { firstFrameMs: 0 };
+  let offline = Promise.resolve(false);   // whether the offline copy kept this page's set
 
   // --- failures and notices ------------------------------------------------------------------
 
@@ -255,17 +256,45 @@
     return bytes;
   }
 
-  async function loadAssets() {
-    const index = JSON.parse(new TextDecoder().decode(await download('assets.json')));
-    const pack = await download('assets.pack', (f) => { el('picnic-progress').value = 0.1 + 0.8 * f; });
-    if (pack.length !== index.size) throw new Error('assets.pack is damaged: ' + pack.length + ' bytes of ' + index.size);
-    for (const file of index.files) {
+  // The packs (host/web/pack.py): "common" for every page, and one per picture set, named by
+  // the set's scale.
+  async function loadIndex() {
+    return JSON.parse(new TextDecoder().decode(await download('assets.json'))).packs;
+  }
+
+  async function loadPack(entry, from, to) {
+    const pack = await download(entry.pack, (f) => { el('picnic-progress').value = from + (to - from) * f; });
+    if (pack.length !== entry.size) throw new Error(entry.pack + ' is damaged: ' + pack.length + ' bytes of ' + entry.size);
+    for (const file of entry.files) {
       const bytes = pack.subarray(file.offset, file.offset + file.size);
       if (bytes.length !== file.size || crc32(bytes) !== file.crc32) {
-        throw new Error('assets.pack is damaged: ' + file.path + ' does not match its index');
+        throw new Error(entry.pack + ' is damaged: ' + file.path + ' does not match its index');
       }
     }
-    return { index, pack };
+    return { entry, pack };
+  }
+
+  function unpack(FS, { entry, pack }) {
+    for (const file of entry.files) {
+      const path = kAssetsDir + '/' + file.path;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, pack.subarray(file.offset, file.offset + file.size));
+    }
+  }
+
+  // The offline copy keeps the set this page draws: the bytes it has are handed over, so the
+  // worker need not download them again. Resolves with whether it was kept.
+  function keepForOffline(set) {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve(false);
+    return navigator.serviceWorker.ready.then((registration) => new Promise((resolve) => {
+      if (!registration.active) { resolve(false); return; }
+      const answer = new MessageChannel();
+      answer.port1.onmessage = (e) => {
+        if (!e.data.kept) console.warn('picnic: the offline copy did not keep ' + set.entry.pack + ' (' + e.data.error + ')');
+        resolve(e.data.kept);
+      };
+      registration.active.postMessage({ keep: set.entry.pack, bytes: set.pack }, [answer.port2]);
+    }));
   }
 
   function loadScript(src) {
@@ -628,10 +657,15 @@
     await store.open();
     store.estimate();
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-    let assets;
+    let packs, common;
     try {
-      const [loaded] = await Promise.all([loadAssets(), loadScript('picnic.js')]);
-      assets = loaded;
+      // The common pack comes while the game's code does; failures are settled where awaited.
+      const code = loadScript('picnic.js');
+      code.catch(() => {});
+      packs = await loadIndex();
+      common = loadPack(packs.common, 0.1, 0.4);
+      common.catch(() => {});
+      await code;
     } catch (e) {
       fail('The game could not be loaded: ' + e.message + '. Check the connection and reload the page.', e.message);
       return;
@@ -651,10 +685,20 @@
       return;
     }
     const FS = M.FS;
-    for (const file of assets.index.files) {
-      const path = kAssetsDir + '/' + file.path;
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, assets.pack.subarray(file.offset, file.offset + file.size));
+    // The game picks its pictures for the canvas it starts on, held sideways: the same choice
+    // asked before, so that only that set is downloaded.
+    guardHistory();
+    fitCanvas();
+    await landscape();
+    const scale = M._picnic_picture_scale(canvas.width, canvas.height);
+    let set;
+    try {
+      unpack(FS, await common);
+      set = await loadPack(packs[String(scale)] || packs['1'], 0.4, 0.95);
+      unpack(FS, set);
+    } catch (e) {
+      fail('The game could not be loaded: ' + e.message + '. Check the connection and reload the page.', e.message);
+      return;
     }
     await store.load(FS).catch((e) => console.error('picnic: the kept files could not be read (' + e + ')'));
     el('picnic-progress').value = 1;
@@ -663,15 +707,13 @@
     M._picnic_set_trace(tracing ? 1 : 0);
     if (driven) M._picnic_set_frame_delta(kFrameSeconds);
     M._picnic_set_dpi(Math.round(96 * (window.devicePixelRatio || 1)));
-    guardHistory();
-    fitCanvas();
-    await landscape();
     if (!M._picnic_start(canvas.width, canvas.height)) {
       fail('The game cannot draw in this browser (no WebGL).');
       return;
     }
     started = true;
     el('picnic-loading').hidden = true;
+    offline = keepForOffline(set);
     if (hidden || portrait) { paused = true; M._picnic_pause(); } else nextFrames();
   }
 
@@ -698,6 +740,8 @@
     get contextLost() { return contextLost; },
     get storageRefused() { return store.refused; },
     timing, stats, trace: traceLines,
+    /** Resolves with whether the offline copy kept what this page plays. */
+    get offline() { return offline; },
     /** Driven pages: runs n frames, resolving with the frame count. */
     advance(n) {
       if (!driven) throw new Error('advance needs ?drive');
