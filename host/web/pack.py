@@ -19,10 +19,13 @@ Writes into OUT:
 
 Each AAC sound (.m4a) also gets its converted copy, a WAV beside it under its name + ".wav"
 (audio/PcmDecoder.h), which the engine reads in the page: the browser can start no decoder
-program. Conversions are cached beside OUT.
+program. Each PNG is packed as optipng recompresses it, when that is smaller and decodes to the
+same pixels (colour type and bit depth kept as they are); ASSETS itself is never changed.
+Conversions and recompressions are cached beside OUT.
 The version is a hash of everything served, so an unchanged build keeps its version.
 """
 import argparse
+import concurrent.futures
 import hashlib
 import io
 import json
@@ -70,6 +73,47 @@ def pack_of(rel, all_files):
     return "1" if LARGER_SET + rel in all_files else "common"
 
 
+OPTIPNG = ["optipng", "-quiet", "-o2", "-nc", "-nb", "-np"]
+
+
+def same_pixels(a, b):
+    from PIL import Image
+    with Image.open(io.BytesIO(a)) as x, Image.open(io.BytesIO(b)) as y:
+        return x.size == y.size and x.mode == y.mode and x.tobytes() == y.tobytes()
+
+
+def smaller_png(data, cache_dir):
+    """The PNG's bytes as optipng packs them, if smaller with the same pixels; else DATA."""
+    key = hashlib.sha256(data + " ".join(OPTIPNG).encode()).hexdigest()[:24]
+    cached = os.path.join(cache_dir, key + ".png")
+    kept = os.path.join(cache_dir, key + ".same")   # optipng gained nothing: the source stays
+    if os.path.exists(kept):
+        return data
+    if not os.path.exists(cached):
+        os.makedirs(cache_dir, exist_ok=True)
+        temp = os.path.join(cache_dir, key + ".tmp.png")
+        with open(temp, "wb") as f:
+            f.write(data)
+        subprocess.run(OPTIPNG + [temp], check=True)
+        out = open(temp, "rb").read()
+        if len(out) < len(data) and same_pixels(data, out):
+            os.replace(temp, cached)
+        else:
+            os.remove(temp)
+            open(kept, "wb").close()
+            return data
+    return open(cached, "rb").read()
+
+
+def smaller_pngs(assets, names, cache_dir):
+    """{name: bytes} of the PNGs among NAMES, recompressed in parallel."""
+    pngs = [n for n in names if n.lower().endswith(".png")]
+    jobs = min(8, len(os.sched_getaffinity(0)))
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        data = pool.map(lambda n: smaller_png(open(os.path.join(assets, n), "rb").read(), cache_dir), pngs)
+        return dict(zip(pngs, data))
+
+
 def pack_assets(assets, cache_dir):
     """{pack key: (pack bytes, index entries)} of every file under ASSETS, in path order."""
     names = []
@@ -78,11 +122,12 @@ def pack_assets(assets, cache_dir):
         for name in sorted(files):
             names.append(os.path.relpath(os.path.join(root, name), assets).replace(os.sep, "/"))
     known = set(names)
+    pictures = smaller_pngs(assets, names, os.path.join(os.path.dirname(cache_dir), "smaller-pictures"))
     packs = {key: ([], io.BytesIO()) for key in PACKS}
     for rel in names:
         path = os.path.join(assets, rel)
         entries, blob = packs[pack_of(rel, known)]
-        files_here = [(rel, open(path, "rb").read())]
+        files_here = [(rel, pictures[rel] if rel in pictures else open(path, "rb").read())]
         if rel.lower().endswith(CONVERTED):
             files_here.append((rel + CONVERTED_COPY, convert_sound(path, cache_dir)))
         for packed, data in files_here:
