@@ -36,6 +36,8 @@ function mean(values) {
   const setPacks = Object.entries(sets).filter(([key]) => key !== 'common').map(([, p]) => p.pack);
   for (const device of [{ ...web.PLAIN, name: 'desktop' }, web.TABLET, web.PHONE]) {
     const page = await web.open(browser, server, device, { query: '' });
+    await page.page.waitForFunction(() => window.picnic.timing.firstFrameMs > 0);
+    const firstFrame = await page.page.evaluate(() => window.picnic.timing.firstFrameMs);
     const loaded = await page.page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
     await page.close();
     let raw = 0, gz = 0;
@@ -45,7 +47,7 @@ function mean(values) {
     }
     const drawn = setPacks.filter((p) => loaded.includes(p)).join(' ');
     console.log(`first visit, ${device.name} (${device.width}x${device.height} at ${device.ratio}, ${drawn}): ` +
-                `${(raw / 1e6).toFixed(2)} MB, ${(gz / 1e6).toFixed(2)} MB gzipped (budget 8 MB)`);
+                `${(raw / 1e6).toFixed(2)} MB, ${(gz / 1e6).toFixed(2)} MB gzipped (budget 8 MB); first frame ${firstFrame.toFixed(0)} ms`);
   }
 
   const device = { name: 'bench', width, height, ratio: 1 };
