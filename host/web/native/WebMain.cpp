@@ -101,6 +101,9 @@ EMSCRIPTEN_KEEPALIVE float picnic_picture_scale(int width, int height) {
     return lark::FileUtils::instance()->scaleFor(view.scaleX());
 }
 
+/// The pictures' scale the game chose at its start (FileUtils::contentScale).
+EMSCRIPTEN_KEEPALIVE float picnic_content_scale() { return lark::FileUtils::instance()->contentScale(); }
+
 EMSCRIPTEN_KEEPALIVE void picnic_resize(int width, int height) { host()->resize(width, height); }
 
 EMSCRIPTEN_KEEPALIVE void picnic_frame() { host()->renderFrame(); }

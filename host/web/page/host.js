@@ -713,6 +713,12 @@
     }
     started = true;
     el('picnic-loading').hidden = true;
+    // The set downloaded must be the one the game draws: without it the game falls back to the
+    // design-size pictures, or draws pictures this page never kept.
+    if (M._picnic_content_scale() !== scale) {
+      console.error('picnic: the game draws the pictures at scale ' + M._picnic_content_scale() +
+                    ', the page downloaded the set at scale ' + scale);
+    }
     offline = keepForOffline(set);
     if (hidden || portrait) { paused = true; M._picnic_pause(); } else nextFrames();
   }
