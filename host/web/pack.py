@@ -33,6 +33,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -91,9 +92,10 @@ def smaller_png(data, cache_dir):
         return data
     if not os.path.exists(cached):
         os.makedirs(cache_dir, exist_ok=True)
-        temp = os.path.join(cache_dir, key + ".tmp.png")
-        with open(temp, "wb") as f:
+        # A name of its own: two equal pictures may be worked on at once.
+        with tempfile.NamedTemporaryFile(dir=cache_dir, suffix=".tmp.png", delete=False) as f:
             f.write(data)
+            temp = f.name
         subprocess.run(OPTIPNG + [temp], check=True)
         out = open(temp, "rb").read()
         if len(out) < len(data) and same_pixels(data, out):
