@@ -391,6 +391,31 @@ class MonkeyAssumptions(unittest.TestCase):
             outs.append(out)
         self.assertEqual(sorted(set(scenes.BEHIND_FOOD_LEVEL) - reached), [], "\n".join(outs))
 
+    def fake_runner(self, events, played):
+        """A runner whose runs play `played` events each in turn instead of starting the game."""
+        import argparse
+        args = argparse.Namespace(seed=1, events=events, chunk=10, data_dir=None, build=BUILD, size=(512, 384),
+                                  work=os.path.join(self.dir, "work"), plan_chance=0, plan_stray=0,
+                                  palm_chance=0, peak_mib=0, no_kill=True, no_jvm=False, verbose=False)
+        r = runner.Runner(args)
+        turns = iter(played)
+
+        def play(n, size, commands, prefix=0, start="LoadingPage"):
+            r.totals["events"] += next(turns)
+            r.totals["runs"] += 1
+        r.play = play
+        return r
+
+    def test_runs_that_play_no_event_leave_the_total_to_the_runs_after_them(self):
+        # A run killed before its first event counts nothing, so the events asked for are played
+        # whole (a million asked once gave 999,589 played); a game that takes no input at all
+        # ends the monkey instead of looping.
+        r = self.fake_runner(40, [10, 0, 10, 0, 0, 10, 10])
+        self.assertEqual(r.run()["totals"]["events"], 40)
+        stuck = self.fake_runner(40, [10] + [0] * runner.MAX_IDLE_RUNS)
+        with self.assertRaises(keepsakes.Failure):
+            stuck.run()
+
     def test_a_seed_writes_the_same_chunks(self):
         def chunk(seed):
             m = events.EventMaker(random.Random(seed), model.Model(), PICTURES, {})

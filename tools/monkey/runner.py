@@ -50,6 +50,9 @@ KILL_SHARE = (0.05, 0.95)
 LSAN_SUPPRESSIONS = os.path.join(ROOT, "tests", "reliability", "lsan.supp")
 # Peak memory (MiB) a run may take; a sanitizer's shadow memory comes on top.
 PEAK_MIB = 400
+# Runs in a row that played no event before the monkey gives up (a kill before the first event,
+# a quit at once: a few in a row are chance, fifty are a game that no longer takes input).
+MAX_IDLE_RUNS = 50
 PEAK_MIB_SANITIZED = 1500
 
 
@@ -81,7 +84,10 @@ class Runner:
         started = time.time()
         events = 0
         n = 0
-        while events < self.args.events:
+        # Runs that played no event (a quit at once, say) count nothing, so the total asked for
+        # is played whole; a monkey that stops playing at all ends instead of looping.
+        idle_runs = 0
+        while events < self.args.events and idle_runs < MAX_IDLE_RUNS:
             n += 1
             size = tuple(self.args.size) if self.args.size else self.rng.choice(SIZES)
             count = min(self.args.chunk, self.args.events - events)
@@ -90,10 +96,17 @@ class Runner:
                 size = route[0]
             prefix = list(route[1]) + [wait(LOOK_FRAMES)] if route else []
             commands = prefix + self.monkey.chunk(count, Screen(*size), start)
-            used = self.play(n, size, commands, len(prefix), start)
+            # What the totals counted is what counts here, so the report and the loop agree.
+            before = self.totals["events"]
+            self.play(n, size, commands, len(prefix), start)
+            used = self.totals["events"] - before
             events += used
+            idle_runs = 0 if used else idle_runs + 1
             if self.args.verbose or n % 10 == 0:
                 self.progress(n, events, started)
+        if idle_runs >= MAX_IDLE_RUNS:
+            raise Failure(f"seed {self.args.seed}: {MAX_IDLE_RUNS} runs in a row played no event "
+                          f"(stopped at {events} of {self.args.events})")
         self.totals["seconds"] = round(time.time() - started, 1)
         return self.summary()
 
@@ -271,7 +284,6 @@ class Runner:
         self.totals["quits"] += 0 if complete else 1
         for c in commands[prefix:ran]:
             self.totals[f"command {c.kind}"] += 1
-        return max(used, 1)
 
     def fail(self, n, problem, script, out, err, before, size):
         keep = os.path.join(self.work, f"failure-run-{n}")
