@@ -234,7 +234,7 @@ class Runner:
             for name in entered:
                 self.scene_entries[name] += 1
             self.totals["runs"] += 1
-            return 1
+            return
 
         complete = os.path.exists(shot)
         if complete and len(frames) != 1 + sum(drawn):
