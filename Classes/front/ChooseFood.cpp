@@ -40,6 +40,15 @@ const CardRow kCards[kCardCount] = {
 
 lark::Scene* ChooseFood::scene() { return sceneOf(create()); }
 
+std::vector<std::string> ChooseFood::pictures() {
+    std::vector<std::string> names = {kBackground};
+    for (const CardRow& card : kCards) {
+        names.push_back(card.picture);
+        names.push_back(card.mask);
+    }
+    return NodeHelper::joined(names, IdleHint::pictures());
+}
+
 ChooseFood* ChooseFood::create() { return lark::createAutoreleased<ChooseFood>(); }
 
 lark::MenuItemSprite* ChooseFood::makeCard(const char* picture, int tag) {

@@ -17,6 +17,8 @@
 //     GameController::getInstance()->runChooseFood();   // from the scene selection
 #include <vector>
 
+#include <string>
+
 #include "shell/AlertViewDelegate.h"
 #include "shell/GameLayerBase.h"
 #include "utils/IdleHint.h"
@@ -38,6 +40,9 @@ public:
     static constexpr const char* kNoticeText =
         "Sorry, you can continue the game after completing the previous step.";
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static ChooseFood* create();
     bool init() override;

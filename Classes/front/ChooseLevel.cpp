@@ -72,6 +72,12 @@ lark::Sprite* cardImage(const char* picture, bool pressed, bool masked) {
 
 lark::Scene* ChooseLevel::scene() { return sceneOf(create()); }
 
+std::vector<std::string> ChooseLevel::pictures() {
+    std::vector<std::string> names = {kBackground,       kPrevArrow,      kNextArrow,   kCardBox,
+                                      kMakeFoodPicture, kEatFoodPicture, kPlayPicture, kLockedMask};
+    return NodeHelper::joined(names, IdleHint::pictures());
+}
+
 ChooseLevel* ChooseLevel::create() { return lark::createAutoreleased<ChooseLevel>(); }
 
 lark::MenuItemSprite* ChooseLevel::makeCard(const char* picture, int tag, bool masked) {

@@ -16,6 +16,9 @@
 // only point back to it.
 //
 //     GameController::getInstance()->runChooseLevel();   // from the welcome screen
+#include <string>
+#include <vector>
+
 #include "shell/AlertViewDelegate.h"
 #include "shell/GameLayerBase.h"
 #include "utils/IdleHint.h"
@@ -47,6 +50,9 @@ public:
     static constexpr const char* kNoticeText =
         "Sorry, you can continue the game after completing the previous step.";
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static ChooseLevel* create();
     bool init() override;

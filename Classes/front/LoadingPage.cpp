@@ -9,11 +9,13 @@
 
 lark::Scene* LoadingPage::scene() { return sceneOf(create()); }
 
+std::vector<std::string> LoadingPage::pictures() { return {kBackground}; }
+
 LoadingPage* LoadingPage::create() { return lark::createAutoreleased<LoadingPage>(); }
 
 bool LoadingPage::init() {
     m_bKeepsUnusedTextures = true;
-    if (!initWithBgFileName("loading/default_loading.jpg", true)) return false;
+    if (!initWithBgFileName(kBackground, true)) return false;
     setName("LoadingPage");
     // Asked now, the menu's pictures are decoded while this page shows, so the menu's first
     // frame does not wait for them (this page keeps unused textures until the menu holds them).

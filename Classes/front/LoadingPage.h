@@ -9,6 +9,9 @@
 // Owns nothing but its background (a child).
 //
 //     GameController::getInstance()->runLoadingPage();   // builds LoadingPage::scene()
+#include <string>
+#include <vector>
+
 #include "shell/GameLayerBase.h"
 
 namespace lark { class Scene; }
@@ -16,7 +19,11 @@ namespace lark { class Scene; }
 class LoadingPage : public GameLayerBase {
 public:
     static constexpr float kShowSeconds = 1.5f;
+    static constexpr const char* kBackground = "loading/default_loading.jpg";
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static LoadingPage* create();
 

@@ -47,6 +47,12 @@ constexpr float kBlinkFrameSeconds = 1.5f;
 
 lark::Scene* WelcomeLayer::scene() { return sceneOf(create()); }
 
+std::vector<std::string> WelcomeLayer::pictures() {
+    std::vector<std::string> names = {kBackground, kWindmillBase, kWindmillWheel, kCharacterOpen, kCharacterClosed};
+    for (const Tip& tip : kTips) names.push_back(tip.file);
+    return names;
+}
+
 WelcomeLayer* WelcomeLayer::create() { return lark::createAutoreleased<WelcomeLayer>(); }
 
 lark::Sprite* WelcomeLayer::getTip(int index) const {

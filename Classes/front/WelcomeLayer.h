@@ -10,6 +10,9 @@
 // Owns its sprites as children; the members only point to them.
 //
 //     GameController::getInstance()->runWelcomeScene();   // builds WelcomeLayer::scene()
+#include <string>
+#include <vector>
+
 #include "shell/GameLayerBase.h"
 
 namespace lark {
@@ -23,6 +26,9 @@ public:
     static constexpr float kChangeSceneSeconds = 3.8f;
     static constexpr float kSlideDistance = 500;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static WelcomeLayer* create();
 

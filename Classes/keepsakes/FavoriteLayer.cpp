@@ -87,6 +87,11 @@ lark::Sprite* spriteOf(lark::Image* image) {
 
 lark::Scene* FavoriteLayer::scene() { return sceneOf(create()); }
 
+std::vector<std::string> FavoriteLayer::pictures() {
+    std::vector<std::string> names = {kBackground, kDeleteImage, kPreviousImage, kArrowImage};
+    return NodeHelper::joined(names, ShareBar::pictures());
+}
+
 FavoriteLayer* FavoriteLayer::create() { return lark::createAutoreleased<FavoriteLayer>(); }
 
 FavoriteLayer::~FavoriteLayer() {

@@ -38,6 +38,8 @@
 #include <memory>
 #include <vector>
 
+#include <string>
+
 #include "base/Geometry.h"
 #include "shell/AlertViewDelegate.h"
 #include "shell/GameLayerBase.h"
@@ -73,6 +75,9 @@ public:
     static constexpr const char* kDeleteText = "Are you sure you want to delete your picture ?";
     static constexpr const char* kDeleteFailedText = "This picture could not be removed. It is still kept.";
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static FavoriteLayer* create();
     ~FavoriteLayer() override;

@@ -83,6 +83,10 @@ public:
     // The framed favorites photo.
     static constexpr const char* kMaskImage = "myfav/mask.png";
     static constexpr const char* kBoxImage = "myfav/myfav_box.png";
+    /// Its buttons' and its framed photo's pictures, for the scenes' lists of pictures kept ahead.
+    static std::vector<std::string> pictures() {
+        return {kHomeImage, kFavoriteImage, kShareImage, kMaskImage, kBoxImage};
+    }
     static constexpr float kFavoritePhotoSpan = 502;
 
     // E-mail.

@@ -115,6 +115,17 @@ int ChooseEatFood::s_interrupts = 0;
 
 lark::Scene* ChooseEatFood::scene() { return sceneOf(create()); }
 
+std::vector<std::string> ChooseEatFood::pictures() {
+    // Every food there is: which ones come along is known only once the basket is packed.
+    std::vector<std::string> names = {kBackground, kBasketClosed, kBasketOpen, kToolbarImage, kClothImage};
+    for (const ItemsInfo& item : DataManager::getInstance()->returnChooseFoodDatas()) {
+        names.push_back(kIconFolder + item.name);
+        names.push_back(kMarkerFolder + item.name);
+        names.push_back(kPictureFolder + item.name);
+    }
+    return NodeHelper::joined(names, IdleHint::pictures(), ShareBar::pictures(), Celebration::pictures());
+}
+
 ChooseEatFood* ChooseEatFood::create() { return lark::createAutoreleased<ChooseEatFood>(); }
 
 ChooseEatFood::ChooseEatFood() : ShareScene(this) {}

@@ -68,6 +68,9 @@ public:
     /// Half the side of the square around a place that an icon's centre must reach.
     static constexpr float kPlaceReach = 25;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static ChooseEatFood* create();
     ChooseEatFood();

@@ -216,6 +216,24 @@ CustomTableViewCell* CustomTableViewCell::create() { return lark::createAutorele
 
 lark::Scene* EatFoodOutside::scene() { return sceneOf(create()); }
 
+std::vector<std::string> EatFoodOutside::pictures() {
+    // The clothes the table offers (twenty, 5.8 MiB each at twice the design size) are decoded
+    // when tapped; only the first one shown is kept ahead.
+    std::vector<std::string> names = {kBackground,       kFrameImage,          kFirstClothes,      kBasketImage,
+                                      kBasketTopImage,   kPlateImage,          kBowlImage,         kBowlFrontImage,
+                                      kBottlePictureImage, kBottleCapImage,    kEmptyCup,          kNapkinWipeImage,
+                                      kSootherImage,     kSootherHeldImage,    kToyImage,          kClothItemImage};
+    for (const char* frame : kModelFrames) names.push_back(frame);
+    for (unsigned i = 0; i < kClothes; ++i) names.push_back(numbered(kClothIconFormat, i));
+    for (const ButtonRow& row : kMainButtons) names.push_back(row.image);
+    for (const ButtonRow& row : kDrinkButtons) names.push_back(row.image);
+    for (const Pouring& how : kPourings) {
+        names.push_back(how.pour);
+        names.push_back(how.cup);
+    }
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures(), ShareBar::pictures());
+}
+
 EatFoodOutside* EatFoodOutside::create() { return lark::createAutoreleased<EatFoodOutside>(); }
 
 EatFoodOutside::EatFoodOutside() : ShareScene(this) {}

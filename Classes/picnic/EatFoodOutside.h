@@ -71,6 +71,9 @@ public:
     static constexpr float kCellHeight = 122;
     static constexpr float kTableHeight = 575;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static EatFoodOutside* create();
     EatFoodOutside();

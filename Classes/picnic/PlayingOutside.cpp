@@ -166,6 +166,16 @@ lark::FiniteTimeAction* skips() {
 
 lark::Scene* PlayingOutside::scene() { return sceneOf(create()); }
 
+std::vector<std::string> PlayingOutside::pictures() {
+    std::vector<std::string> names = {kBackground,       kWheelStandImage,  kWheelImage,      kRedBallImage,
+                                      kShovelImage,      kDiggingShovelImage, kEmptyBucketImage, kFullBucketImage,
+                                      kRopeImage,        kBalloonImage,     kCastleImage};
+    for (const char* frame : kCharacterFrames) names.push_back(frame);
+    for (const char* frame : kRopeFrames) names.push_back(frame);
+    for (const char* ball : kBallPictures) names.push_back(ball);
+    return NodeHelper::joined(names, IdleHint::pictures(), ShareBar::pictures());
+}
+
 PlayingOutside* PlayingOutside::create() { return lark::createAutoreleased<PlayingOutside>(); }
 
 PlayingOutside::PlayingOutside() : ShareScene(this) {}

@@ -28,6 +28,8 @@
 //     GameController::getInstance()->runPlayOutside();
 #include <vector>
 
+#include <string>
+
 #include "keepsakes/ShareScene.h"
 #include "shell/GameLayerBase.h"
 #include "utils/IdleHint.h"
@@ -55,6 +57,9 @@ public:
     static constexpr int kBallPictureCount = 5;
     static const char* const kBallPictures[kBallPictureCount];
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static PlayingOutside* create();
     PlayingOutside();

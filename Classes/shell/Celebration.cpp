@@ -22,6 +22,8 @@ bool Celebration::hasRun(const lark::Node* scene) { return scene && scene->getCh
 
 bool Celebration::isPart(const lark::Node* node) { return node && node->name() == kPartName; }
 
+std::vector<std::string> Celebration::pictures() { return {lark::ParticleSystem::pictureFor(kParticles)}; }
+
 bool Celebration::run(lark::Node* scene, const Config& config) {
     if (!scene) {
         lark::log("Celebration: no scene to celebrate in");

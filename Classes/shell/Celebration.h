@@ -19,6 +19,9 @@
 //     Celebration::run(this, {kDarkTag, 10, kParticlesTag, 11});
 //     Celebration::run(this, {kDarkTag, 10, kParticlesTag, 11, 0.2f});
 //     Celebration::run(this, {kDarkTag, 10, kParticlesTag, 11, 0, false});   // a dish on show
+#include <string>
+#include <vector>
+
 namespace lark { class Node; }
 
 class Celebration {
@@ -44,6 +47,8 @@ public:
     static bool hasRun(const lark::Node* scene);
     /// A node of a celebration (its dark layer or its particles).
     static bool isPart(const lark::Node* node);
+    /// The sparkles' picture, for the scenes' lists of pictures kept ahead.
+    static std::vector<std::string> pictures();
 
 private:
     static void burst(lark::Node* scene, const Config& config);

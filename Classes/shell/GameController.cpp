@@ -22,6 +22,7 @@
 #include "picnic/ChooseEatFood.h"
 #include "picnic/EatFoodOutside.h"
 #include "picnic/PlayingOutside.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "support/Settings.h"
@@ -72,7 +73,45 @@ constexpr Step kRoad[] = {
     {Stop::EatFoodOutside,   Way::Next,           Stop::PlayOutside},
 };
 
+// The pictures `stop`'s scene shows.
+std::vector<std::string> picturesOf(Stop stop) {
+    switch (stop) {
+        case Stop::LoadingPage: return LoadingPage::pictures();
+        case Stop::MainMenu: return {MainMenu::pictures().begin(), MainMenu::pictures().end()};
+        case Stop::Welcome: return WelcomeLayer::pictures();
+        case Stop::ChooseLevel: return ChooseLevel::pictures();
+        case Stop::ChooseFood: return ChooseFood::pictures();
+        case Stop::MakeMeat: return MakeMeat::pictures();
+        case Stop::BakeMeat: return BakeMeat::pictures();
+        case Stop::CutTomato: return CutTomato::pictures();
+        case Stop::MakeHamburger: return MakeHamburger::pictures();
+        case Stop::HamburgerShare: return HamburgerShare::pictures();
+        case Stop::CutSingle: return CutSingle::pictures();
+        case Stop::BakeHotdog: return BakeHotdog::pictures();
+        case Stop::MakeHotdog: return MakeHotdog::pictures();
+        case Stop::MakeIcechest: return MakeIcechest::pictures();
+        case Stop::MakeOtherThings: return MakeOtherPoint::pictures();
+        case Stop::EatFood: return ChooseEatFood::pictures();
+        case Stop::EatFoodOutside: return EatFoodOutside::pictures();
+        case Stop::PlayOutside: return PlayingOutside::pictures();
+        case Stop::Favorites: return FavoriteLayer::pictures();
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<std::string> GameController::picturesAhead(Stop at) {
+    std::vector<std::string> names = picturesOf(at);
+    for (const Step& step : kRoad) {
+        if (step.from != at) continue;
+        std::vector<std::string> next = picturesOf(step.to);
+        names.insert(names.end(), next.begin(), next.end());
+    }
+    return names;
+}
+
+void GameController::keepAheadFrom(Stop at) { lark::TextureCache::instance()->keepAhead(picturesAhead(at)); }
 
 GameController::GameController() {
     auto* settings = lark::Settings::instance();
@@ -99,7 +138,7 @@ void GameController::pushItemIn(const ThingsDataItem& item) { takenItems_.push_b
 
 void GameController::clearTakenItems() { takenItems_.clear(); }
 
-void GameController::replaceWith(lark::Scene* scene) {
+void GameController::replaceWith(lark::Scene* scene, Stop stop) {
     if (!scene) {
         lark::log("GameController: the next scene could not be built; staying");
         return;
@@ -110,6 +149,7 @@ void GameController::replaceWith(lark::Scene* scene) {
     } else {
         director->runWithScene(scene);
     }
+    keepAheadFrom(stop);
 }
 
 void GameController::runNextStep(Stop from, Way way) {
@@ -147,27 +187,27 @@ void GameController::run(Stop to, Stop from) {
     }
 }
 
-void GameController::runLoadingPage() { replaceWith(LoadingPage::scene()); }
+void GameController::runLoadingPage() { replaceWith(LoadingPage::scene(), Stop::LoadingPage); }
 
 void GameController::runMainScene(bool fromLoading) {
     clearTakenItems();
     DataManager::getInstance()->readAlldatas();
-    replaceWith(MainMenu::scene(fromLoading));
+    replaceWith(MainMenu::scene(fromLoading), Stop::MainMenu);
 }
 
-void GameController::runWelcomeScene() { replaceWith(WelcomeLayer::scene()); }
+void GameController::runWelcomeScene() { replaceWith(WelcomeLayer::scene(), Stop::Welcome); }
 
-void GameController::runChooseLevel() { replaceWith(ChooseLevel::scene()); }
+void GameController::runChooseLevel() { replaceWith(ChooseLevel::scene(), Stop::ChooseLevel); }
 
-void GameController::runChooseFood() { replaceWith(ChooseFood::scene()); }
+void GameController::runChooseFood() { replaceWith(ChooseFood::scene(), Stop::ChooseFood); }
 
 void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
     switch (order) {
-        case OrderMakeMeat: replaceWith(MakeMeat::scene()); break;
-        case OrderBakeMeat: replaceWith(BakeMeat::scene()); break;
-        case OrderCutTomato: replaceWith(CutTomato::scene()); break;
-        case OrderMakeHamburger: replaceWith(MakeHamburger::scene()); break;
-        case OrderHamburgerShare: replaceWith(HamburgerShare::scene()); break;
+        case OrderMakeMeat: replaceWith(MakeMeat::scene(), Stop::MakeMeat); break;
+        case OrderBakeMeat: replaceWith(BakeMeat::scene(), Stop::BakeMeat); break;
+        case OrderCutTomato: replaceWith(CutTomato::scene(), Stop::CutTomato); break;
+        case OrderMakeHamburger: replaceWith(MakeHamburger::scene(), Stop::MakeHamburger); break;
+        case OrderHamburgerShare: replaceWith(HamburgerShare::scene(), Stop::HamburgerShare); break;
         default:
             LARK_ASSERT(false, "GameController: no such burger step");
             lark::log("GameController: burger step %d does not exist; staying", order);
@@ -177,9 +217,9 @@ void GameController::runMakeHamburger(MakeHamgburgerOrder order) {
 
 void GameController::runMakeHotdog(MakeHotDogOrder order) {
     switch (order) {
-        case OrderCutSingle: replaceWith(CutSingle::scene()); break;
-        case OrderBakeHotdog: replaceWith(BakeHotdog::scene()); break;
-        case OrderMakeHotdog: replaceWith(MakeHotdog::scene()); break;
+        case OrderCutSingle: replaceWith(CutSingle::scene(), Stop::CutSingle); break;
+        case OrderBakeHotdog: replaceWith(BakeHotdog::scene(), Stop::BakeHotdog); break;
+        case OrderMakeHotdog: replaceWith(MakeHotdog::scene(), Stop::MakeHotdog); break;
         default:
             LARK_ASSERT(false, "GameController: no such hot dog step");
             lark::log("GameController: hot dog step %d does not exist; staying", order);
@@ -187,15 +227,15 @@ void GameController::runMakeHotdog(MakeHotDogOrder order) {
     }
 }
 
-void GameController::runEatFood() { replaceWith(ChooseEatFood::scene()); }
+void GameController::runEatFood() { replaceWith(ChooseEatFood::scene(), Stop::EatFood); }
 
-void GameController::runEatFoodOutside() { replaceWith(EatFoodOutside::scene()); }
+void GameController::runEatFoodOutside() { replaceWith(EatFoodOutside::scene(), Stop::EatFoodOutside); }
 
-void GameController::runPlayOutside() { replaceWith(PlayingOutside::scene()); }
+void GameController::runPlayOutside() { replaceWith(PlayingOutside::scene(), Stop::PlayOutside); }
 
-void GameController::runMakeIcechest() { replaceWith(MakeIcechest::scene()); }
+void GameController::runMakeIcechest() { replaceWith(MakeIcechest::scene(), Stop::MakeIcechest); }
 
-void GameController::runMakeOtherThings() { replaceWith(MakeOtherPoint::scene()); }
+void GameController::runMakeOtherThings() { replaceWith(MakeOtherPoint::scene(), Stop::MakeOtherThings); }
 
 void GameController::runFavorite() {
     lark::Scene* scene = FavoriteLayer::scene();
@@ -208,4 +248,5 @@ void GameController::runFavorite() {
         director->pushScene(scene);
     else
         director->runWithScene(scene);
+    keepAheadFrom(Stop::Favorites);
 }

@@ -8,6 +8,9 @@
 // layer class's `scene()` and replaces the running scene at once (no transition), or starts it
 // when nothing runs yet; only the favorites gallery is pushed over the running scene. Going
 // back to the start (a back key's or a share bar's "yes") is `runMainScene(false)` from anywhere.
+// Once a scene is built, the pictures of the scenes the road leads to from it are kept ahead
+// (each scene's static `pictures()`), so they are decoded and uploaded between its frames and
+// the change to any of them waits for none.
 //
 // Progress: the food level (1 to 4) opens the foods in order and the can-eat-food flag opens
 // the eat-food branch. Both are the settings "foodLevel" and "canEatFood", read once when the
@@ -21,6 +24,7 @@
 //     if (game->getFoodLevel() <= 1) game->setFoodlevel(2);
 //     game->runNextStep(GameController::Stop::HamburgerShare);   // the food selection
 //     game->runMainScene(false);    // back to the start page, the packed things forgotten
+#include <string>
 #include <vector>
 
 #include "data/DataItems.h"
@@ -75,6 +79,9 @@ public:
     /// Runs the scene the road puts after `from` for `way`. A step the road lacks is a
     /// programming error (asserted; logged where asserts are off, and nothing changes).
     void runNextStep(Stop from, Way way = Way::Next);
+    /// The pictures kept ahead while `at`'s scene shows: its own, then those of each scene the
+    /// road leads to from it.
+    static std::vector<std::string> picturesAhead(Stop at);
 
     // --- routing ----------------------------------------------------------------------------
     void runLoadingPage();
@@ -108,8 +115,12 @@ protected:
     GameController();
 
 private:
-    /// Replaces the running scene, or starts the first one.
-    static void replaceWith(lark::Scene* scene);
+    /// Replaces the running scene, or starts the first one, then keeps ahead from `stop`.
+    static void replaceWith(lark::Scene* scene, Stop stop);
+    /// Keeps the pictures of `stop`'s scene and of every scene the road leads to from it
+    /// (TextureCache::keepAhead), so the next scene, whichever way the player goes, finds its
+    /// pictures decoded and uploaded.
+    static void keepAheadFrom(Stop stop);
     /// The run verb of `to`, reached from `from`.
     void run(Stop to, Stop from);
 

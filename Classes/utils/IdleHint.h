@@ -38,6 +38,7 @@
 //     IdleHint::holdOff(dialog);   // in a dialog's entry; IdleHint::letGo(dialog) at its exit
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -54,6 +55,8 @@ public:
     /// No touch for this long, with the same move on offer, brings the hand.
     static constexpr float kIdleSeconds = 6;
     static constexpr const char* kHandImage = "guide/hand.png";
+    /// Its picture, for the scenes' lists of pictures kept ahead.
+    static std::vector<std::string> pictures() { return {kHandImage}; }
     /// The fingertip in the hand picture, from its lower-left corner (design points).
     static constexpr float kTipX = 52;
     static constexpr float kTipY = 136;

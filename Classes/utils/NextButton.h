@@ -15,11 +15,16 @@
 //     ...
 //     NextButton::comeUp(next_);         // once, when the dish is done
 //     NextButton::comeUp(next_, 1.5f);   // a slower growth
+#include <string>
+#include <vector>
+
 #include "ui/MenuItem.h"
 
 class NextButton {
 public:
     static constexpr const char* kImage = "ui/btn_next.png";
+    /// Its picture, for the scenes' lists of pictures kept ahead.
+    static std::vector<std::string> pictures() { return {kImage}; }
     /// From the right edge of the visible area to the button's centre.
     static constexpr float kRightInset = 10 + 45;
     static constexpr float kGrowDuration = 0.3f;

@@ -70,6 +70,13 @@ public:
     static void runWithMenusOff(lark::Node* target, lark::FiniteTimeAction* action,
                                 std::vector<lark::Menu*> menus);
 
+    /// The lists one after another (a scene's pictures with those of the pieces it shows).
+    template <class... Lists>
+    static std::vector<std::string> joined(std::vector<std::string> first, const Lists&... more) {
+        (first.insert(first.end(), more.begin(), more.end()), ...);
+        return first;
+    }
+
     /// Time of day as seconds x 1000 + microseconds / 1000, wrapped to 32 bits (or what the
     /// clock given to `setClock` says).
     static int32_t milliSecondNow();

@@ -38,13 +38,19 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-Texture2D* textureFromFile(const std::string& name, const std::string& directory) {
-    if (name.empty()) return nullptr;
+// The texture file `name` names, looked for beside the particle file first.
+std::string textureFile(const std::string& name, const std::string& directory) {
+    if (name.empty()) return std::string();
     auto* files = FileUtils::instance();
     std::string candidates[2] = {name[0] != '/' && !directory.empty() ? directory + name : std::string(), name};
     for (const std::string& path : candidates)
-        if (!path.empty() && files->isFileExist(path)) return TextureCache::instance()->addImage(path);
-    return nullptr;
+        if (!path.empty() && files->isFileExist(path)) return path;
+    return std::string();
+}
+
+Texture2D* textureFromFile(const std::string& name, const std::string& directory) {
+    std::string path = textureFile(name, directory);
+    return path.empty() ? nullptr : TextureCache::instance()->addImage(path);
 }
 
 Texture2D* textureFromData(const std::string& base64, const std::string& key, const std::string& source) {
@@ -184,6 +190,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     }
     std::string full = FileUtils::instance()->fullPathForFilename(plistFile);
     return initWithDictionary(root, directoryOf(full), full);
+}
+
+std::string ParticleSystem::pictureFor(const std::string& plistFile) {
+    PlistValue root;
+    if (!readPlistFile(plistFile, root) || !root.isDict()) return std::string();
+    return textureFile(root.get("textureFileName").asString(),
+                       directoryOf(FileUtils::instance()->fullPathForFilename(plistFile)));
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::string& directory,

@@ -115,6 +115,10 @@ public:
     static ParticleSystem* create(const std::string& plistFile);
     /// From a configuration; null texture draws plain squares.
     static ParticleSystem* createWithConfig(const ParticleConfig& config, Texture2D* texture = nullptr);
+    /// The picture file a particle file's particles show (its texture file, found as `create`
+    /// finds it), for asking for it ahead (TextureCache::keepAhead); empty when the file names
+    /// none or carries its picture inside.
+    static std::string pictureFor(const std::string& plistFile);
 
     ParticleSystem();
     ~ParticleSystem() override;

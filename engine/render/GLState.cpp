@@ -159,6 +159,8 @@ void checkContext() {
     if (gCache.known && eglGetCurrentContext() != gCache.context) gCache.known = false;
 }
 
+const void* currentContext() { return eglGetCurrentContext(); }
+
 unsigned long long callsMade() { return gCalls; }
 
 }  // namespace glstate

@@ -56,6 +56,9 @@ void invalidate();
 /// once per frame or upload, not per call).
 void checkContext();
 
+/// The current context, as something to compare (names belong to the context that made them).
+const void* currentContext();
+
 /// GL calls the cache made since the process started (for tests of what a draw binds).
 unsigned long long callsMade();
 

@@ -171,6 +171,8 @@ bool Renderer::createBuffers() {
 bool Renderer::init() {
     gCurrent = this;
     glstate::invalidate();
+    // Names of textures gone before belong to an older context, if any.
+    Texture2D::forgetDestroyedNames();
     if (!isReady() && !createBuffers()) return false;
     if (!ShaderCache::instance()->loadDefaultShaders()) return false;
     restoreDefaults();
@@ -778,6 +780,7 @@ void Renderer::handleContextRecreated() {
     scissors_.clear();
     scissorBase_ = 0;
     // The old names died with their context.
+    Texture2D::forgetDestroyedNames();
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
     createBuffers();

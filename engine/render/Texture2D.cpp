@@ -29,6 +29,16 @@ std::vector<Texture2D*>& decodingRegistry() {
     return *pending;
 }
 
+// GL names of destroyed textures, with the context they belong to, oldest first.
+struct DestroyedName {
+    GLuint name;
+    const void* context;
+};
+std::vector<DestroyedName>& destroyedNames() {
+    static auto* names = new std::vector<DestroyedName>();
+    return *names;
+}
+
 void forgetDecoding(Texture2D* texture) {
     auto& pending = decodingRegistry();
     auto found = std::find(pending.begin(), pending.end(), texture);
@@ -55,12 +65,35 @@ Texture2D::~Texture2D() {
     live.erase(std::find(live.begin(), live.end(), this));
     // A decoding still running finishes into its own memory and is dropped with its last owner.
     if (decoding_) forgetDecoding(this);
-    if (name_ && !gl::isProcessExiting()) {
-        Renderer::flushIfPendingTexture(name_);
-        glstate::forgetTexture(name_);
-        glDeleteTextures(1, &name_);
-    }
+    dropName();
 }
+
+void Texture2D::dropName() {
+    if (!name_ || gl::isProcessExiting()) return;
+    // Drawn later in this frame? Then now, while the name is still this picture's.
+    Renderer::flushIfPendingTexture(name_);
+    glstate::forgetTexture(name_);
+    destroyedNames().push_back({name_, glstate::currentContext()});
+    name_ = 0;
+}
+
+int Texture2D::deleteDestroyedNames(const TimeBudget& budget) {
+    auto& names = destroyedNames();
+    if (names.empty() || gl::isProcessExiting()) return 0;
+    const void* context = glstate::currentContext();
+    size_t done = 0;
+    while (done < names.size() && (done == 0 || !budget.spent())) {
+        const DestroyedName& gone = names[done++];
+        // A name of a context that has gone may already be another object's in this one.
+        if (gone.context == context) glDeleteTextures(1, &gone.name);
+    }
+    names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(done));
+    return static_cast<int>(done);
+}
+
+size_t Texture2D::destroyedNamesWaiting() { return destroyedNames().size(); }
+
+void Texture2D::forgetDestroyedNames() { destroyedNames().clear(); }
 
 const std::vector<Texture2D*>& Texture2D::liveTextures() { return registry(); }
 
@@ -82,11 +115,7 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     if (!fitsLargestTexture(width, height)) return false;
     width_ = width;
     height_ = height;
-    if (name_) {
-        Renderer::flushIfPendingTexture(name_);
-        glstate::forgetTexture(name_);
-        glDeleteTextures(1, &name_);
-    }
+    dropName();
     glGenTextures(1, &name_);
     uploadSerial_ = ++gUploads;
     contentSerial_ = uploadSerial_;
@@ -175,14 +204,19 @@ void Texture2D::finishDecoding() {
     initEmpty(width_, height_);
 }
 
-int Texture2D::uploadFinishedDecodes() {
+int Texture2D::uploadFinishedDecodes(const TimeBudget& budget) {
     auto& pending = decodingRegistry();
-    if (pending.empty()) return 0;
-    std::vector<Texture2D*> finished;
-    for (Texture2D* texture : pending)
-        if (texture->decoding_->ready()) finished.push_back(texture);
-    for (Texture2D* texture : finished) texture->finishDecoding();
-    return static_cast<int>(finished.size());
+    int uploaded = 0;
+    // finishDecoding takes the texture out of the list: look again from the front each time.
+    for (size_t i = 0; i < pending.size() && (uploaded == 0 || !budget.spent());) {
+        if (!pending[i]->decoding_->ready()) {
+            ++i;
+            continue;
+        }
+        pending[i]->finishDecoding();
+        ++uploaded;
+    }
+    return uploaded;
 }
 
 void Texture2D::finishAllDecodes() {

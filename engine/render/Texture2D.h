@@ -19,11 +19,17 @@
 // Pixel sizes (`pixelsWide`, `visibleRect`, bytes) stay pixels.
 //
 // Decoding elsewhere: a file texture (TextureCache::addImage) is sized from the file's header
-// at once and its pixels are decoded on the engine's background threads (render/Decoding.h). Finished pixels are uploaded at
-// the start of a frame (uploadFinishedDecodes); anything that needs them before (name(),
-// isOpaque(), visibleRect(), so the first draw) waits for this one decoding only. So a
-// texture always shows from its first draw, whatever the threads' timing. A file whose
-// header reads but whose data is broken is logged and stays transparent, as on a failed reload.
+// at once and its pixels are decoded on the engine's background threads (render/Decoding.h).
+// Finished pixels are uploaded between frames, a frame's time budget at a time
+// (uploadFinishedDecodes); anything that needs them before (name(), isOpaque(), visibleRect(),
+// so the first draw) waits for this one decoding only. So a texture always shows from its
+// first draw, whatever the threads' timing. A file whose header reads but whose data is broken
+// is logged and stays transparent, as on a failed reload.
+//
+// Names of textures gone: a texture destroyed (a scene change drops a whole scene's pictures)
+// gives up its GL name at once, but the name is deleted between frames (deleteDestroyedNames),
+// so the frame that drops the pictures does not pay for freeing their memory. Names of a
+// context that has gone meanwhile are forgotten, not deleted.
 //
 // Context loss: each texture remembers how to make its pixels again, so that after the
 // context is recreated `reload()` (through TextureCache::reloadAllTextures) re-uploads it
@@ -47,6 +53,7 @@
 #include "base/Geometry.h"
 #include "base/Ref.h"
 #include "render/GL.h"
+#include "render/TimeBudget.h"
 
 namespace lark {
 
@@ -133,9 +140,17 @@ public:
 
     /// Every texture alive, in creation order (TextureCache reloads them all).
     static const std::vector<Texture2D*>& liveTextures();
-    /// Uploads the textures whose decodings have finished, without waiting for the others
-    /// (the rendering thread, at the start of a frame). The number uploaded.
-    static int uploadFinishedDecodes();
+    /// Uploads the textures whose decodings have finished, oldest first, without waiting for
+    /// the others (the rendering thread, between frames), while `budget` lasts (render/
+    /// TimeBudget.h: one at least). The number uploaded.
+    static int uploadFinishedDecodes(const TimeBudget& budget = TimeBudget::unlimited());
+    /// Deletes the GL names of textures destroyed since, oldest first, while `budget` lasts
+    /// (one at least); those of another context are forgotten. The number deleted or forgotten.
+    static int deleteDestroyedNames(const TimeBudget& budget = TimeBudget::unlimited());
+    /// GL names of destroyed textures not deleted yet.
+    static size_t destroyedNamesWaiting();
+    /// The context those names belonged to is gone (a renderer starts in a new one).
+    static void forgetDestroyedNames();
     /// Waits for every pending decoding and uploads it.
     static void finishAllDecodes();
     /// Textures whose pixels are still being decoded.
@@ -151,6 +166,8 @@ private:
     void setDecoding(std::shared_ptr<Decoding> decoding);
     bool initWithStraightPixels(std::vector<uint8_t>& pixels, int width, int height, bool keepPixels);
     bool upload(const uint8_t* rgba, int width, int height);
+    /// Gives up the GL name (deleted between frames).
+    void dropName();
     /// Works out isOpaque and visibleRect from premultiplied pixels.
     void measure(const uint8_t* rgba, int width, int height);
     void applyFilter();

@@ -33,7 +33,11 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     std::string path = FileUtils::instance()->fullPathForFilename(name, &scale);
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
+    if (aheadInForce_ && aheadPaths_.count(path) == 0) Trace::line("picture", name);
+    return load(path, name, scale);
+}
 
+Texture2D* TextureCache::load(const std::string& path, const std::string& name, float scale) {
     // Read and sized here, so a missing or unreadable file gives no texture as before; the
     // pixels are decoded on the pool, and the first draw waits for them if need be.
     std::vector<uint8_t> bytes;
@@ -74,11 +78,22 @@ Texture2D* TextureCache::textureForKey(const std::string& name) const {
     return found == textures_.end() ? nullptr : found->second;
 }
 
+void TextureCache::dropKeptAhead(Texture2D* texture) {
+    for (auto it = keptAhead_.begin(); it != keptAhead_.end(); ++it) {
+        if (it->second == texture) {
+            keptAhead_.erase(it);
+            texture->release();
+            return;
+        }
+    }
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
             textures_.erase(it);
+            dropKeptAhead(texture);
             texture->release();
             return;
         }
@@ -91,6 +106,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     if (found == textures_.end()) return;
     Texture2D* texture = found->second;
     textures_.erase(found);
+    dropKeptAhead(texture);
     texture->release();
 }
 
@@ -105,6 +121,7 @@ bool TextureCache::removeTextureForKeyIfUnused(const std::string& name) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    // Kept ahead: held by the list too, so never only by the cache.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
             it->second->release();
@@ -116,9 +133,62 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    keepAhead({});
+    aheadInForce_ = false;
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
 }
+
+// --- pictures kept ahead --------------------------------------------------------------------
+
+void TextureCache::keepAhead(const std::vector<std::string>& names) {
+    std::unordered_set<std::string> paths;
+    std::unordered_map<std::string, Texture2D*> kept;
+    std::vector<std::string> waiting;
+    for (const std::string& name : names) {
+        std::string path = keyFor(name);
+        if (path.empty() || !paths.insert(path).second) continue;
+        auto found = textures_.find(path);
+        if (found != textures_.end()) {
+            // Held before the old list lets go, so a picture on both stays.
+            found->second->retain();
+            kept[path] = found->second;
+        } else {
+            waiting.push_back(name);
+        }
+    }
+    for (auto& entry : keptAhead_) entry.second->release();
+    keptAhead_ = std::move(kept);
+    aheadPaths_ = std::move(paths);
+    aheadWaiting_ = std::move(waiting);
+    aheadInForce_ = true;
+}
+
+int TextureCache::loadAhead(const TimeBudget& budget) {
+    int decoding = 0;
+    for (auto& entry : keptAhead_) decoding += entry.second->isDecoding();
+    int started = 0;
+    size_t next = 0;
+    while (next < aheadWaiting_.size() && decoding < kAheadDecodes && (started == 0 || !budget.spent())) {
+        const std::string& name = aheadWaiting_[next++];
+        float scale = 1;
+        std::string path = FileUtils::instance()->fullPathForFilename(name, &scale);
+        auto found = textures_.find(path);
+        // A scene may have asked for it meanwhile.
+        Texture2D* texture = found != textures_.end() ? found->second : load(path, name, scale);
+        if (!texture || keptAhead_.count(path)) continue;
+        texture->retain();
+        keptAhead_[path] = texture;
+        if (texture->isDecoding()) {
+            ++decoding;
+            ++started;
+        }
+    }
+    aheadWaiting_.erase(aheadWaiting_.begin(), aheadWaiting_.begin() + static_cast<std::ptrdiff_t>(next));
+    return started;
+}
+
+bool TextureCache::isKeptAhead(const std::string& name) const { return keptAhead_.count(keyFor(name)) != 0; }
 
 void TextureCache::reloadAllTextures() {
     int failed = 0;

@@ -10,6 +10,14 @@
 // them one after another. Asking again while it decodes gives the same texture. `removeUnusedTextures()` drops cached textures that nothing else holds
 // (their reference count is 1: only the cache); scenes call it when they enter the stage.
 //
+// Pictures kept ahead. A scene's pictures take time to decode and upload, too much for the
+// frame that changes scenes. `keepAhead(names)` names the pictures of the scenes about to come
+// (the one coming and the one expected after it, say): from then on each is kept, spared by
+// removeUnusedTextures, until a later call leaves it out, and those not cached yet are loaded
+// between frames by `loadAhead`, a few decodes at a time, so the scene that shows them finds
+// them decoded and uploaded. A picture asked for while a list is kept, and not on it, is a
+// picture a list forgot: addImage writes the trace line "picture NAME" for it.
+//
 // After the drawing context was lost and recreated, `reloadAllTextures()` re-uploads every
 // live texture (cached or not: labels, render textures, textures made from images) in
 // place, so nodes keep the same Texture2D objects and need no rebuilding. It belongs to the
@@ -23,9 +31,15 @@
 //     lark::Texture2D* tex = cache->addImage("hamburger_images/plate0.png");  // null if missing
 //     cache->removeUnusedTextures();
 //     size_t bytes = cache->totalBytes();
+//     cache->keepAhead({"bg/next_scene.jpg", "ui/btn_next.png"});   // then, between frames:
+//     cache->loadAhead(lark::TimeBudget::of(0.001));
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "render/TimeBudget.h"
 
 namespace lark {
 
@@ -57,6 +71,19 @@ public:
     /// Re-uploads every live texture into the current context (see above).
     void reloadAllTextures();
 
+    // --- pictures kept ahead (see above) -------------------------------------------------
+    /// Decodes of pictures kept ahead running at once at most, so they never crowd the pool.
+    static constexpr int kAheadDecodes = 2;
+    /// From now on exactly these pictures are kept ahead (the list of the call before is
+    /// dropped, each picture on both lists staying).
+    void keepAhead(const std::vector<std::string>& names);
+    /// Starts loading pictures kept ahead that are not cached yet while fewer than
+    /// kAheadDecodes of them decode and `budget` lasts (one at least); the number started.
+    int loadAhead(const TimeBudget& budget);
+    /// Pictures kept ahead not loaded yet.
+    size_t aheadWaiting() const { return aheadWaiting_.size(); }
+    bool isKeptAhead(const std::string& name) const;
+
     size_t cachedCount() const { return textures_.size(); }
     /// GPU bytes of every live texture, cached or not.
     size_t totalBytes() const;
@@ -67,8 +94,15 @@ private:
     TextureCache() = default;
     ~TextureCache();
     std::string keyFor(const std::string& name) const;
+    Texture2D* load(const std::string& path, const std::string& name, float scale);
+    void dropKeptAhead(Texture2D* texture);
 
     std::unordered_map<std::string, Texture2D*> textures_;
+    // Kept ahead: every listed path, the textures held (retained) and the names still to load.
+    bool aheadInForce_ = false;
+    std::unordered_set<std::string> aheadPaths_;
+    std::unordered_map<std::string, Texture2D*> keptAhead_;
+    std::vector<std::string> aheadWaiting_;
 };
 
 }  // namespace lark

@@ -12,6 +12,8 @@
 #include "base/Ref.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "render/TimeBudget.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
 #include "scene/View.h"
@@ -228,8 +230,6 @@ void Director::mainLoop() {
     }
     deltaTime_ = static_cast<float>(dt);
 
-    // Pictures decoded since the last frame go up now rather than at the draw that needs them.
-    Texture2D::uploadFinishedDecodes();
     applyPendingChange();
     if (!ended_) {
         scheduler_->update(deltaTime_);
@@ -240,6 +240,17 @@ void Director::mainLoop() {
         ++frames_;
     }
     AutoreleasePool::current().drain();
+    if (!ended_ && renderer_) workBetweenFrames();
+}
+
+void Director::workBetweenFrames() {
+    // The next frame changes scenes: nothing may make it later.
+    if (isChangePending()) return;
+    TimeBudget budget = TimeBudget::of(kBetweenFramesSeconds);
+    // Names first: a scene just left frees its memory before the next pictures take theirs.
+    Texture2D::deleteDestroyedNames(budget);
+    Texture2D::uploadFinishedDecodes(budget);
+    if (Texture2D::destroyedNamesWaiting() == 0) TextureCache::instance()->loadAhead(budget);
 }
 
 void Director::reset() {

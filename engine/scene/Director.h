@@ -22,7 +22,16 @@
 // `setFixedDelta` is set: headless runs use exactly 1/60 s; else real time, 0 for the first
 // frame after a (re)start), apply the pending scene change, step the scheduler (actions
 // first, then updates and timers), draw the running scene through the renderer when one is
-// attached, count the frame, and drain the autorelease pool.
+// attached, count the frame, drain the autorelease pool, and then, with a renderer, do the
+// work between frames.
+//
+// Between frames, unless the next frame changes scenes (then nothing, so that frame is not
+// made later), a share of the frame's time (kBetweenFramesSeconds, render/TimeBudget.h: one
+// piece of each kind at least) goes to work that no frame has to wait for: the GL names of
+// textures dropped (a scene left) are deleted, pictures decoded on the background threads are
+// uploaded, and, once no name is left to delete, the pictures kept ahead for the coming scenes
+// start decoding (render/TextureCache.h). A draw that needs a picture still takes it at once,
+// so what a frame shows never depends on when this work was done.
 //
 // Owns the scene stack (retained), the scheduler and the action manager. Points to the
 // view and the renderer, which the host owns. When it is made it hands the background threads
@@ -109,6 +118,9 @@ public:
     Size visibleSize() const;
     Vec2 visibleOrigin() const;
 
+    /// The share of a frame's time the work between frames takes (see above).
+    static constexpr double kBetweenFramesSeconds = 0.0015;
+
     Scheduler* scheduler() const { return scheduler_; }
     ActionManager* actionManager() const { return actionManager_; }
 
@@ -119,6 +131,7 @@ public:
 private:
     Director();
     void applyPendingChange();
+    void workBetweenFrames();
     void runQueuedCalls();
     void releaseStack();
     void discard(Scene* scene);

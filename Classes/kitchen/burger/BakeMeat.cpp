@@ -80,6 +80,15 @@ lark::Vec2 plateSpot() {
 
 lark::Scene* BakeMeat::scene() { return sceneOf(create()); }
 
+std::vector<std::string> BakeMeat::pictures() {
+    std::vector<std::string> names = {kBackground, kPlateImage, kRawPattyImage, kCookedPattyImage,
+                                      kStoveImage, kGrillImage, kSpatulaImage,
+                                      lark::ParticleSystem::pictureFor(kOilParticles)};
+    for (const char* frame : kFlameFrames) names.push_back(frame);
+    for (const char* frame : kOilFrames) names.push_back(frame);
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures());
+}
+
 BakeMeat* BakeMeat::create() { return lark::createAutoreleased<BakeMeat>(); }
 
 

@@ -20,6 +20,9 @@
 // Ownership: the layer owns its nodes (children); its items are the patty and the spatula.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderBakeMeat);
+#include <string>
+#include <vector>
+
 #include "kitchen/StationLayer.h"
 
 namespace lark {
@@ -42,6 +45,9 @@ public:
     static constexpr float kBladeFromLeft = 74;
     static constexpr float kBladeFromTop = 61;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static BakeMeat* create();
     bool init() override;

@@ -59,6 +59,12 @@ lark::Vec2 knifeHome() { return KelVisibleRect::getPosition(kKnifeHome.x, kKnife
 
 lark::Scene* CutTomato::scene() { return sceneOf(create()); }
 
+std::vector<std::string> CutTomato::pictures() {
+    std::vector<std::string> names = {kBackground,   kPlateImage, kTomatoImage, kCutOnceImage,
+                                      kSlicedImage, kServedImage, kBoardImage, kKnifeImage};
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures());
+}
+
 CutTomato* CutTomato::create() { return lark::createAutoreleased<CutTomato>(); }
 
 

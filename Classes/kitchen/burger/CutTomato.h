@@ -18,6 +18,9 @@
 // Ownership: the layer owns its nodes (children); its items are the tomato and the knife.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderCutTomato);
+#include <string>
+#include <vector>
+
 #include "kitchen/StationLayer.h"
 
 namespace lark {
@@ -37,6 +40,9 @@ public:
     /// The side of the square around the tomato's centre that the knife's centre must hit.
     static constexpr float kCutSquare = 200;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static CutTomato* create();
     bool init() override;

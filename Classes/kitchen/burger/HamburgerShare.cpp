@@ -41,6 +41,12 @@ const int kParticlesZ = 11;
 
 lark::Scene* HamburgerShare::scene() { return sceneOf(create()); }
 
+std::vector<std::string> HamburgerShare::pictures() {
+    std::vector<std::string> names = {kBackground, kPlateImage, kBurgerImage};
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures(), ShareBar::pictures(),
+                              Celebration::pictures());
+}
+
 HamburgerShare* HamburgerShare::create() { return lark::createAutoreleased<HamburgerShare>(); }
 
 HamburgerShare::HamburgerShare() : ShareScene(this) {}

@@ -13,6 +13,9 @@
 // the delegate of the bar's dialogs and of the share sheet.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderHamburgerShare);
+#include <string>
+#include <vector>
+
 #include "keepsakes/ShareScene.h"
 #include "shell/GameLayerBase.h"
 
@@ -34,6 +37,9 @@ public:
     /// The food level this scene opens (the hot dog).
     static constexpr int kOpensFoodLevel = 2;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static HamburgerShare* create();
     HamburgerShare();

@@ -92,6 +92,16 @@ std::string shiftText(float d) {
 
 lark::Scene* MakeHamburger::scene() { return sceneOf(create()); }
 
+std::vector<std::string> MakeHamburger::pictures() {
+    std::vector<std::string> names = {kBackground, kBoardImage, kBunImage, kPlateImage};
+    for (const Row& row : kRows) {
+        names.push_back(row.ingredient);
+        for (const char* decoration : row.decorations)
+            if (decoration) names.push_back(decoration);
+    }
+    return NodeHelper::joined(names, IdleHint::pictures());
+}
+
 MakeHamburger* MakeHamburger::create() { return lark::createAutoreleased<MakeHamburger>(); }
 
 bool MakeHamburger::init() {

@@ -49,6 +49,9 @@ public:
     /// The most pictures lying on a plate under its ingredient.
     static constexpr int kMaxDecorations = 2;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static MakeHamburger* create();
     bool init() override;

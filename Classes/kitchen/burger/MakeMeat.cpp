@@ -22,6 +22,13 @@ const char* const kBeefImage = "hamburger_images/beef0.png";
 const char* const kBeefLooks[] = {"hamburger_images/beef1.png", "hamburger_images/beef2.png",
                                   "hamburger_images/beef3.png", "hamburger_images/beef4.png"};
 const char* const kPattyImage = "hamburger_images/meat_pie0_palate.png";
+const char* const kSoyImage = "hamburger_images/soy_sauce0.png";
+const char* const kSaltImage = "hamburger_images/salt0.png";
+const char* const kEggImage = "hamburger_images/egg0.png";
+const char* const kSoyOverlayImage = "hamburger_images/soy_sauce1.png";
+const char* const kSaltOverlayImage = "hamburger_images/salt1.png";
+const char* const kEggOverlayImage = "hamburger_images/egg1.png";
+const char* const kSpoonImage = "hamburger_images/spoon.png";
 
 // Homes (design points) of the plate and the items; they enter from one screen away.
 const lark::Vec2 kPlateHome(370, 434.5f);
@@ -67,6 +74,13 @@ bool isIngredient(int tag) {
 
 lark::Scene* MakeMeat::scene() { return sceneOf(create()); }
 
+std::vector<std::string> MakeMeat::pictures() {
+    std::vector<std::string> names = {kBackground, kPlateImage, kBeefImage, kPattyImage, kSoyImage, kSaltImage,
+                                      kEggImage, kSoyOverlayImage, kSaltOverlayImage, kEggOverlayImage, kSpoonImage};
+    for (const char* look : kBeefLooks) names.push_back(look);
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures());
+}
+
 MakeMeat* MakeMeat::create() { return lark::createAutoreleased<MakeMeat>(); }
 
 lark::Sprite* MakeMeat::makeOverlay(const char* file, lark::Vec2 at) {
@@ -90,21 +104,21 @@ bool MakeMeat::init() {
     m_pBeef->setScale(kBeefScale);
 
     // Made at their homes, then waiting one screen to the right.
-    m_pSoy = makeItem("hamburger_images/soy_sauce0.png", kSoyTag, kItemZ,
+    m_pSoy = makeItem(kSoyImage, kSoyTag, kItemZ,
                       KelVisibleRect::getPosition(kSoyHome.x, kSoyHome.y));
     m_pSoy->setTouchDelegate(this);
-    m_pSalt = makeItem("hamburger_images/salt0.png", kSaltTag, kItemZ,
+    m_pSalt = makeItem(kSaltImage, kSaltTag, kItemZ,
                        KelVisibleRect::getPosition(kSaltHome.x, kSaltHome.y));
-    m_pEgg = makeItem("hamburger_images/egg0.png", kEggTag, kItemZ,
+    m_pEgg = makeItem(kEggImage, kEggTag, kItemZ,
                       KelVisibleRect::getPosition(kEggHome.x, kEggHome.y));
 
-    m_pSoyOverlay = makeOverlay("hamburger_images/soy_sauce1.png", kSoyOverlayAt);
-    m_pSaltOverlay = makeOverlay("hamburger_images/salt1.png", kSaltOverlayAt);
-    m_pEggOverlay = makeOverlay("hamburger_images/egg1.png", kEggOverlayAt);
+    m_pSoyOverlay = makeOverlay(kSoyOverlayImage, kSoyOverlayAt);
+    m_pSaltOverlay = makeOverlay(kSaltOverlayImage, kSaltOverlayAt);
+    m_pEggOverlay = makeOverlay(kEggOverlayImage, kEggOverlayAt);
 
     // At the visible centre, by its lower-left corner.
     float spoonX = KelVisibleRect::getOriginalPoint().x + 0.5f * w - KelVisibleRect::getDesignOffset().x;
-    m_pSpoon = makeItem("hamburger_images/spoon.png", kSpoonTag, kSpoonZ,
+    m_pSpoon = makeItem(kSpoonImage, kSpoonTag, kSpoonZ,
                         KelVisibleRect::getPosition(spoonX, kSpoonY));
     m_pSpoon->setAnchorPoint({0, 0});
     m_pSpoon->setOpacity(255);

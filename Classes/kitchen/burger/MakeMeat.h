@@ -18,6 +18,9 @@
 // Ownership: the layer owns its nodes (children); its items are soy, salt, egg and spoon.
 //
 //     GameController::getInstance()->runMakeHamburger(OrderMakeMeat);
+#include <string>
+#include <vector>
+
 #include "kitchen/StationLayer.h"
 
 namespace lark {
@@ -42,6 +45,9 @@ public:
     /// Beef rotation (degrees, clockwise) per radian the spoon circles counter-clockwise.
     static constexpr double kBeefTurnPerRadian = -31.41592653589793;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static MakeMeat* create();
     bool init() override;

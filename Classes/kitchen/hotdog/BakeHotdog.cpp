@@ -94,6 +94,14 @@ lark::Rect gripSquareAround(lark::Vec2 centre) {
 
 lark::Scene* BakeHotdog::scene() { return sceneOf(create()); }
 
+std::vector<std::string> BakeHotdog::pictures() {
+    std::vector<std::string> names = {kBackground,    kPlateImage,   kStoveImage, kPanImage,
+                                      kOilImage,      kSausageImage, kBrownedImage, kTongsImage,
+                                      kSpatulaImage, lark::ParticleSystem::pictureFor(kOilBubbles)};
+    for (const char* frame : kFireFrames) names.push_back(frame);
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures());
+}
+
 BakeHotdog* BakeHotdog::create() { return lark::createAutoreleased<BakeHotdog>(); }
 
 lark::Vec2 BakeHotdog::spatulaRest() { return KelVisibleRect::getPosition(kSpatulaRest.x, kSpatulaRest.y); }

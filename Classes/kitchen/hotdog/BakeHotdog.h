@@ -19,6 +19,9 @@
 // when they are put out, the spatula when it leaves.
 //
 //     GameController::getInstance()->runMakeHotdog(OrderBakeHotdog);
+#include <string>
+#include <vector>
+
 #include "kitchen/StationLayer.h"
 
 namespace lark {
@@ -46,6 +49,9 @@ public:
     static constexpr float kTipX = 80;
     static constexpr float kTipY = 222;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static BakeHotdog* create();
     bool init() override;

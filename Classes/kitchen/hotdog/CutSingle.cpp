@@ -93,6 +93,12 @@ lark::Sequence* stroke() {
 
 lark::Scene* CutSingle::scene() { return sceneOf(create()); }
 
+std::vector<std::string> CutSingle::pictures() {
+    std::vector<std::string> names = {kBackground, kBoardImage,         kWholeSausageImage, kFingerImage,
+                                      kPieceImage, kStandingPieceImage, kKnifeImage};
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures());
+}
+
 CutSingle* CutSingle::create() { return lark::createAutoreleased<CutSingle>(); }
 
 float CutSingle::referenceHeight() { return KelVisibleRect::getPosition(kKnifeReference.x, kKnifeReference.y).y; }

@@ -19,6 +19,9 @@
 // sausage and the knife are forgotten when those leave the scene.
 //
 //     GameController::getInstance()->runMakeHotdog(OrderCutSingle);
+#include <string>
+#include <vector>
+
 #include "kitchen/StationLayer.h"
 
 namespace lark {
@@ -37,6 +40,9 @@ public:
     /// How far below its resting height the knife must have gone for a cut (exclusive).
     static constexpr float kCutThreshold = -70;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static CutSingle* create();
     bool init() override;

@@ -114,6 +114,14 @@ const float kHintStrokePast = 60;
 
 lark::Scene* MakeHotdog::scene() { return sceneOf(create()); }
 
+std::vector<std::string> MakeHotdog::pictures() {
+    std::vector<std::string> names = {kBackground,     kServingPlateImage, kBoardPlateImage, kBunImage,
+                                      kOpenBunImage,   kBottleImage,       kSausageImage,    kKnifeImage,
+                                      kMustardImage,   kMaskImage,         kHolderImage};
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures(), ShareBar::pictures(),
+                              Celebration::pictures());
+}
+
 MakeHotdog* MakeHotdog::create() { return lark::createAutoreleased<MakeHotdog>(); }
 
 MakeHotdog::MakeHotdog() : ShareScene(this) {}

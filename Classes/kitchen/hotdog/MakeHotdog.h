@@ -23,6 +23,9 @@
 // child (tag kMustardTag) at each new longest sweep, replacing the previous one.
 //
 //     GameController::getInstance()->runMakeHotdog(OrderMakeHotdog);
+#include <string>
+#include <vector>
+
 #include "keepsakes/ShareScene.h"
 #include "kitchen/StationLayer.h"
 
@@ -56,6 +59,9 @@ public:
     /// A line at least this long finishes the scene.
     static constexpr float kFinishedLine = 357;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static MakeHotdog* create();
     MakeHotdog();

@@ -84,6 +84,12 @@ const float kStarsAfter = 0.1f;   // after the dark layer
 
 lark::Scene* MakeIcechest::scene() { return sceneOf(create()); }
 
+std::vector<std::string> MakeIcechest::pictures() {
+    std::vector<std::string> names = {kBackground, kChestFrontImage, kBasketImage, kBasketTopImage};
+    for (const ItemRow& row : kItems) names.push_back(row.image);
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures(), Celebration::pictures());
+}
+
 MakeIcechest* MakeIcechest::create() { return lark::createAutoreleased<MakeIcechest>(); }
 
 bool MakeIcechest::init() {

@@ -24,6 +24,8 @@
 //     GameController::getInstance()->runMakeIcechest();
 #include <vector>
 
+#include <string>
+
 #include "kitchen/StationLayer.h"
 
 namespace lark {
@@ -61,6 +63,9 @@ public:
     /// The food level the next button opens.
     static constexpr int kOpensFoodLevel = 4;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static MakeIcechest* create();
     bool init() override;

@@ -59,6 +59,13 @@ const float kCelebrateAfter = kFlight + kVanish;
 
 lark::Scene* MakeOtherPoint::scene() { return sceneOf(create()); }
 
+std::vector<std::string> MakeOtherPoint::pictures() {
+    std::vector<std::string> names = {kBackground, kBasketImage, kLidOpenImage, kLidClosedImage};
+    for (const ThingsDataItem& thing : DataManager::getInstance()->returnOtherPoointDatas())
+        names.push_back(kThingsFolder + thing.name);
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures(), Celebration::pictures());
+}
+
 MakeOtherPoint* MakeOtherPoint::create() { return lark::createAutoreleased<MakeOtherPoint>(); }
 
 bool MakeOtherPoint::init() {

@@ -23,6 +23,8 @@
 //     GameController::getInstance()->runMakeOtherThings();
 #include <vector>
 
+#include <string>
+
 #include "data/DataItems.h"
 #include "shell/GameLayerBase.h"
 #include "utils/IdleHint.h"
@@ -44,6 +46,9 @@ public:
     static constexpr float kBasketPixelX = 1.5f;
     static constexpr float kBasketPixelY = 295;
 
+    /// Every picture the scene shows, from its first frame to its last, for the controller to
+    /// keep ahead (GameController.h): the scene that comes finds them decoded and uploaded.
+    static std::vector<std::string> pictures();
     static lark::Scene* scene();
     static MakeOtherPoint* create();
     bool init() override;
