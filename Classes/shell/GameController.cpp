@@ -1,5 +1,7 @@
 #include "shell/GameController.h"
 
+#include <algorithm>
+
 #include "base/Assert.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
@@ -101,13 +103,28 @@ std::vector<std::string> picturesOf(Stop stop) {
 
 }  // namespace
 
-std::vector<std::string> GameController::picturesAhead(Stop at) {
-    std::vector<std::string> names = picturesOf(at);
-    for (const Step& step : kRoad) {
-        if (step.from != at) continue;
-        std::vector<std::string> next = picturesOf(step.to);
-        names.insert(names.end(), next.begin(), next.end());
+GameController::Way GameController::likelyWay(Stop at) const {
+    switch (at) {
+        // The newest of what is open: the road opens the foods in order, then the picnic.
+        case Stop::ChooseLevel: return canEatFood_ ? Way::EatFood : Way::MakeFood;
+        case Stop::ChooseFood: {
+            const Way foods[] = {Way::Hamburger, Way::HotDog, Way::IceChest, Way::OtherThings};
+            return foods[std::clamp(foodLevel_, kLowestFoodLevel, kHighestFoodLevel) - kLowestFoodLevel];
+        }
+        default: return Way::Next;
     }
+}
+
+std::vector<std::string> GameController::picturesAhead(Stop at) const {
+    std::vector<std::string> names = picturesOf(at);
+    Way way = likelyWay(at);
+    // Where the road ends (the last scene, the gallery) the way home leads to the main menu.
+    Stop next = Stop::MainMenu;
+    for (const Step& step : kRoad)
+        if (step.from == at && step.way == way) next = step.to;
+    if (next == at) return names;
+    std::vector<std::string> more = picturesOf(next);
+    names.insert(names.end(), more.begin(), more.end());
     return names;
 }
 

@@ -8,9 +8,10 @@
 // layer class's `scene()` and replaces the running scene at once (no transition), or starts it
 // when nothing runs yet; only the favorites gallery is pushed over the running scene. Going
 // back to the start (a back key's or a share bar's "yes") is `runMainScene(false)` from anywhere.
-// Once a scene is built, the pictures of the scenes the road leads to from it are kept ahead
-// (each scene's static `pictures()`), so they are decoded and uploaded between its frames and
-// the change to any of them waits for none.
+// Once a scene is built, its pictures and those of the scene the player most likely goes to
+// next are kept ahead (each scene's static `pictures()`; the likely way is the scene's end, or
+// on a choice the newest thing open), so they are decoded and uploaded between its frames and
+// that change waits for none. Only one next scene: all of a choice's would not fit in memory.
 //
 // Progress: the food level (1 to 4) opens the foods in order and the can-eat-food flag opens
 // the eat-food branch. Both are the settings "foodLevel" and "canEatFood", read once when the
@@ -79,9 +80,11 @@ public:
     /// Runs the scene the road puts after `from` for `way`. A step the road lacks is a
     /// programming error (asserted; logged where asserts are off, and nothing changes).
     void runNextStep(Stop from, Way way = Way::Next);
-    /// The pictures kept ahead while `at`'s scene shows: its own, then those of each scene the
-    /// road leads to from it.
-    static std::vector<std::string> picturesAhead(Stop at);
+    /// The way the player most likely leaves `at` (see above).
+    Way likelyWay(Stop at) const;
+    /// The pictures kept ahead while `at`'s scene shows: its own, then those of the scene
+    /// `likelyWay` leads to (the main menu where the road ends).
+    std::vector<std::string> picturesAhead(Stop at) const;
 
     // --- routing ----------------------------------------------------------------------------
     void runLoadingPage();
@@ -116,11 +119,9 @@ protected:
 
 private:
     /// Replaces the running scene, or starts the first one, then keeps ahead from `stop`.
-    static void replaceWith(lark::Scene* scene, Stop stop);
-    /// Keeps the pictures of `stop`'s scene and of every scene the road leads to from it
-    /// (TextureCache::keepAhead), so the next scene, whichever way the player goes, finds its
-    /// pictures decoded and uploaded.
-    static void keepAheadFrom(Stop stop);
+    void replaceWith(lark::Scene* scene, Stop stop);
+    /// TextureCache::keepAhead of picturesAhead(stop).
+    void keepAheadFrom(Stop stop);
     /// The run verb of `to`, reached from `from`.
     void run(Stop to, Stop from);
 

@@ -169,14 +169,18 @@ int TextureCache::loadAhead(const TimeBudget& budget) {
     for (auto& entry : keptAhead_) decoding += entry.second->isDecoding();
     int started = 0;
     size_t next = 0;
+    size_t bytes = totalBytes();
     while (next < aheadWaiting_.size() && decoding < kAheadDecodes && (started == 0 || !budget.spent())) {
-        const std::string& name = aheadWaiting_[next++];
+        const std::string& name = aheadWaiting_[next];
         float scale = 1;
         std::string path = FileUtils::instance()->fullPathForFilename(name, &scale);
         auto found = textures_.find(path);
         // A scene may have asked for it meanwhile.
+        if (found == textures_.end() && bytes >= aheadBytes_) break;
+        ++next;
         Texture2D* texture = found != textures_.end() ? found->second : load(path, name, scale);
         if (!texture || keptAhead_.count(path)) continue;
+        if (found == textures_.end()) bytes += texture->bytesResident();
         texture->retain();
         keptAhead_[path] = texture;
         if (texture->isDecoding()) {

@@ -15,8 +15,10 @@
 // (the one coming and the one expected after it, say): from then on each is kept, spared by
 // removeUnusedTextures, until a later call leaves it out, and those not cached yet are loaded
 // between frames by `loadAhead`, a few decodes at a time, so the scene that shows them finds
-// them decoded and uploaded. A picture asked for while a list is kept, and not on it, is a
-// picture a list forgot: addImage writes the trace line "picture NAME" for it.
+// them decoded and uploaded, as far as a byte limit on the live textures allows (past it the
+// rest waits, and is decoded when shown). A picture asked for while a list is kept, and not on
+// it, is decoded at that moment: addImage writes the trace line "picture NAME" for it, so a
+// test can tell that a list left out a picture its scene shows.
 //
 // After the drawing context was lost and recreated, `reloadAllTextures()` re-uploads every
 // live texture (cached or not: labels, render textures, textures made from images) in
@@ -72,13 +74,21 @@ public:
     void reloadAllTextures();
 
     // --- pictures kept ahead (see above) -------------------------------------------------
-    /// Decodes of pictures kept ahead running at once at most, so they never crowd the pool.
-    static constexpr int kAheadDecodes = 2;
+    /// Decodes of pictures kept ahead running at once at most, so they never crowd the pool
+    /// (nor hold several pictures' pixels at once).
+    static constexpr int kAheadDecodes = 1;
+    /// Loading ahead starts no picture once the live textures take this many bytes together
+    /// (the rest waits, or is decoded when shown), so two scenes' pictures never add up past
+    /// what one heavy scene takes.
+    static constexpr size_t kDefaultAheadBytes = size_t(64) << 20;
+    void setAheadByteLimit(size_t bytes) { aheadBytes_ = bytes; }
+    size_t aheadByteLimit() const { return aheadBytes_; }
     /// From now on exactly these pictures are kept ahead (the list of the call before is
     /// dropped, each picture on both lists staying).
     void keepAhead(const std::vector<std::string>& names);
     /// Starts loading pictures kept ahead that are not cached yet while fewer than
-    /// kAheadDecodes of them decode and `budget` lasts (one at least); the number started.
+    /// kAheadDecodes of them decode, the byte limit allows and `budget` lasts (one at least,
+    /// unless the limit is reached); the number started.
     int loadAhead(const TimeBudget& budget);
     /// Pictures kept ahead not loaded yet.
     size_t aheadWaiting() const { return aheadWaiting_.size(); }
@@ -103,6 +113,7 @@ private:
     std::unordered_set<std::string> aheadPaths_;
     std::unordered_map<std::string, Texture2D*> keptAhead_;
     std::vector<std::string> aheadWaiting_;
+    size_t aheadBytes_ = kDefaultAheadBytes;
 };
 
 }  // namespace lark
