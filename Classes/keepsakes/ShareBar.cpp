@@ -71,6 +71,12 @@ private:
     std::vector<lark::Node*> hidden_;
 };
 
+std::vector<std::string> ShareBar::pictures() {
+    std::vector<std::string> names = {kHomeImage, kFavoriteImage, kShareImage, kMaskImage, kBoxImage,
+                                      NoticePictures::kHouse};
+    return NodeHelper::joined(names, MyDialog::pictures(), ParentalGate::pictures());
+}
+
 ShareBar::ShareBar(lark::Layer* scene, AlertViewDelegate* dialogDelegate,
                    UIActionSheetAdapterDelegate* sheetDelegate)
     : scene_(scene), dialogDelegate_(dialogDelegate), sheetDelegate_(sheetDelegate) {}

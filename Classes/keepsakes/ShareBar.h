@@ -83,10 +83,9 @@ public:
     // The framed favorites photo.
     static constexpr const char* kMaskImage = "myfav/mask.png";
     static constexpr const char* kBoxImage = "myfav/myfav_box.png";
-    /// Its buttons' and its framed photo's pictures, for the scenes' lists of pictures kept ahead.
-    static std::vector<std::string> pictures() {
-        return {kHomeImage, kFavoriteImage, kShareImage, kMaskImage, kBoxImage};
-    }
+    /// Its buttons', its framed photo's and those of the dialogs and the gate its buttons open,
+    /// for the scenes' lists of pictures kept ahead.
+    static std::vector<std::string> pictures();
     static constexpr float kFavoritePhotoSpan = 502;
 
     // E-mail.

@@ -123,7 +123,8 @@ std::vector<std::string> ChooseEatFood::pictures() {
         names.push_back(kMarkerFolder + item.name);
         names.push_back(kPictureFolder + item.name);
     }
-    return NodeHelper::joined(names, IdleHint::pictures(), ShareBar::pictures(), Celebration::pictures());
+    return NodeHelper::joined(names, NextButton::pictures(), IdleHint::pictures(), ShareBar::pictures(),
+                              Celebration::pictures());
 }
 
 ChooseEatFood* ChooseEatFood::create() { return lark::createAutoreleased<ChooseEatFood>(); }

@@ -192,7 +192,7 @@ int TextureCache::loadAhead(const TimeBudget& budget) {
     return started;
 }
 
-bool TextureCache::isKeptAhead(const std::string& name) const { return keptAhead_.count(keyFor(name)) != 0; }
+bool TextureCache::isKeptAhead(const std::string& name) const { return aheadPaths_.count(keyFor(name)) != 0; }
 
 void TextureCache::reloadAllTextures() {
     int failed = 0;

@@ -92,6 +92,7 @@ public:
     int loadAhead(const TimeBudget& budget);
     /// Pictures kept ahead not loaded yet.
     size_t aheadWaiting() const { return aheadWaiting_.size(); }
+    /// On the list in force, loaded yet or not.
     bool isKeptAhead(const std::string& name) const;
 
     size_t cachedCount() const { return textures_.size(); }

@@ -1,6 +1,8 @@
 """The whole picnic road (whole_road.py) through ./picnic in one run, on a wide frame, checked
 as a child would find it; the design's 4:3 and a tall frame are played by test_partial_redraw,
 both ways, with the same checks. And the benchmark plays the same road."""
+import re
+
 import e2e
 from whole_road import BENCH_SCRIPT, RUN_SECONDS, RoadChecks, bench_script, road, road_stretches  # noqa: F401
 
@@ -13,7 +15,12 @@ class WholeRoad(e2e.PicnicTestCase, RoadChecks):
 
     def test_on_a_wide_screen(self):
         size = (1024, 576)
-        self.check(size, self.play(size))
+        run = self.play(size)
+        self.check(size, run)
+        # Every picture the road shows was on a list kept ahead but the clothes tapped on the
+        # picnic cloth, each decoded when tapped (twenty of them would not fit in memory).
+        off_list = [name for name in run.lines("picture") if not re.fullmatch(r"8eat/cloth/cloth\d+\.png", name)]
+        self.assertEqual(off_list, [], "shown but not kept ahead")
 
     def test_the_benchmark_plays_the_same_road(self):
         with open(BENCH_SCRIPT) as f:

@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
+#include "base/Log.h"
 #include "nodes/Sprite.h"
 #include "render/ShaderProgram.h"
 #include "support/FileUtils.h"
@@ -26,6 +29,7 @@ protected:
         lark::FileUtils::instance()->setResourceRoot(root_);
         write("pics/a.png", 16, 16);
         write("pics/b.png", 8, 4);
+        write("pics/c.png", 4, 4);
         lark_test::writeFile(root_ + "pics/broken.png", "not a picture");
     }
     void TearDown() override {
@@ -153,6 +157,53 @@ TEST_F(TextureCacheTest, RemovingAKeyIfUnusedSparesAPictureStillOnShow) {
     EXPECT_EQ(cache->textureForKey("pics/a.png"), nullptr);
     EXPECT_FALSE(cache->removeTextureForKeyIfUnused("pics/a.png")) << "nothing left to remove";
     EXPECT_FALSE(cache->removeTextureForKeyIfUnused("pics/none.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lists of pictures kept ahead: what each keeps, what a new list lets go, what is traced.
+TEST_F(TextureCacheTest, PicturesKeptAheadSurviveRemoveUnusedUntilANewListLeavesThemOut) {
+    Texture2D* a = cache()->addImage("pics/a.png");
+    cache()->keepAhead({"pics/a.png", "pics/b.png", "pics/none.png"});
+    EXPECT_TRUE(cache()->isKeptAhead("pics/a.png")) << "cached already: kept at once";
+    EXPECT_EQ(cache()->aheadWaiting(), 2u);
+    while (cache()->aheadWaiting() > 0) {
+        cache()->loadAhead(lark::TimeBudget::unlimited());
+        Texture2D::finishAllDecodes();
+    }
+    Texture2D* b = cache()->textureForKey("pics/b.png");
+    ASSERT_TRUE(b) << "loaded between frames";
+    EXPECT_EQ(cache()->cachedCount(), 2u) << "a missing file is passed over";
+
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey("pics/a.png"), a) << "nothing shows it, the list keeps it";
+    EXPECT_EQ(cache()->textureForKey("pics/b.png"), b);
+
+    cache()->keepAhead({"pics/b.png", "pics/c.png"});
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey("pics/a.png"), nullptr) << "the new list left it out";
+    EXPECT_EQ(cache()->textureForKey("pics/b.png"), b) << "on both lists: the same texture stays";
+    EXPECT_TRUE(cache()->isKeptAhead("pics/b.png"));
+
+    cache()->keepAhead({});
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->cachedCount(), 0u) << "an empty list keeps nothing";
+}
+
+TEST_F(TextureCacheTest, APictureAskedForOffTheListInForceIsTraced) {
+    std::vector<std::string> lines;
+    lark::Trace::setSink([](const std::string& line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                         &lines);
+    cache()->addImage("pics/c.png");
+    EXPECT_TRUE(lines.empty()) << "no list in force";
+    cache()->keepAhead({"pics/a.png"});
+    cache()->addImage("pics/a.png");
+    cache()->addImage("pics/b.png");
+    cache()->addImage("pics/c.png");
+    lark::Trace::setSink(nullptr, nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"picture pics/b.png"})) << "listed, or cached before: no line";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // are on the way (released, dropped as unused, context lost, process exit).
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "RenderTestSupport.h"
 #include "nodes/Sprite.h"
 #include "render/Decoding.h"
+#include "render/TimeBudget.h"
 #include "scene/Node.h"
 #include "support/FileUtils.h"
 
@@ -136,6 +140,86 @@ TEST_F(TextureDecodeTest, FinishedPicturesAreUploadedAtAFrameStartWithoutWaiting
     EXPECT_FALSE(sky->isDecoding());
     EXPECT_FALSE(big->isDecoding());
     EXPECT_EQ(Texture2D::uploadFinishedDecodes(), 0) << "nothing left to upload";
+}
+
+// Between frames a time budget bounds the uploads and the GL-name deletes, but each call does
+// one piece at least, so the work always moves on, however short the budget or slow the machine.
+TEST_F(TextureDecodeTest, UploadsAndDeletesBetweenFramesDoOnePieceAtLeastAndNoMoreOnceTheBudgetIsSpent) {
+    Texture2D::deleteDestroyedNames();
+    std::vector<Texture2D*> big;
+    for (int i = 0; i < kBig; ++i) big.push_back(cache()->addImage(bigName(i)));
+    int uploaded = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Texture2D::decodingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        int now = Texture2D::uploadFinishedDecodes(lark::TimeBudget::of(0));
+        EXPECT_LE(now, 1) << "a spent budget stops after the first";
+        uploaded += now;
+        if (now == 0) usleep(1000);
+    }
+    EXPECT_EQ(uploaded, kBig) << "one at a time, each of them";
+
+    std::vector<GLuint> names;
+    for (Texture2D* texture : big) names.push_back(texture->name());
+    for (Texture2D* texture : big) EXPECT_TRUE(glIsTexture(texture->name()));
+    for (int i = 0; i < kBig; ++i) cache()->removeTextureForKey(bigName(i));
+    EXPECT_EQ(Texture2D::destroyedNamesWaiting(), size_t(kBig)) << "gone, their names not deleted yet";
+    for (GLuint name : names) EXPECT_TRUE(glIsTexture(name)) << "deleted between frames, not in the frame that drops them";
+
+    EXPECT_EQ(Texture2D::deleteDestroyedNames(lark::TimeBudget::of(0)), 1);
+    EXPECT_FALSE(glIsTexture(names[0])) << "the first gone first";
+    EXPECT_TRUE(glIsTexture(names[1]));
+    EXPECT_EQ(Texture2D::deleteDestroyedNames(), kBig - 1) << "an unlimited budget takes the rest";
+    for (GLuint name : names) EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(Texture2D::deleteDestroyedNames(lark::TimeBudget::of(0)), 0) << "nothing left";
+}
+
+// A name belongs to its context: once that context has gone, the same number may be a texture
+// of the new one, which deleting the old name would destroy.
+TEST_F(TextureDecodeTest, NamesOfAContextThatHasGoneAreForgottenNotDeletedInTheNewOne) {
+    Texture2D::deleteDestroyedNames();
+    Texture2D* old = cache()->addImage("framed.png");
+    ASSERT_NE(old->name(), 0u);
+    cache()->removeAllTextures();
+    ASSERT_EQ(Texture2D::destroyedNamesWaiting(), 1u);
+
+    recreateContext();
+    EXPECT_EQ(Texture2D::destroyedNamesWaiting(), 0u) << "forgotten with their context";
+    Texture2D* sky = cache()->addImage("sky.jpg");
+    ASSERT_NE(sky->name(), 0u);
+    EXPECT_EQ(Texture2D::deleteDestroyedNames(), 0);
+    EXPECT_TRUE(glIsTexture(sky->name()));
+    std::vector<uint8_t> frame = this->frame(stageWith(sky));
+    EXPECT_TRUE(near(at(frame, 5, 5), {40, 120, 200, 255}, rendertest::kTolerance)) << "the new context's texture still draws";
+}
+
+// Pictures kept ahead load between frames one decode at a time, and stop at the byte limit.
+TEST_F(TextureDecodeTest, PicturesKeptAheadLoadOneDecodeAtATimeUpToTheByteLimit) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) names.push_back(bigName(i));
+    cache()->keepAhead(names);
+    EXPECT_EQ(cache()->aheadWaiting(), 3u) << "nothing loads in the call itself";
+    EXPECT_EQ(cache()->cachedCount(), 0u);
+
+    EXPECT_EQ(cache()->loadAhead(lark::TimeBudget::unlimited()), TextureCache::kAheadDecodes);
+    EXPECT_EQ(cache()->aheadWaiting(), 3u - TextureCache::kAheadDecodes) << "the others wait for the pool";
+    EXPECT_EQ(cache()->loadAhead(lark::TimeBudget::unlimited()), 0) << "still decoding";
+    Texture2D::finishAllDecodes();
+    EXPECT_EQ(cache()->loadAhead(lark::TimeBudget::unlimited()), TextureCache::kAheadDecodes);
+
+    // 4 MiB each: the limit is reached with what is loaded, so nothing more starts.
+    size_t limit = cache()->aheadByteLimit();
+    cache()->setAheadByteLimit(cache()->totalBytes());
+    Texture2D::finishAllDecodes();
+    size_t waiting = cache()->aheadWaiting();
+    ASSERT_GT(waiting, 0u);
+    EXPECT_EQ(cache()->loadAhead(lark::TimeBudget::unlimited()), 0);
+    EXPECT_EQ(cache()->aheadWaiting(), waiting) << "they wait for room";
+    cache()->setAheadByteLimit(limit);
+    while (cache()->aheadWaiting() > 0) {
+        ASSERT_EQ(cache()->loadAhead(lark::TimeBudget::unlimited()), 1);
+        Texture2D::finishAllDecodes();
+    }
+    for (const std::string& name : names) EXPECT_TRUE(cache()->isKeptAhead(name)) << name;
 }
 
 // Whatever happens to textures while their pixels are decoded, nothing is used after it is
