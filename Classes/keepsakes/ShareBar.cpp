@@ -71,11 +71,7 @@ private:
     std::vector<lark::Node*> hidden_;
 };
 
-std::vector<std::string> ShareBar::pictures() {
-    std::vector<std::string> names = {kHomeImage, kFavoriteImage, kShareImage, kMaskImage, kBoxImage,
-                                      NoticePictures::kHouse};
-    return NodeHelper::joined(names, MyDialog::pictures(), ParentalGate::pictures());
-}
+std::vector<std::string> ShareBar::pictures() { return {kHomeImage, kFavoriteImage, kShareImage, kMaskImage, kBoxImage}; }
 
 ShareBar::ShareBar(lark::Layer* scene, AlertViewDelegate* dialogDelegate,
                    UIActionSheetAdapterDelegate* sheetDelegate)

@@ -83,8 +83,9 @@ public:
     // The framed favorites photo.
     static constexpr const char* kMaskImage = "myfav/mask.png";
     static constexpr const char* kBoxImage = "myfav/myfav_box.png";
-    /// Its buttons', its framed photo's and those of the dialogs and the gate its buttons open,
-    /// for the scenes' lists of pictures kept ahead.
+    /// Its buttons' and its framed photo's pictures, for the scenes' lists of pictures kept
+    /// ahead; those of the dialogs its buttons open (4.5 MiB at twice the size) are decoded at
+    /// the tap.
     static std::vector<std::string> pictures();
     static constexpr float kFavoritePhotoSpan = 502;
 

@@ -27,9 +27,9 @@
 // is logged and stays transparent, as on a failed reload.
 //
 // Names of textures gone: a texture destroyed (a scene change drops a whole scene's pictures)
-// gives up its GL name at once, but the name is deleted between frames (deleteDestroyedNames),
-// so the frame that drops the pictures does not pay for freeing their memory. Names of a
-// context that has gone meanwhile are forgotten, not deleted.
+// gives up its GL name at once, but the name is deleted later (deleteDestroyedNames: between
+// frames, and by the director right after a scene change), not in the middle of a draw. Names
+// of a context that has gone meanwhile are forgotten, not deleted.
 //
 // Context loss: each texture remembers how to make its pixels again, so that after the
 // context is recreated `reload()` (through TextureCache::reloadAllTextures) re-uploads it

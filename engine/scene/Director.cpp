@@ -176,6 +176,9 @@ void Director::applyPendingChange() {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+    // The scene left gives back its pictures' memory before the new one's first draw decodes
+    // any it was not kept ahead, so the two never add up.
+    if (renderer_) Texture2D::deleteDestroyedNames();
 }
 
 // --- frame loop -----------------------------------------------------------------------------

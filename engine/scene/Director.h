@@ -28,9 +28,10 @@
 // Between frames, unless the next frame changes scenes (then nothing, so that frame is not
 // made later), a share of the frame's time (kBetweenFramesSeconds, render/TimeBudget.h: one
 // piece of each kind at least) goes to work that no frame has to wait for: the GL names of
-// textures dropped (a scene left) are deleted, pictures decoded on the background threads are
-// uploaded, and, once no name is left to delete, the pictures kept ahead for the coming scenes
-// start decoding (render/TextureCache.h). A draw that needs a picture still takes it at once,
+// textures dropped are deleted (those of a scene left already in the change, before the new
+// scene's first draw, so the two scenes' pictures never take memory at once), pictures decoded
+// on the background threads are uploaded, and, once no name is left to delete, the pictures
+// kept ahead for the coming scenes start decoding (render/TextureCache.h). A draw that needs a picture still takes it at once,
 // so what a frame shows never depends on when this work was done.
 //
 // Owns the scene stack (retained), the scheduler and the action manager. Points to the

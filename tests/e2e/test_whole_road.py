@@ -17,9 +17,10 @@ class WholeRoad(e2e.PicnicTestCase, RoadChecks):
         size = (1024, 576)
         run = self.play(size)
         self.check(size, run)
-        # Every picture the road shows was on a list kept ahead but the clothes tapped on the
-        # picnic cloth, each decoded when tapped (twenty of them would not fit in memory).
-        off_list = [name for name in run.lines("picture") if not re.fullmatch(r"8eat/cloth/cloth\d+\.png", name)]
+        # Every picture the road shows was on a list kept ahead but those a tap brings that would
+        # crowd the memory: the clothes tapped on the picnic cloth (twenty) and the dialogs.
+        off_list = [name for name in run.lines("picture")
+                    if not re.fullmatch(r"8eat/cloth/cloth\d+\.png|dialog/\w+\.png|guide/house\.png", name)]
         self.assertEqual(off_list, [], "shown but not kept ahead")
 
     def test_the_benchmark_plays_the_same_road(self):
