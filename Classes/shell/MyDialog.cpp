@@ -40,8 +40,6 @@ void* identity(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id
 
 }  // namespace
 
-std::vector<std::string> MyDialog::pictures() { return {kFrameImage, kNoImage, kYesImage, kOkImage}; }
-
 MyDialog* MyDialog::create(lark::Size size, void* userData, int mode) {
     auto* dialog = new MyDialog();
     dialog->m_size = size;

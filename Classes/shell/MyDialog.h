@@ -30,8 +30,6 @@
 //     layer->addChild(dialog, 9999);
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "base/Geometry.h"
 #include "shell/DialogCallback.h"
@@ -60,9 +58,6 @@ public:
     static constexpr const char* kOkImage = "dialog/btn_tick.png";
     /// With a picture, the words are set this big, in the band under it.
     static constexpr float kWordsUnderPictureSize = 28;
-
-    /// Its frame's and buttons' pictures, for the scenes' lists of pictures kept ahead.
-    static std::vector<std::string> pictures();
 
     static MyDialog* create(lark::Size size, void* userData, int mode);
     bool init() override;

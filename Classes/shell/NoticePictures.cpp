@@ -47,8 +47,6 @@ lark::Node* card(const std::vector<const char*>& layers) {
 
 }  // namespace
 
-std::vector<std::string> NoticePictures::pictures() { return {kHouse, kDoor, IdleHint::kHandImage}; }
-
 lark::Node* NoticePictures::house() { return sprite(kHouse); }
 
 lark::Node* NoticePictures::door() { return sprite(kDoor); }

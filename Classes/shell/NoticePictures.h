@@ -9,7 +9,6 @@
 //
 //     ShowDialog::getInstance()->showDilog("notitle", kStartOverText, nullptr, 2, kHomeTag, this,
 //                                          this, NoticePictures::house());
-#include <string>
 #include <vector>
 
 namespace lark {
@@ -25,10 +24,6 @@ public:
     static constexpr float kCardHeight = 140;
     /// Between the cards, where the hand lies pointing at the first one.
     static constexpr float kCardGap = 150;
-
-    /// The pictures of its own (the house, the door, the hand), for the scenes' lists of
-    /// pictures kept ahead; the cards are the scenes' own.
-    static std::vector<std::string> pictures();
 
     static lark::Node* house();
     static lark::Node* door();

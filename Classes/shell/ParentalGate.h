@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "shell/KeypadDelegate.h"
 #include "shell/ModalPanel.h"
@@ -52,8 +51,6 @@ public:
     static constexpr const char* kFrameImage = "dialog/frame.png";
     static constexpr const char* kAnswerImage = "dialog/btn_answer.png";
     static constexpr const char* kCloseImage = "myfav/myfav_btn_delete.png";
-    /// Its pictures, for the scenes' lists of pictures kept ahead.
-    static std::vector<std::string> pictures() { return {kFrameImage, kAnswerImage, kCloseImage}; }
 
     struct Question {
         int a = 0;

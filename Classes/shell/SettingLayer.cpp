@@ -32,8 +32,6 @@ const char* pictureFor(bool on) { return on ? SettingLayer::kOnPicture : Setting
 
 }  // namespace
 
-std::vector<std::string> SettingLayer::pictures() { return {kPanelPicture, kOnPicture, kOffPicture, kClosePicture}; }
-
 SettingLayer* SettingLayer::create() { return lark::createAutoreleased<SettingLayer>(); }
 
 lark::MenuItemSprite* SettingLayer::getSwitch(int tag) const {

@@ -11,9 +11,6 @@
 // Owns the panel and the buttons as children. The switches' state lives in SoundPlayer.
 //
 //     menuLayer->addChild(SettingLayer::create(), 999);
-#include <string>
-#include <vector>
-
 #include "nodes/LayerColor.h"
 #include "shell/KeypadDelegate.h"
 
@@ -32,9 +29,6 @@ public:
     static constexpr int kMusicTag = 11;
     static constexpr const char* kOnPicture = "ui/setting_on.png";
     static constexpr const char* kOffPicture = "ui/setting_off.png";
-
-    /// The panel's pictures, for the scenes' lists of pictures kept ahead.
-    static std::vector<std::string> pictures();
 
     static SettingLayer* create();
     bool init() override;
