@@ -72,6 +72,12 @@ bool needsFfmpeg(const std::string& path) {
     return ext == "m4a" || ext == "aac" || ext == "mp4";
 }
 
+// The sound's file is there, or only its converted copy: a host that packs its assets with
+// such copies may leave out the files the copies stand for, which it never reads.
+bool soundIsThere(const std::string& full) {
+    return isRegularFile(full) || (needsFfmpeg(full) && isRegularFile(full + kConvertedCopy));
+}
+
 float clampVolume(float volume) {
     if (!(volume > 0.0f)) return 0.0f;  // NaN too
     return volume > 1.0f ? 1.0f : volume;
@@ -162,7 +168,7 @@ struct AudioEngine::State {
 
     // Reads a file into a chunk: SDL_mixer first, FFmpeg for what it cannot read.
     SoundPtr load(const std::string& full, const std::string& name) {
-        if (!isRegularFile(full)) {
+        if (!soundIsThere(full)) {
             log("audio: cannot play \"%s\": no such file (%s)", name.c_str(), full.c_str());
             return nullptr;
         }
@@ -251,7 +257,7 @@ struct AudioEngine::State {
     bool loadMusic(const std::string& full, const std::string& name) {
         if (full == musicPath && (music || musicSound)) return true;
         releaseMusic();
-        if (!isRegularFile(full)) {
+        if (!soundIsThere(full)) {
             log("audio: cannot play music \"%s\": no such file (%s)", name.c_str(), full.c_str());
             return false;
         }
@@ -290,7 +296,7 @@ bool AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     }
     std::string full = s.resolve(path);
     if (!s.open()) {
-        if (isRegularFile(full)) return true;
+        if (soundIsThere(full)) return true;
         log("audio: cannot play music \"%s\": no such file (%s)", path.c_str(), full.c_str());
         return false;
     }
@@ -369,7 +375,7 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     }
     std::string full = s.resolve(path);
     if (!s.open()) {
-        if (isRegularFile(full)) return s.takeId();
+        if (soundIsThere(full)) return s.takeId();
         log("audio: cannot play \"%s\": no such file (%s)", path.c_str(), full.c_str());
         return 0;
     }
@@ -456,7 +462,7 @@ void AudioEngine::prepareEffect(const std::string& path) {
     // Without sound there is nothing to decode for; a file the mixer reads waits for its play.
     if (!s.open() || !s.pcmUsable || !needsFfmpeg(full)) return;
     if (s.effects.count(full) || s.decodings.count(full)) return;
-    if (!isRegularFile(full)) {
+    if (!soundIsThere(full)) {
         log("audio: cannot prepare \"%s\": no such file (%s)", path.c_str(), full.c_str());
         return;
     }
@@ -479,7 +485,7 @@ bool AudioEngine::preloadEffect(const std::string& path) {
     State& s = *state_;
     std::string full = s.resolve(path);
     if (!s.open()) {
-        if (isRegularFile(full)) return true;
+        if (soundIsThere(full)) return true;
         log("audio: cannot preload \"%s\": no such file (%s)", path.c_str(), full.c_str());
         return false;
     }

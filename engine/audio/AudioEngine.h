@@ -8,7 +8,8 @@
 //
 // Files: MP3, WAV and OGG are read by SDL_mixer; M4A/AAC, and anything SDL_mixer refuses, are
 // decoded whole into PCM at the mixer's rate (audio/PcmDecoder.h: from a converted copy beside
-// the file where the assets were packed with one, else by the decoder program). Music that
+// the file where the assets were packed with one, else by the decoder program; where the copy is
+// there the file itself may be left out). Music that
 // SDL_mixer cannot stream is played from such decoded PCM on a mixer channel reserved for it, so
 // it pauses, loops and follows the music volume like streamed music. Relative paths are
 // resources: they are looked up under the resource root of FileUtils.

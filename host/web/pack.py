@@ -17,9 +17,9 @@ Writes into OUT:
   sw.js                           the service worker, with this version's name, the SHA-256
                                   of every file it may keep and which of them are a set's
 
-Each AAC sound (.m4a) also gets its converted copy, a WAV beside it under its name + ".wav"
-(audio/PcmDecoder.h), which the engine reads in the page: the browser can start no decoder
-program. Each PNG is packed as optipng recompresses it, when that is smaller and decodes to the
+Each AAC sound (.m4a) is packed as its converted copy, a WAV under its name + ".wav"
+(audio/PcmDecoder.h), which the engine reads in the page for the file it stands for: the browser
+can start no decoder program, so the AAC file itself is left out. Each PNG is packed as optipng recompresses it, when that is smaller and decodes to the
 same pixels (colour type and bit depth kept as they are); ASSETS itself is never changed.
 Conversions and recompressions are cached beside OUT.
 The version is a hash of everything served, so an unchanged build keeps its version.
@@ -129,9 +129,11 @@ def pack_assets(assets, cache_dir):
     for rel in names:
         path = os.path.join(assets, rel)
         entries, blob = packs[pack_of(rel, known)]
-        files_here = [(rel, pictures[rel] if rel in pictures else open(path, "rb").read())]
         if rel.lower().endswith(CONVERTED):
-            files_here.append((rel + CONVERTED_COPY, convert_sound(path, cache_dir)))
+            # The page reads only the copy (the engine takes it for the file it stands for).
+            files_here = [(rel + CONVERTED_COPY, convert_sound(path, cache_dir))]
+        else:
+            files_here = [(rel, pictures[rel] if rel in pictures else open(path, "rb").read())]
         for packed, data in files_here:
             entries.append({"path": packed, "offset": blob.tell(), "size": len(data),
                             "crc32": zlib.crc32(data) & 0xFFFFFFFF})
@@ -153,7 +155,9 @@ def make_icons(assets, out):
         icon.alpha_composite(fitted, ((size - fitted.width) // 2, (size - fitted.height) // 2))
         name = "icon-%d.png" % size
         buffer = io.BytesIO()
-        icon.convert("RGB").save(buffer, "PNG", optimize=True)
+        # Flat art: 256 colours look the same on a home screen at less than half the bytes.
+        icon.convert("RGB").quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).save(
+            buffer, "PNG", optimize=True)
         names.append((name, buffer.getvalue()))
     return names
 

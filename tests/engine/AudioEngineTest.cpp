@@ -71,6 +71,8 @@ private:
             {blip, "libmp3lame", "sound/blip.mp3"},
             {blip, "aac", "sound/blip.m4a"},
             {packed, "pcm_s16le", "sound/packed.m4a.wav"},
+            // A copy whose file was left out of the pack.
+            {packed, "pcm_s16le", "sound/copy only.m4a.wav"},
         };
         // All at once: each run of the tool costs more in start-up than in encoding.
         std::string script;
@@ -519,6 +521,19 @@ TEST_F(AudioEngineTest, AConvertedCopyBesideTheFileIsPlayedWithoutTheDecoderProg
     unsigned id = audio().playEffect("sound/packed.m4a", true);
     ASSERT_NE(id, 0u);
     EXPECT_GT(recording.loudest(kToneSeconds * 2), kLoud);
+}
+
+TEST_F(AudioEngineTest, AConvertedCopyWhoseFileWasLeftOutStandsForIt) {
+    ASSERT_FALSE(fs::exists(Fixtures::get().path("sound/copy only.m4a")));
+    Recording recording(outputFile());
+    ASSERT_TRUE(recording.open());
+    EXPECT_TRUE(audio().preloadEffect("sound/copy only.m4a"));
+    audio().prepareEffect("sound/copy only.m4a");
+    ASSERT_TRUE(readyInTime("sound/copy only.m4a"));
+    unsigned id = audio().playEffect("sound/copy only.m4a", true);
+    ASSERT_NE(id, 0u);
+    EXPECT_GT(recording.loudest(kToneSeconds * 2), kLoud);
+    EXPECT_EQ(audio().playEffect("sound/neither file nor copy.m4a", false), 0u) << "without either, nothing plays";
 }
 
 // --- music ------------------------------------------------------------------------------------

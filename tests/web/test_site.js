@@ -40,12 +40,19 @@ test('the packs split the assets by picture set, and every packed picture shows 
       packed.set(file.path, bytes);
     }
   }
+  // An AAC sound is packed as its converted copy only: the page reads nothing else of it.
+  const aac = (rel) => /\.(m4a|aac|mp4)$/i.test(rel);
   for (const rel of sources) {
     const expected = rel.startsWith('2x/') ? '2' : known.has('2x/' + rel) ? '1' : 'common';
-    assert.strictEqual(where.get(rel), expected, rel);
+    if (aac(rel)) {
+      assert.ok(!where.has(rel), `${rel} packed beside its copy`);
+      assert.strictEqual(where.get(rel + '.wav'), expected, rel + '.wav');
+    } else {
+      assert.strictEqual(where.get(rel), expected, rel);
+    }
   }
   // Besides the assets, only their converted sounds.
-  for (const rel of where.keys()) assert.ok(known.has(rel) || (rel.endsWith('.wav') && known.has(rel.slice(0, -4))), rel);
+  for (const rel of where.keys()) assert.ok(known.has(rel) || (rel.endsWith('.wav') && aac(rel.slice(0, -4)) && known.has(rel.slice(0, -4))), rel);
 
   const pictures = sources.filter((rel) => rel.toLowerCase().endsWith('.png'));
   let before = 0, after = 0;
