@@ -21,8 +21,9 @@ PACKAGES=(
   # The web game (scripts/web-build.sh: emcc, and dpkg-source for the libraries' Debian
   # sources) and its browser tests (tests/web: headless Chromium).
   emscripten dpkg-dev chromium
-  # Recompresses the web game's pictures losslessly when they are packed (host/web/pack.py).
-  optipng
+  # Recompress the web game's pictures losslessly when they are packed (host/web/pack.py):
+  # optipng, and jpegtran of libjpeg-turbo-progs.
+  optipng libjpeg-turbo-progs
 )
 # Node and npm for the browser tests, unless some node is there already (it may bring its own npm).
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)

@@ -19,8 +19,9 @@ Writes into OUT:
 
 Each AAC sound (.m4a) is packed as its converted copy, a WAV under its name + ".wav"
 (audio/PcmDecoder.h), which the engine reads in the page for the file it stands for: the browser
-can start no decoder program, so the AAC file itself is left out. Each PNG is packed as optipng recompresses it, when that is smaller and decodes to the
-same pixels (colour type and bit depth kept as they are); ASSETS itself is never changed.
+can start no decoder program, so the AAC file itself is left out. Each PNG is packed as optipng
+recompresses it (colour type and bit depth kept as they are) and each JPEG as jpegtran rewrites it
+progressively, when that is smaller and decodes to the same pixels; ASSETS itself is never changed.
 Conversions and recompressions are cached beside OUT.
 The version is a hash of everything served, so an unchanged build keeps its version.
 """
@@ -74,7 +75,12 @@ def pack_of(rel, all_files):
     return "1" if LARGER_SET + rel in all_files else "common"
 
 
-OPTIPNG = ["optipng", "-quiet", "-o2", "-nc", "-nb", "-np"]
+# Lossless recompressions, by the picture's type: optipng keeps colour type and bit depth;
+# jpegtran rewrites a JPEG's same coefficients progressively (the same pixels decoded).
+RECOMPRESS = {
+    ".png": ["optipng", "-quiet", "-o2", "-nc", "-nb", "-np"],
+    ".jpg": ["jpegtran", "-copy", "none", "-optimize", "-progressive"],
+}
 
 
 def same_pixels(a, b):
@@ -83,20 +89,31 @@ def same_pixels(a, b):
         return x.size == y.size and x.mode == y.mode and x.tobytes() == y.tobytes()
 
 
-def smaller_png(data, cache_dir):
-    """The PNG's bytes as optipng packs them, if smaller with the same pixels; else DATA."""
-    key = hashlib.sha256(data + " ".join(OPTIPNG).encode()).hexdigest()[:24]
-    cached = os.path.join(cache_dir, key + ".png")
-    kept = os.path.join(cache_dir, key + ".same")   # optipng gained nothing: the source stays
+def recompress(ext, path):
+    """Recompresses the picture at PATH in place."""
+    command = RECOMPRESS[ext]
+    if ext == ".png":
+        subprocess.run(command + [path], check=True)
+        return
+    out = path + ".out"
+    subprocess.run(command + ["-outfile", out, path], check=True)
+    os.replace(out, path)
+
+
+def smaller_picture(data, ext, cache_dir):
+    """The picture's bytes recompressed, if smaller with the same pixels; else DATA."""
+    key = hashlib.sha256(data + " ".join(RECOMPRESS[ext]).encode()).hexdigest()[:24]
+    cached = os.path.join(cache_dir, key + ext)
+    kept = os.path.join(cache_dir, key + ".same")   # nothing gained: the source stays
     if os.path.exists(kept):
         return data
     if not os.path.exists(cached):
         os.makedirs(cache_dir, exist_ok=True)
         # A name of its own: two equal pictures may be worked on at once.
-        with tempfile.NamedTemporaryFile(dir=cache_dir, suffix=".tmp.png", delete=False) as f:
+        with tempfile.NamedTemporaryFile(dir=cache_dir, suffix=".tmp" + ext, delete=False) as f:
             f.write(data)
             temp = f.name
-        subprocess.run(OPTIPNG + [temp], check=True)
+        recompress(ext, temp)
         out = open(temp, "rb").read()
         if len(out) < len(data) and same_pixels(data, out):
             os.replace(temp, cached)
@@ -107,13 +124,15 @@ def smaller_png(data, cache_dir):
     return open(cached, "rb").read()
 
 
-def smaller_pngs(assets, names, cache_dir):
-    """{name: bytes} of the PNGs among NAMES, recompressed in parallel."""
-    pngs = [n for n in names if n.lower().endswith(".png")]
+def smaller_pictures(assets, names, cache_dir):
+    """{name: bytes} of the pictures among NAMES, recompressed in parallel."""
+    chosen = [(n, os.path.splitext(n)[1].lower()) for n in names]
+    chosen = [(n, ext) for n, ext in chosen if ext in RECOMPRESS]
     jobs = min(8, len(os.sched_getaffinity(0)))
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        data = pool.map(lambda n: smaller_png(open(os.path.join(assets, n), "rb").read(), cache_dir), pngs)
-        return dict(zip(pngs, data))
+        data = pool.map(lambda c: smaller_picture(open(os.path.join(assets, c[0]), "rb").read(), c[1], cache_dir),
+                        chosen)
+        return dict(zip([n for n, _ in chosen], data))
 
 
 def pack_assets(assets, cache_dir):
@@ -124,7 +143,7 @@ def pack_assets(assets, cache_dir):
         for name in sorted(files):
             names.append(os.path.relpath(os.path.join(root, name), assets).replace(os.sep, "/"))
     known = set(names)
-    pictures = smaller_pngs(assets, names, os.path.join(os.path.dirname(cache_dir), "smaller-pictures"))
+    pictures = smaller_pictures(assets, names, os.path.join(os.path.dirname(cache_dir), "smaller-pictures"))
     packs = {key: ([], io.BytesIO()) for key in PACKS}
     for rel in names:
         path = os.path.join(assets, rel)

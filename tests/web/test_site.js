@@ -54,12 +54,12 @@ test('the packs split the assets by picture set, and every packed picture shows 
   // Besides the assets, only their converted sounds.
   for (const rel of where.keys()) assert.ok(known.has(rel) || (rel.endsWith('.wav') && aac(rel.slice(0, -4)) && known.has(rel.slice(0, -4))), rel);
 
-  const pictures = sources.filter((rel) => rel.toLowerCase().endsWith('.png'));
+  const pictures = sources.filter((rel) => /\.(png|jpg)$/i.test(rel));
   let before = 0, after = 0;
   const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'picnic-site-'));
   try {
     const list = pictures.map((rel, i) => {
-      const copy = path.join(dir, i + '.png');
+      const copy = path.join(dir, i + path.extname(rel));
       fs.writeFileSync(copy, packed.get(rel));
       const source = fs.readFileSync(path.join(ASSETS, rel));
       assert.ok(packed.get(rel).length <= source.length, `${rel} packed larger than its source`);
