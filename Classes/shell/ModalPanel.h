@@ -16,6 +16,8 @@
 
 class ModalPanel : public lark::LayerColor {
 public:
+    /// The lettering of every panel's words.
+    static constexpr const char* kFont = "fonts/VAGRounded BT.ttf";
     ~ModalPanel() override;
     void onEnter() override;
     void onExit() override;

@@ -25,7 +25,6 @@ const lark::Color3B kTextColour{92, 58, 38};
 const char* const kFrameImage = "dialog/frame.png";
 const char* const kNoImage = "dialog/btn_no.png";
 const char* const kYesImage = "dialog/btn_yes.png";
-const char* const kFont = "fonts/VAGRounded BT.ttf";
 constexpr float kTitleFontSize = 40;
 constexpr float kContentFontSize = 38;
 // With a picture: the picture's band over the words' band, as shares of the panel, both under

@@ -18,7 +18,6 @@ namespace {
 const lark::Color4B kDimColour{0, 0, 0, 170};
 const lark::Color3B kTextColour{92, 58, 38};
 const lark::Color4B kBarColour{92, 203, 107, 255};
-const char* const kFont = "fonts/VAGRounded BT.ttf";
 constexpr float kWordsSize = 28;
 constexpr float kDigitsSize = 84;
 constexpr float kAnswerSize = 48;
